@@ -1,0 +1,58 @@
+// The main-window controls the program runner and direct entry read and write.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/machine_state.h"
+
+namespace vorlath {
+
+// Where an "open program" request came from; it only chooses the caption text.
+enum class OpenSource {
+    Menu,     // "文件(&F)" -> "打开(&O)": caption "VorlathV1.0  - " + path (two spaces)
+    Toolbar,  // toolbar button 0 "打开":   caption "VorlathV1.0   - " + path (three spaces)
+};
+
+// The runner's view of the main window. The window implements it over its widgets; tests
+// and vorlath-sim implement it over plain strings. All calls come from the window thread.
+//
+// Texts are byte strings. Program lines are passed on exactly as read from the file (the
+// system's 8-bit encoding; G-code words are ASCII); texts the operator typed come back as
+// UTF-8. Every getter must return exactly what the last setter/append left, byte for byte,
+// including "\r" and "\n": the interpreter reads the entry box's words back through
+// entryText(), and the line ends on the word "\r\n".
+class RunnerControls {
+public:
+    virtual ~RunnerControls() = default;
+
+    // entryBox (编辑框2, "当前行："): the line the interpreter reads.
+    virtual std::string entryText() const = 0;
+    virtual void setEntryText(std::string_view text) = 0;
+    virtual void appendEntryText(std::string_view text) = 0;  // adds at the end of the text
+
+    // lineNumberBox (编辑框1, "行数："): decimal number of the line being run.
+    virtual void setLineNumberText(std::string_view text) = 0;
+
+    // fileNameBox (编辑框7, "文件："): full path of the open program; empty means none.
+    virtual std::string fileNameText() const = 0;
+    virtual void setFileNameText(std::string_view text) = 0;
+
+    // xReadout/yReadout/zReadout (标签11/12/13): millimetre texts such as "12.5000".
+    // The getter serves return to origin, which takes its start from the readouts.
+    virtual std::string readoutText(AxisId axis) const = 0;
+    virtual void setReadoutText(AxisId axis, std::string_view text) = 0;
+
+    // The main window's caption.
+    virtual void setCaption(std::string_view text) = 0;
+
+    // ToolpathView::clear(): empties the tool-path canvas.
+    virtual void clearCanvas() = 0;
+
+    // Shows the open-file dialog (modal; caption, filter "*.GC" and look are the window's
+    // business) and returns the chosen full path, or nothing when the operator cancels.
+    virtual std::optional<std::string> chooseProgramFile() = 0;
+};
+
+}  // namespace vorlath
