@@ -1,0 +1,133 @@
+// Straight moves: X/Y interpolated point by point, then Z on its own.
+#include "core/move.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/step_output.h"
+
+namespace vorlath {
+
+namespace {
+
+constexpr int X = index(AxisId::X);
+constexpr int Y = index(AxisId::Y);
+constexpr int Z = index(AxisId::Z);
+
+// Holds moveRunning for the lifetime of one move.
+class MoveGuard {
+public:
+    explicit MoveGuard(MotionFlags& flags) : flags_(flags) { flags_.moveRunning = true; }
+    ~MoveGuard() { flags_.moveRunning = false; }
+    MoveGuard(const MoveGuard&) = delete;
+    MoveGuard& operator=(const MoveGuard&) = delete;
+
+private:
+    MotionFlags& flags_;
+};
+
+// The whole move in steps, checked before any field of the machine is written.
+struct MovePlan {
+    int64_t startX = 0, startY = 0, targetX = 0, targetY = 0, z = 0;
+};
+
+bool planMove(const MachineState& s, MovePlan& plan) {
+    const double scale = s.scale;
+    if (!millimetresToSteps(static_cast<double>(s.start[X]) * scale, s.stepSize[X], plan.startX) ||
+        !millimetresToSteps(static_cast<double>(s.start[Y]) * scale, s.stepSize[Y], plan.startY) ||
+        !millimetresToSteps(static_cast<double>(s.target[X]) * scale, s.stepSize[X], plan.targetX) ||
+        !millimetresToSteps(static_cast<double>(s.target[Y]) * scale, s.stepSize[Y], plan.targetY) ||
+        !millimetresToSteps(std::fabs(static_cast<double>(s.target[Z]) - s.start[Z]), s.stepSize[Z],
+                            plan.z)) {
+        return false;
+    }
+    // ex + ey must fit `remaining`.
+    const int64_t steps = std::llabs(plan.targetX - plan.startX) + std::llabs(plan.targetY - plan.startY);
+    return steps <= INT32_MAX;
+}
+
+}  // namespace
+
+bool millimetresToSteps(double mm, float stepSizeMm, int64_t& steps) {
+    steps = 0;
+    if (!(stepSizeMm > 0.0f) || !std::isfinite(stepSizeMm)) return true;  // unusable axis
+    const double rounded = roundHalfEven(mm / static_cast<double>(stepSizeMm), 0);
+    if (!std::isfinite(rounded) || rounded > 2147483647.0 || rounded < -2147483648.0) return false;
+    steps = static_cast<int64_t>(rounded);
+    return true;
+}
+
+MoveResult executeMove(Machine& machine) {
+    if (machine.motionRunning()) return MoveResult::RefusedBusy;
+    MachineState& s = machine.state;
+    MovePlan plan;
+    if (!planMove(s, plan)) return MoveResult::RefusedRange;
+
+    MoveGuard guard(machine.flags);
+    s.startSteps[X] = static_cast<int32_t>(plan.startX);
+    s.startSteps[Y] = static_cast<int32_t>(plan.startY);
+    s.targetSteps[X] = static_cast<int32_t>(plan.targetX);
+    s.targetSteps[Y] = static_cast<int32_t>(plan.targetY);
+
+    const int quadrant = classifyQuadrant(s);
+    if (quadrant != 0) interpolateLine(machine, quadrant);
+
+    s.zStepsRemaining = static_cast<int32_t>(plan.z);
+    moveZ(machine);
+    return machine.flags.abortRequested ? MoveResult::Aborted : MoveResult::Done;
+}
+
+int classifyQuadrant(const MachineState& s) {
+    const int64_t dx = int64_t{s.targetSteps[X]} - s.startSteps[X];
+    const int64_t dy = int64_t{s.targetSteps[Y]} - s.startSteps[Y];
+    if (dx > 0 && dy >= 0) return 1;
+    if (dx <= 0 && dy > 0) return 2;
+    if (dx < 0 && dy <= 0) return 3;
+    if (dx >= 0 && dy < 0) return 4;
+    return 0;
+}
+
+void interpolateLine(Machine& machine, int quadrant) {
+    MachineState& s = machine.state;
+    s.ex = static_cast<int32_t>(std::llabs(int64_t{s.targetSteps[X]} - s.startSteps[X]));
+    s.ey = static_cast<int32_t>(std::llabs(int64_t{s.targetSteps[Y]} - s.startSteps[Y]));
+    s.remaining = s.ex + s.ey;
+    s.deviation = 0;
+    // The sign of the deviation F says which side of the ideal line the tool is on; each
+    // step goes along the axis that brings it back. |F| stays within max(ex, ey).
+    while (s.remaining > 0 && !machine.flags.abortRequested) {
+        const bool ahead = s.deviation >= 0;
+        switch (quadrant) {
+            case 1:
+                if (ahead) { stepAxis(machine, AxisId::X, +1); s.deviation -= s.ey; }
+                else       { stepAxis(machine, AxisId::Y, +1); s.deviation += s.ex; }
+                break;
+            case 2:
+                if (ahead) { stepAxis(machine, AxisId::Y, +1); s.deviation -= s.ex; }
+                else       { stepAxis(machine, AxisId::X, -1); s.deviation += s.ey; }
+                break;
+            case 3:
+                if (ahead) { stepAxis(machine, AxisId::X, -1); s.deviation -= s.ey; }
+                else       { stepAxis(machine, AxisId::Y, -1); s.deviation += s.ex; }
+                break;
+            case 4:
+                if (ahead) { stepAxis(machine, AxisId::Y, -1); s.deviation -= s.ex; }
+                else       { stepAxis(machine, AxisId::X, +1); s.deviation += s.ey; }
+                break;
+            default:
+                return;
+        }
+        s.remaining -= 1;
+    }
+}
+
+void moveZ(Machine& machine) {
+    MachineState& s = machine.state;
+    while (s.zStepsRemaining > 0 && !machine.flags.abortRequested) {
+        const bool up = static_cast<double>(s.target[Z]) - s.start[Z] > 1e-7;
+        stepAxis(machine, AxisId::Z, up ? +1 : -1);
+        s.zStepsRemaining -= 1;
+    }
+}
+
+}  // namespace vorlath

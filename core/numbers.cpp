@@ -1,0 +1,78 @@
+// Text to number, independent of the process locale.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/machine_state.h"
+
+namespace vorlath {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// For a numeric text that from_chars found out of range: true when it is too large (an
+// overflow), false when too small (an underflow). Judged by the decimal exponent of the
+// leading significant digit.
+bool isOverflow(std::string_view number) {
+    std::size_t i = 0;
+    long long integerDigits = 0;
+    bool seenSignificant = false;
+    for (; i < number.size() && isDigit(number[i]); ++i) {
+        if (number[i] != '0') seenSignificant = true;
+        if (seenSignificant) ++integerDigits;
+    }
+    long long leadingFractionZeros = 0;
+    if (i < number.size() && number[i] == '.') {
+        for (++i; i < number.size() && isDigit(number[i]); ++i) {
+            if (!seenSignificant && number[i] == '0') ++leadingFractionZeros;
+            if (number[i] != '0') seenSignificant = true;
+        }
+    }
+    long long exponent = 0;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
+        for (; i < number.size() && isDigit(number[i]); ++i) {
+            if (exponent < 100000000) exponent = exponent * 10 + (number[i] - '0');
+        }
+        if (negative) exponent = -exponent;
+    }
+    const long long magnitude =
+        integerDigits > 0 ? integerDigits - 1 + exponent : -leadingFractionZeros - 1 + exponent;
+    return magnitude > 0;
+}
+
+}  // namespace
+
+double toNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::string_view rest = text.substr(i);
+    // Only digits start a number: "inf", "nan" and "0x..." forms are not numbers here.
+    const bool startsNumber =
+        !rest.empty() && (isDigit(rest[0]) || (rest[0] == '.' && rest.size() > 1 && isDigit(rest[1])));
+    if (!startsNumber) return 0.0;
+    double value = 0.0;
+    const auto result =
+        std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        value = isOverflow(rest) ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (result.ec != std::errc()) {
+        return 0.0;
+    }
+    return negative ? -value : value;
+}
+
+int32_t truncateToInt32(double value) {
+    // Beyond +-2^63 the 64-bit truncation itself is undefined; such values read as 0.
+    if (!(std::fabs(value) < 9223372036854775808.0)) return 0;
+    const auto wide = static_cast<int64_t>(value);
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide)));
+}
+
+}  // namespace vorlath

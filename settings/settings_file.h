@@ -1,0 +1,31 @@
+// CNC.ini: where it is, and the reader and writer of its section of port settings.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/machine_state.h"
+
+namespace vorlath {
+
+inline constexpr int kSettingsKeyCount = 15;
+
+// Remembers where CNC.ini is. `programFolder` is injectable so tests use a temporary
+// folder; the application sets it to the executable's folder.
+struct SettingsFile {
+    std::string programFolder;          // without a trailing separator
+    std::string settingsPath;           // programFolder + "/CNC.ini", set by every load
+    std::vector<std::string> sectionNames;  // as listed by the last load that found the file
+    int32_t sectionIndex = 0;           // 1-based; one past the end after a failed search
+};
+
+// Reads the fifteen keys of the port-settings section into `settings`. False (and nothing
+// changed) when the file or the section is missing.
+bool loadPortSettings(SettingsFile& file, PortSettings& settings);
+
+// Writes the fifteen texts, in key order, as the values of the section. Reports nothing;
+// a failed write leaves the old file as it was.
+void savePortSettings(SettingsFile& file, const std::array<std::string, kSettingsKeyCount>& texts);
+
+}  // namespace vorlath

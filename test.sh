@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds everything (Release, into build/) and runs every test with ctest.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup-debian.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)"

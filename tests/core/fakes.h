@@ -1,0 +1,130 @@
+// Fakes of the core's seams that write every call into one shared log, in order.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/machine.h"
+
+namespace vorlath::testing {
+
+using Log = std::vector<std::string>;
+
+// Records "set P B", "clr P B", "not P B" for every bit write.
+class RecordingPort final : public ParallelPortBits {
+public:
+    explicit RecordingPort(Log& log) : log_(log) {}
+    void SetPortBit(int32_t port, int32_t bit) override { add("set", port, bit); }
+    void ClrPortBit(int32_t port, int32_t bit) override { add("clr", port, bit); }
+    void NotPortBit(int32_t port, int32_t bit) override { add("not", port, bit); }
+
+private:
+    void add(const char* op, int32_t port, int32_t bit) {
+        log_.push_back(std::string(op) + " " + std::to_string(port) + " " + std::to_string(bit));
+    }
+    Log& log_;
+};
+
+// One tick per microsecond. A wait jumps to its target and logs "wait N" (N in us), so
+// the log shows each delay; reads are counted.
+class FakeCounter final : public MonotonicCounter {
+public:
+    explicit FakeCounter(Log* log = nullptr) : log_(log) {}
+    int64_t frequency() override { ++frequencyReads; return 1000000; }
+    int64_t count() override { ++countReads; return now; }
+    void spinUntil(int64_t target) override {
+        if (log_ != nullptr) log_->push_back("wait " + std::to_string(target - now));
+        if (target > now) now = target;
+    }
+    int64_t now = 0;
+    int frequencyReads = 0;
+    int countReads = 0;
+
+private:
+    Log* log_;
+};
+
+// Logs "plot x,y", "slider z", "readout A text", "sprite z".
+class RecordingDisplay final : public StepDisplay {
+public:
+    RecordingDisplay(Log& log, const MachineState* state = nullptr) : log_(log), state_(state) {}
+    void attach(const MachineState& state) { state_ = &state; }
+    void plotToolPosition() override {
+        log_.push_back(state_ ? "plot " + std::to_string(state_->position[0]) + "," +
+                                    std::to_string(state_->position[1])
+                              : "plot");
+    }
+    void setSlider(double zMm) override { log_.push_back("slider " + std::to_string(zMm)); }
+    void showReadout(AxisId axis, std::string_view text) override {
+        log_.push_back(std::string("readout ") + "XYZ"[index(axis)] + " " + std::string(text));
+    }
+    void moveSprite(double zMm) override { log_.push_back("sprite " + std::to_string(zMm)); }
+
+private:
+    Log& log_;
+    const MachineState* state_;
+};
+
+// Logs "pump" and runs `nested` (if set) inside the dispatch, as a window handler would.
+class FakePump final : public EventPump {
+public:
+    explicit FakePump(Log* log = nullptr) : log_(log) {}
+    void processPendingEvents(PumpSite site) override {
+        if (log_ != nullptr) log_->push_back(site == PumpSite::Step ? "pump" : "pump line");
+        if (nested) {
+            auto handler = std::move(nested);  // runs once
+            nested = nullptr;
+            handler();
+        }
+    }
+    std::function<void()> nested;
+
+private:
+    Log* log_;
+};
+
+// A machine on fakes, wired like the default sample settings: port 888, X pins 2/3,
+// Y 4/5, Z 6/7, 400 pulses per mm, step sizes derived, scale 1, delay 25 us.
+struct FakeMachine {
+    Log log;
+    RecordingPort port{log};
+    FakeCounter counter{&log};
+    RecordingDisplay display{log};
+    FakePump pump{&log};
+    Machine machine{port, counter, display, pump};
+
+    FakeMachine() {
+        display.attach(machine.state);
+        PortSettings& s = machine.state.settings;
+        s.portAddress = 888;
+        s.axis[0] = {2, 3, 0, 400};
+        s.axis[1] = {4, 5, 0, 400};
+        s.axis[2] = {6, 7, 0, 400};
+        s.maxFeedSpeed = 600;
+        s.maxMillingSpeed = 300;
+        machine.state.scale = 1.0f;
+        machine.state.stepDelayUs = 25;
+        deriveStepSizes(machine.state);
+    }
+
+    // The axes of the steps made, in order, from the log: "X+", "Y-", ...
+    std::vector<std::string> stepOrder() const;
+};
+
+inline std::vector<std::string> FakeMachine::stepOrder() const {
+    // Each step logs exactly one readout, after its rising edge; the direction is told by
+    // the position change between readouts.
+    std::vector<std::string> steps;
+    double last[3] = {0, 0, 0};
+    for (const std::string& entry : log) {
+        if (entry.rfind("readout ", 0) != 0) continue;
+        const int a = entry[8] - 'X';
+        const double value = std::stod(entry.substr(10));
+        steps.push_back(std::string(1, entry[8]) + (value > last[a] ? "+" : "-"));
+        last[a] = value;
+    }
+    return steps;
+}
+
+}  // namespace vorlath::testing

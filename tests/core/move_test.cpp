@@ -1,0 +1,207 @@
+// Moves: the interpolation order, the Z leg, the conversion to steps and the refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/move.h"
+#include "fakes.h"
+
+namespace vorlath {
+namespace {
+
+using testing::FakeMachine;
+using Order = std::vector<std::string>;
+
+// One step per millimetre keeps the step counts readable.
+struct UnitMachine : FakeMachine {
+    UnitMachine() {
+        for (float& size : machine.state.stepSize) size = 1.0f;
+    }
+    MoveResult moveTo(float x, float y, float z = 0.0f) {
+        machine.state.target[0] = x;
+        machine.state.target[1] = y;
+        machine.state.target[2] = z;
+        return executeMove(machine);
+    }
+};
+
+struct LineCase {
+    float x, y;
+    int quadrant;
+    Order order;
+};
+
+class InterpolationTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(InterpolationTest, StepsHugTheLineInTableOrder) {
+    const LineCase& c = GetParam();
+    UnitMachine m;
+    m.machine.state.targetSteps[0] = static_cast<int32_t>(c.x);
+    m.machine.state.targetSteps[1] = static_cast<int32_t>(c.y);
+    EXPECT_EQ(classifyQuadrant(m.machine.state), c.quadrant);
+    EXPECT_EQ(m.moveTo(c.x, c.y), MoveResult::Done);
+    EXPECT_EQ(m.stepOrder(), c.order);
+    EXPECT_EQ(m.machine.state.position[0], static_cast<int32_t>(c.x));
+    EXPECT_EQ(m.machine.state.position[1], static_cast<int32_t>(c.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuadrantsAndAxes, InterpolationTest,
+    ::testing::Values(LineCase{3, 2, 1, {"X+", "Y+", "X+", "Y+", "X+"}},
+                      LineCase{-2, 3, 2, {"Y+", "X-", "Y+", "X-", "Y+"}},
+                      LineCase{-3, -2, 3, {"X-", "Y-", "X-", "Y-", "X-"}},
+                      LineCase{2, -3, 4, {"Y-", "X+", "Y-", "X+", "Y-"}},
+                      LineCase{1, 3, 1, {"X+", "Y+", "Y+", "Y+"}},
+                      LineCase{2, 0, 1, {"X+", "X+"}}, LineCase{0, 2, 2, {"Y+", "Y+"}},
+                      LineCase{-2, 0, 3, {"X-", "X-"}}, LineCase{0, -2, 4, {"Y-", "Y-"}},
+                      LineCase{0, 0, 0, {}}));
+
+TEST(ExecuteMove, RunsXYFirstThenZ) {
+    UnitMachine m;
+    EXPECT_EQ(m.moveTo(1, 1, -2), MoveResult::Done);
+    EXPECT_EQ(m.stepOrder(), (Order{"X+", "Y+", "Z-", "Z-"}));
+}
+
+TEST(ExecuteMove, ZRunsEvenWithoutXYMotion) {
+    UnitMachine m;
+    EXPECT_EQ(m.moveTo(0, 0, 2), MoveResult::Done);
+    EXPECT_EQ(m.stepOrder(), (Order{"Z+", "Z+"}));
+}
+
+TEST(ExecuteMove, ScaleAppliesToXYOnly) {
+    FakeMachine f;  // 0.0025 mm per step
+    MachineState& s = f.machine.state;
+    s.scale = 2.0f;
+    s.target[0] = 0.5f;
+    s.target[2] = 0.5f;
+    EXPECT_EQ(executeMove(f.machine), MoveResult::Done);
+    EXPECT_EQ(s.targetSteps[0], 400);
+    EXPECT_EQ(s.position[0], 400);
+    EXPECT_EQ(s.position[2], 200);
+}
+
+TEST(ExecuteMove, PlansFromStartNotFromPositionAndLeavesStart) {
+    UnitMachine m;
+    MachineState& s = m.machine.state;
+    s.position[0] = 7;  // a jog shifted the machine
+    s.start[0] = 1;
+    EXPECT_EQ(m.moveTo(3, 0), MoveResult::Done);
+    EXPECT_EQ(s.position[0], 9);
+    EXPECT_EQ(s.start[0], 1.0f);
+}
+
+TEST(ExecuteMove, HalfStepsGoToTheEvenStep) {
+    UnitMachine m;
+    EXPECT_EQ(m.moveTo(2.5f, 3.5f), MoveResult::Done);
+    EXPECT_EQ(m.machine.state.targetSteps[0], 2);
+    EXPECT_EQ(m.machine.state.targetSteps[1], 4);
+}
+
+TEST(ExecuteMove, AMoveRequestedInsideAStepIsRefusedAndTouchesNothing) {
+    UnitMachine m;
+    MachineState& s = m.machine.state;
+    MoveResult nested = MoveResult::Done;
+    int32_t remainingSeen = -1;
+    m.pump.nested = [&] {
+        remainingSeen = s.remaining;
+        s.target[0] = 100;  // what a careless caller would do; the nested move must not use it
+        nested = executeMove(m.machine);
+        s.target[0] = 3;
+    };
+    EXPECT_EQ(m.moveTo(3, 2), MoveResult::Done);
+    EXPECT_EQ(nested, MoveResult::RefusedBusy);
+    EXPECT_EQ(remainingSeen, 5);
+    EXPECT_EQ(s.remaining, 0);
+    EXPECT_EQ(s.targetSteps[0], 3);
+    EXPECT_EQ(s.position[0], 3);
+    EXPECT_EQ(m.stepOrder().size(), 5u);
+    EXPECT_FALSE(m.machine.flags.moveRunning);
+}
+
+TEST(ExecuteMove, RefusedWhileAJogRuns) {
+    UnitMachine m;
+    m.machine.flags.jogRunning = true;
+    EXPECT_EQ(m.moveTo(3, 2), MoveResult::RefusedBusy);
+    EXPECT_TRUE(m.log.empty());
+}
+
+TEST(ExecuteMove, AbortEndsTheMoveAtTheNextStep) {
+    UnitMachine m;
+    m.pump.nested = [&] { m.machine.flags.abortRequested = true; };
+    EXPECT_EQ(m.moveTo(10, 0, 5), MoveResult::Aborted);
+    EXPECT_EQ(m.stepOrder(), (Order{"X+"}));
+}
+
+struct BadTargetCase {
+    const char* name;
+    float x, y, z, scale;
+};
+
+class UnusableTargetTest : public ::testing::TestWithParam<BadTargetCase> {};
+
+TEST_P(UnusableTargetTest, RefusesWithoutAnyStep) {
+    const BadTargetCase& c = GetParam();
+    FakeMachine f;
+    MachineState& s = f.machine.state;
+    s.scale = c.scale;
+    s.target[0] = c.x;
+    s.target[1] = c.y;
+    s.target[2] = c.z;
+    EXPECT_EQ(executeMove(f.machine), MoveResult::RefusedRange) << c.name;
+    EXPECT_TRUE(f.log.empty()) << c.name;
+    EXPECT_FALSE(f.machine.flags.moveRunning);
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnusableTargetTest,
+    ::testing::Values(BadTargetCase{"x 1e12", 1e12f, 0, 0, 1}, BadTargetCase{"y -1e12", 0, -1e12f, 0, 1},
+                      BadTargetCase{"z 1e12 after valid xy", 1, 1, 1e12f, 1},
+                      BadTargetCase{"x nan", kNaN, 0, 0, 1}, BadTargetCase{"z inf", 0, 0, kInf, 1},
+                      BadTargetCase{"scale inf", 1, 0, 0, kInf},
+                      BadTargetCase{"scale 1e30", 1, 0, 0, 1e30f},
+                      // each axis in range, but together too many steps for `remaining`
+                      BadTargetCase{"x and y each 5e6 mm", 5e6f, 5e6f, 0, 1},
+                      BadTargetCase{"x 5.4e6 mm, just past 2^31 steps", 5.4e6f, 0, 0, 1}));
+
+TEST(ExecuteMove, LargestCountsStillFitTheFields) {
+    UnitMachine m;
+    MachineState& s = m.machine.state;
+    s.start[0] = -2147483648.0f;
+    s.target[0] = -2147483648.0f;
+    s.start[1] = 5;
+    s.target[1] = 5;
+    EXPECT_EQ(executeMove(m.machine), MoveResult::Done);
+    EXPECT_EQ(s.startSteps[0], INT32_MIN);
+    EXPECT_TRUE(m.log.empty());
+}
+
+TEST(ExecuteMove, AnAxisWithoutStepSizeMakesNoSteps) {
+    FakeMachine f;
+    MachineState& s = f.machine.state;
+    s.settings.axis[0].pulsesPerMm = 0;
+    s.settings.axis[2].pulsesPerMm = -5;
+    deriveStepSizes(s);
+    s.target[0] = 10;
+    s.target[1] = 0.01f;
+    s.target[2] = 3;
+    EXPECT_EQ(executeMove(f.machine), MoveResult::Done);
+    EXPECT_EQ(f.stepOrder(), (Order{"Y+", "Y+", "Y+", "Y+"}));
+}
+
+TEST(MillimetresToSteps, BoundsOfTheSignedRange) {
+    int64_t steps = 0;
+    EXPECT_TRUE(millimetresToSteps(2147483647.0, 1.0f, steps));
+    EXPECT_EQ(steps, INT32_MAX);
+    EXPECT_FALSE(millimetresToSteps(2147483648.0, 1.0f, steps));
+    EXPECT_TRUE(millimetresToSteps(-2147483648.0, 1.0f, steps));
+    EXPECT_FALSE(millimetresToSteps(-2147483649.0, 1.0f, steps));
+    EXPECT_TRUE(millimetresToSteps(1e300, 0.0f, steps));  // unusable axis: no steps, no refusal
+    EXPECT_EQ(steps, 0);
+}
+
+}  // namespace
+}  // namespace vorlath
