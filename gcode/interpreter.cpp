@@ -1,0 +1,61 @@
+// Word-by-word reading of one G-code line into the machine record.
+#include "gcode/interpreter.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vorlath {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Coordinates are stored as floats; a value beyond the float range becomes an infinity of
+// its sign (executeMove refuses it) instead of an undefined conversion.
+float toStoredFloat(double value) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (value > kMax) return std::numeric_limits<float>::infinity();
+    if (value < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+// target[axis] = the number after the first `letter` of `word`, when the word has one.
+void readCoordinate(MachineState& state, std::string_view word, char letter, AxisId axis) {
+    const std::size_t at = word.find(letter);
+    if (at == std::string_view::npos) return;
+    state.target[index(axis)] = toStoredFloat(toNumber(word.substr(at + 1)));
+}
+
+void examineWord(MachineState& state, std::string_view w) {
+    if (w.starts_with("M2")) {
+        state.lineNumber = 1;
+        state.stopRequested = 1;
+    }
+    if (w.find("G1") != std::string_view::npos) {
+        state.stepDelayUs = stepDelayFor(state.settings, state.settings.maxMillingSpeed);
+    }
+    if (w.find("G0") != std::string_view::npos) {
+        state.stepDelayUs = stepDelayFor(state.settings, state.settings.maxFeedSpeed);
+    }
+    readCoordinate(state, w, 'X', AxisId::X);
+    readCoordinate(state, w, 'Y', AxisId::Y);
+    readCoordinate(state, w, 'Z', AxisId::Z);
+}
+
+}  // namespace
+
+void interpretEntryLine(MachineState& state, std::string_view entryText) {
+    // The text does not change while it is read, so one pass over it sees the same words
+    // as splitting it afresh for every word would, in linear time.
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t space = entryText.find(' ', begin);
+        const std::size_t length = space == std::string_view::npos ? space : space - begin;
+        const std::string_view w = normaliseWord(entryText.substr(begin, length));
+        examineWord(state, w);
+        if (w == kLineEnd || space == std::string_view::npos) return;
+        begin = space + 1;
+    }
+}
+
+}  // namespace vorlath

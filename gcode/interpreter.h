@@ -1,0 +1,27 @@
+// The G-code line interpreter: the words of the entry box into targets, speed and M2.
+#pragma once
+
+#include <string_view>
+
+#include "core/machine_state.h"
+
+namespace vorlath {
+
+// The word normalisation applied to every word before it is examined: the identity. Words
+// are examined exactly as written, so the letter tests stay case-sensitive and lower-case
+// text (comments such as "(zero)") never turns into a coordinate. "\r\n" and upper-case
+// words pass unchanged, as the end test and the word tests need.
+constexpr std::string_view normaliseWord(std::string_view word) { return word; }
+
+// Reads `entryText` (the entry box's text, to which the caller has appended " \r\n") word by
+// word, the words being the pieces between single spaces, and for each word in turn:
+//   starts with "M2"     -> lineNumber = 1, stopRequested = 1 (M20 too; M30 not)
+//   contains "G1"        -> stepDelayUs = stepDelayFor(maxMillingSpeed)   (G10 too)
+//   contains "G0"        -> stepDelayUs = stepDelayFor(maxFeedSpeed)      (G01, G02 too)
+//   contains "X"/"Y"/"Z" -> target = toNumber(everything after the first such letter)
+// A word may pass several tests (G1X10). Coordinates and speed are modal, the last word
+// wins. Reading ends at the word "\r\n", or after the last word when there is none. Moves
+// nothing; the caller runs executeMove next.
+void interpretEntryLine(MachineState& state, std::string_view entryText);
+
+}  // namespace vorlath

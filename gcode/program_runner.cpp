@@ -1,0 +1,137 @@
+// Open, Start, Stop and Enter: program lines through the entry box into moves.
+#include "gcode/program_runner.h"
+
+#include <string_view>
+
+#include "gcode/interpreter.h"
+
+namespace vorlath {
+
+namespace {
+
+constexpr std::string_view kLineSuffix = " \r\n";
+
+// Holds runActive for the lifetime of one run.
+class RunGuard {
+public:
+    explicit RunGuard(MotionFlags& flags) : flags_(flags) { flags_.runActive = true; }
+    ~RunGuard() { flags_.runActive = false; }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+
+private:
+    MotionFlags& flags_;
+};
+
+// Start, Enter and Open all arrive nested inside a step when motion runs; one at a time.
+bool busy(const Machine& machine) { return machine.flags.runActive || machine.motionRunning(); }
+
+void copyTargetToStart(MachineState& s) {
+    for (int a = 0; a < kAxisCount; ++a) s.start[a] = s.target[a];
+}
+
+// A refused move made no step: the program's tool stays where the machine's tool is.
+void undoRefusedTarget(MachineState& s) {
+    for (int a = 0; a < kAxisCount; ++a) s.target[a] = s.start[a];
+}
+
+// One more file line into programLines. The reader ends lines at the line break, so each
+// read gives exactly one line, an empty line included; after the end of the file (or with
+// no file open) nothing is added.
+void readNextLine(ProgramRunner& runner) {
+    if (runner.programFile.readLine(runner.lastReadText)) {
+        runner.programLines.append(runner.lastReadText);
+    }
+}
+
+void showTargets(MachineState& s, RunnerControls& controls) {
+    controls.setReadoutText(AxisId::X, formatMillimetres(s.target[index(AxisId::X)]));
+    controls.setReadoutText(AxisId::Y, formatMillimetres(s.target[index(AxisId::Y)]));
+    controls.setReadoutText(AxisId::Z, formatMillimetres(s.target[index(AxisId::Z)]));
+}
+
+// Places line lineNumber in the entry box, advances lineNumber, interprets and moves.
+MoveResult runLine(Machine& machine, ProgramRunner& runner, RunnerControls& controls) {
+    MachineState& s = machine.state;
+    std::string entry(runner.programLines.line(s.lineNumber));
+    entry.append(kLineSuffix);
+    controls.setEntryText("");
+    controls.appendEntryText(entry);
+    controls.setLineNumberText(std::to_string(s.lineNumber));
+    s.lineNumber += 1;
+    copyTargetToStart(s);
+    interpretEntryLine(s, controls.entryText());
+    return executeMove(machine);
+}
+
+// One pass of the run loop; the end reason, or nothing to go on with the next line.
+std::optional<RunEnd> runPass(Machine& machine, ProgramRunner& runner, RunnerControls& controls,
+                              int32_t& linesRun) {
+    MachineState& s = machine.state;
+    if (controls.entryText() == "M2") return RunEnd::EntryIsM2;
+    if (controls.fileNameText().empty()) return RunEnd::NoProgram;
+    if (machine.flags.abortRequested) return RunEnd::Aborted;
+    readNextLine(runner);
+    if (!runner.programLines.contains(s.lineNumber)) return RunEnd::EndOfProgram;
+
+    const MoveResult moved = runLine(machine, runner, controls);
+    ++linesRun;
+    if (moved == MoveResult::RefusedRange) undoRefusedTarget(s);
+    machine.pump.processPendingEvents(PumpSite::Line);
+    if (moved == MoveResult::Aborted || machine.flags.abortRequested) return RunEnd::Aborted;
+    if (moved == MoveResult::RefusedRange) return RunEnd::MoveRefused;
+    if (s.stopRequested != 0) return RunEnd::Stopped;
+    showTargets(s, controls);
+    return std::nullopt;
+}
+
+}  // namespace
+
+OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, RunnerControls& controls,
+                           OpenSource source) {
+    if (busy(machine)) return OpenResult::RefusedBusy;
+    const std::optional<std::string> path = controls.chooseProgramFile();
+    if (!path) return OpenResult::Cancelled;
+    // The dialog is modal and dispatches events: a run may have started meanwhile.
+    if (busy(machine)) return OpenResult::RefusedBusy;
+
+    runner.programFile.close();
+    runner.programLines.clear();
+    controls.setFileNameText(*path);
+    const bool opened = runner.programFile.open(*path);
+    machine.state.lineNumber = 1;
+    controls.clearCanvas();
+    const char* prefix = source == OpenSource::Menu ? "VorlathV1.0  - " : "VorlathV1.0   - ";
+    controls.setCaption(prefix + *path);
+    return opened ? OpenResult::Opened : OpenResult::OpenFailed;
+}
+
+RunReport runProgram(Machine& machine, ProgramRunner& runner, RunnerControls& controls) {
+    RunReport report;
+    if (busy(machine)) return report;
+    {
+        RunGuard guard(machine.flags);
+        std::optional<RunEnd> end;
+        while (!end) end = runPass(machine, runner, controls, report.linesRun);
+        report.end = *end;
+    }
+    machine.state.stopRequested = 0;
+    return report;
+}
+
+void requestStop(MachineState& state) { state.stopRequested = 1; }
+
+std::optional<MoveResult> executeDirectEntry(Machine& machine, RunnerControls& controls,
+                                             char32_t characterCode) {
+    if (characterCode != kEnterCharacter) return std::nullopt;
+    if (busy(machine)) return MoveResult::RefusedBusy;
+    MachineState& s = machine.state;
+    copyTargetToStart(s);
+    controls.appendEntryText(kLineSuffix);
+    interpretEntryLine(s, controls.entryText());
+    const MoveResult moved = executeMove(machine);
+    if (moved == MoveResult::RefusedRange) undoRefusedTarget(s);
+    return moved;
+}
+
+}  // namespace vorlath

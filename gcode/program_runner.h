@@ -1,0 +1,77 @@
+// The program runner and direct entry: Open, Start, Stop and Enter of the main window.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/machine.h"
+#include "core/move.h"
+#include "gcode/program_lines.h"
+#include "gcode/runner_controls.h"
+#include "platform/line_reader.h"
+
+namespace vorlath {
+
+// The runner's record; one per process, beside the Machine. The run-control fields
+// `lineNumber` and `stopRequested` live in MachineState because the interpreter writes them.
+struct ProgramRunner {
+    ProgramLines programLines;  // every line read from programFile so far, from line 1
+    LineReader programFile;     // the open program; closed before any file is opened
+    std::string lastReadText;   // the text of the last read ("" after the end of the file)
+};
+
+enum class OpenResult {
+    Opened,       // file open, old lines dropped, lineNumber 1, canvas cleared, caption set
+    OpenFailed,   // the same, but the file could not be opened: every Start ends at once
+    Cancelled,    // the dialog was cancelled: nothing changed
+    RefusedBusy,  // a run or a motion is active: no dialog, nothing changed
+};
+
+// Menu "打开(&O)" and toolbar button 0. Asks the window for a file, then drops the old lines,
+// shows the path in the file-name box, opens the file, sets lineNumber to 1, clears the
+// canvas and sets the caption (two spaces before the hyphen from the menu, three from the
+// toolbar). Refused while a run, a move or a jog is active, so the program never changes
+// under a running machine.
+OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, RunnerControls& controls,
+                           OpenSource source);
+
+// Why a Start came back.
+enum class RunEnd {
+    RefusedBusy,   // a run, move or jog was already active: nothing touched, not even
+                   // stopRequested
+    EntryIsM2,     // the entry box held exactly "M2"
+    NoProgram,     // the file-name box was empty
+    Stopped,       // stopRequested was set after a line (Stop, or an M2 line)
+    EndOfProgram,  // no line lineNumber: the file ended without M2 (lineNumber stays one
+                   // past the last line, so a further Start runs nothing until the next open)
+    MoveRefused,   // a line's move was out of range: nothing moved, target put back to start
+    Aborted,       // the window is closing
+};
+
+struct RunReport {
+    RunEnd end = RunEnd::RefusedBusy;
+    int32_t linesRun = 0;  // program lines executed by this Start
+};
+
+// Start button. Runs from line lineNumber, one line per pass: read one more file line into
+// programLines, put line lineNumber plus " \r\n" into the entry box, show its number,
+// lineNumber += 1, start = target, interpret the box, move, dispatch events, end on a stop
+// request, else show the targets in the readouts. stopRequested is 0 after every end but
+// RefusedBusy. A stop pending from before the Start lets exactly one line run.
+RunReport runProgram(Machine& machine, ProgramRunner& runner, RunnerControls& controls);
+
+// Stop button: asks the run to end after its current line; pending when no run is active.
+void requestStop(MachineState& state);
+
+inline constexpr char32_t kEnterCharacter = 13;
+
+// Character input of the entry box. Only Enter (13) acts: start = target, " \r\n" appended
+// to the entry box, the box interpreted and the move run. Nothing for other characters
+// (the box handles them). Refused (MoveResult::RefusedBusy, nothing changed, nothing
+// appended) while a run, a move or a jog is active. An out-of-range move puts target back
+// to start, so the next line plans from where the tool is.
+std::optional<MoveResult> executeDirectEntry(Machine& machine, RunnerControls& controls,
+                                             char32_t characterCode);
+
+}  // namespace vorlath

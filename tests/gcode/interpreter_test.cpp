@@ -1,0 +1,107 @@
+// interpretEntryLine: the word rules and their consequences, as a table.
+#include "gcode/interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace vorlath {
+namespace {
+
+constexpr int32_t kUnchanged = -1;
+constexpr int32_t kRapidUs = 25;    // 600 mm/min at 400 pulses/mm
+constexpr int32_t kCuttingUs = 50;  // 300 mm/min
+constexpr int32_t kStartDelayUs = 7;
+
+struct WordCase {
+    const char* name;
+    std::string text;
+    int32_t delayUs;  // expected stepDelayUs, kUnchanged for the start value
+    float x, y, z;    // expected targets (start values 1, 2, 3)
+    bool stops;       // M2 recognised: lineNumber 1 and stopRequested 1
+};
+
+MachineState freshState() {
+    MachineState s;
+    s.settings.axis[index(AxisId::X)].pulsesPerMm = 400;
+    s.settings.maxFeedSpeed = 600;
+    s.settings.maxMillingSpeed = 300;
+    s.stepDelayUs = kStartDelayUs;
+    s.target[0] = 1;
+    s.target[1] = 2;
+    s.target[2] = 3;
+    s.lineNumber = 5;
+    return s;
+}
+
+const std::string kEnd = " \r\n";
+
+const WordCase kCases[] = {
+    {"CuttingMove", "G1 X10 Y20" + kEnd, kCuttingUs, 10, 20, 3, false},
+    {"M2OnlyStops", "M2" + kEnd, kUnchanged, 1, 2, 3, true},
+    {"RapidZ", "G0 Z-1.5" + kEnd, kRapidUs, 1, 2, -1.5f, false},
+    {"DecimalsExact", "X0.01 Y-3 Z10.5" + kEnd, kUnchanged, 0.01f, -3, 10.5f, false},
+    {"G01IsRapid", "G01 X4" + kEnd, kRapidUs, 4, 2, 3, false},
+    {"G10IsCutting", "G10" + kEnd, kCuttingUs, 1, 2, 3, false},
+    {"G02IsRapidStraight", "G02 X0 Y0" + kEnd, kRapidUs, 0, 0, 3, false},
+    {"G03IsRapid", "G03" + kEnd, kRapidUs, 1, 2, 3, false},
+    {"M20Stops", "M20" + kEnd, kUnchanged, 1, 2, 3, true},
+    {"M30DoesNotStop", "M30" + kEnd, kUnchanged, 1, 2, 3, false},
+    {"LastWordWins", "X1 X2" + kEnd, kUnchanged, 2, 2, 3, false},
+    {"GluedG1X", "G1X10" + kEnd, kCuttingUs, 10, 2, 3, false},
+    {"GluedXY", "X5Y7" + kEnd, kUnchanged, 5, 7, 3, false},
+    {"OtherWordsIgnored", "N10 F100 S100 T1" + kEnd, kUnchanged, 1, 2, 3, false},
+    {"LeadingSpace", " G1 X3" + kEnd, kCuttingUs, 3, 2, 3, false},
+    {"DoubleSpace", "G0  Y6" + kEnd, kRapidUs, 1, 6, 3, false},
+    {"BareLetterIsZero", "X" + kEnd, kUnchanged, 0, 2, 3, false},
+    {"NonNumberIsZero", "Yabc" + kEnd, kUnchanged, 1, 0, 3, false},
+    {"Exponent", "Z1e1" + kEnd, kUnchanged, 1, 2, 10, false},
+    {"LowerCaseIgnored", "g1 x10 m2" + kEnd, kUnchanged, 1, 2, 3, false},
+    {"TwoLineTextReadsBoth", "G1 X1" + kEnd + "G0 X2" + kEnd, kRapidUs, 2, 2, 3, false},
+    {"GluedM2AfterBreakIgnored", "G1 X1" + kEnd + "M2" + kEnd, kCuttingUs, 1, 2, 3, false},
+    {"NothingAfterLineEnd", "X4" + kEnd + " X9", kUnchanged, 4, 2, 3, false},
+    {"NoLineEndReadsAll", "G0 X8", kRapidUs, 8, 2, 3, false},
+    {"EmptyText", "", kUnchanged, 1, 2, 3, false},
+    {"CarriageReturnInsideWord", "Z2\rG0 X1" + kEnd, kRapidUs, 1, 2, 2, false},
+};
+
+class InterpreterTable : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(InterpreterTable, SetsSpeedTargetsAndStop) {
+    const WordCase& c = GetParam();
+    MachineState s = freshState();
+    interpretEntryLine(s, c.text);
+    EXPECT_EQ(s.stepDelayUs, c.delayUs == kUnchanged ? kStartDelayUs : c.delayUs);
+    EXPECT_EQ(s.target[0], c.x);
+    EXPECT_EQ(s.target[1], c.y);
+    EXPECT_EQ(s.target[2], c.z);
+    EXPECT_EQ(s.stopRequested, c.stops ? 1 : 0);
+    EXPECT_EQ(s.lineNumber, c.stops ? 1 : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, InterpreterTable, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Interpreter, WordNormalisationKeepsLineEndAndUpperCase) {
+    for (const char* word : {"\r\n", "G0", "G1", "M2", "X10.5"}) {
+        EXPECT_EQ(normaliseWord(word), word);
+    }
+}
+
+TEST(Interpreter, HugeCoordinateBecomesInfinityNotUndefined) {
+    MachineState s = freshState();
+    interpretEntryLine(s, "X1e300 Y-1e300" + kEnd);
+    EXPECT_TRUE(std::isinf(s.target[0]) && s.target[0] > 0);
+    EXPECT_TRUE(std::isinf(s.target[1]) && s.target[1] < 0);
+}
+
+TEST(Interpreter, SpeedFollowsReloadedSettings) {
+    MachineState s = freshState();
+    s.settings.maxMillingSpeed = 150;  // a reload between lines
+    interpretEntryLine(s, "G1" + kEnd);
+    EXPECT_EQ(s.stepDelayUs, 100);
+}
+
+}  // namespace
+}  // namespace vorlath

@@ -1,0 +1,80 @@
+// LineReader: line endings, empty lines, odd bytes and buffer boundaries.
+#include "platform/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gcode/program_lines.h"
+
+namespace vorlath {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> readAll(const std::string& content) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("vorlath_line_reader_" + std::to_string(content.size()) + ".txt");
+    std::ofstream(path, std::ios::binary) << content;
+    LineReader reader;
+    EXPECT_TRUE(reader.open(path.string()));
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.readLine(line)) lines.push_back(line);
+    EXPECT_EQ(line, "");
+    EXPECT_FALSE(reader.readLine(line));  // the end stays the end
+    std::filesystem::remove(path);
+    return lines;
+}
+
+struct ReaderCase {
+    std::string content;
+    std::vector<std::string> lines;
+};
+
+TEST(LineReader, SplitsAtLineFeedWithOrWithoutCarriageReturn) {
+    const std::string longLine(65535, 'x');  // "\r" is the last byte of the first buffer
+    const ReaderCase cases[] = {
+        {"", {}},
+        {"G0 X1\r\nM2\r\n", {"G0 X1", "M2"}},
+        {"G0 X1\nM2", {"G0 X1", "M2"}},
+        {"\r\n\r\nM2\r\n", {"", "", "M2"}},
+        {"G0\rX1\rM2\r", {"G0\rX1\rM2\r"}},  // carriage returns alone end nothing
+        {"a\0b\r\n\xff\xfe\r\n"s, {"a\0b"s, "\xff\xfe"}},
+        {longLine + "\r\nM2", {longLine, "M2"}},
+        {"M2\r\n\r\n", {"M2", ""}},
+    };
+    for (const ReaderCase& c : cases) EXPECT_EQ(readAll(c.content), c.lines);
+}
+
+TEST(LineReader, UnopenedReaderReadsNothing) {
+    LineReader reader;
+    EXPECT_FALSE(reader.open("/nonexistent/vorlath/program.GC"));
+    EXPECT_FALSE(reader.isOpen());
+    std::string line = "old";
+    EXPECT_FALSE(reader.readLine(line));
+    EXPECT_EQ(line, "");
+}
+
+TEST(ProgramLines, NumbersFromOneAndKeepsEmptyLines) {
+    ProgramLines lines;
+    EXPECT_FALSE(lines.contains(0));
+    EXPECT_FALSE(lines.contains(1));
+    lines.append("G0 X1");
+    lines.append("");
+    lines.append("M2");
+    EXPECT_EQ(lines.count(), 3);
+    EXPECT_EQ(lines.line(1), "G0 X1");
+    EXPECT_EQ(lines.line(2), "");
+    EXPECT_EQ(lines.line(3), "M2");
+    EXPECT_FALSE(lines.contains(4));
+    EXPECT_FALSE(lines.contains(-1));
+    lines.clear();
+    EXPECT_EQ(lines.count(), 0);
+}
+
+}  // namespace
+}  // namespace vorlath

@@ -1,0 +1,351 @@
+// The program runner and direct entry against fake controls, a counting port and a
+// virtual clock (whose count is the nominal time, so it shows the speed of each move).
+#include "gcode/program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/virtual_counter.h"
+#include "tests/gcode/runner_fakes.h"
+
+namespace vorlath {
+namespace {
+
+using testing::CountingPort;
+using testing::FakeControls;
+using testing::ScriptedPump;
+
+constexpr int X = 0, Y = 1, Z = 2;
+constexpr int32_t kStepsPerMm = 400;
+constexpr int64_t kRapidStepUs = 2 * 25;    // two half-periods at 600 mm/min
+constexpr int64_t kCuttingStepUs = 2 * 50;  // at 300 mm/min
+
+class RunnerTest : public ::testing::Test {
+protected:
+    RunnerTest() {
+        PortSettings& p = machine.state.settings;
+        p.portAddress = 888;
+        for (int a = 0; a < kAxisCount; ++a) {
+            p.axis[a] = AxisSettings{2 + 2 * a, 3 + 2 * a, 0, kStepsPerMm};
+        }
+        p.maxFeedSpeed = 600;
+        p.maxMillingSpeed = 300;
+        machine.state.scale = 1.0f;
+        machine.state.stepDelayUs = stepDelayFor(p, p.maxFeedSpeed);
+        deriveStepSizes(machine.state);
+        folder = std::filesystem::temp_directory_path() /
+                 ("vorlath_runner_" + std::to_string(::testing::UnitTest::GetInstance()
+                                                         ->random_seed()) +
+                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+    ~RunnerTest() override { std::filesystem::remove_all(folder); }
+
+    // Writes `content` as a program file and opens it from the menu.
+    OpenResult open(const std::string& name, const std::string& content) {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        controls.nextChoice = path;
+        return openProgramFile(machine, runner, controls, OpenSource::Menu);
+    }
+    RunReport start() { return runProgram(machine, runner, controls); }
+
+    CountingPort port;
+    VirtualCounter clock;
+    NullStepDisplay display;
+    ScriptedPump pump;
+    Machine machine{port, clock, display, pump};
+    ProgramRunner runner;
+    FakeControls controls;
+    std::filesystem::path folder;
+};
+
+TEST_F(RunnerTest, ThreeLineProgramRunsTwiceSecondRunMakesNoMotion) {
+    ASSERT_EQ(open("three.GC", "G0 X10\r\nG1 Y5\r\nM2\r\n"), OpenResult::Opened);
+
+    const RunReport first = start();
+    EXPECT_EQ(first.end, RunEnd::Stopped);
+    EXPECT_EQ(first.linesRun, 3);
+    EXPECT_EQ(machine.state.position[X], 10 * kStepsPerMm);
+    EXPECT_EQ(machine.state.position[Y], 5 * kStepsPerMm);
+    // X at the rapid speed, then Y at the cutting speed.
+    EXPECT_EQ(clock.count(), 4000 * kRapidStepUs + 2000 * kCuttingStepUs);
+    EXPECT_EQ(machine.state.lineNumber, 1);
+    EXPECT_EQ(machine.state.stopRequested, 0);
+
+    const int64_t writesAfterFirst = port.writes;
+    const RunReport second = start();
+    EXPECT_EQ(second.end, RunEnd::Stopped);
+    EXPECT_EQ(second.linesRun, 3);
+    EXPECT_EQ(port.writes, writesAfterFirst);
+    EXPECT_EQ(machine.state.lineNumber, 1);
+    EXPECT_EQ(runner.programLines.count(), 3);
+    EXPECT_EQ(controls.entry, "M2 \r\n");
+    EXPECT_EQ(controls.lineNumbersShown,
+              (std::vector<std::string>{"1", "2", "3", "1", "2", "3"}));
+}
+
+TEST_F(RunnerTest, StopDuringLine3EndsAfterItAndStartResumesAtLine4) {
+    open("six.GC", "G0 X1\r\nG0 X2\r\nG0 X3\r\nG0 X4\r\nG0 X5\r\nM2\r\n");
+    pump.onStep = [&] {
+        if (controls.lineNumbersShown.back() == "3") requestStop(machine.state);
+    };
+    const RunReport first = start();
+    EXPECT_EQ(first.end, RunEnd::Stopped);
+    EXPECT_EQ(first.linesRun, 3);
+    EXPECT_EQ(machine.state.position[X], 3 * kStepsPerMm);  // line 3 ran to its end
+    EXPECT_EQ(machine.state.lineNumber, 4);
+    EXPECT_EQ(machine.state.stopRequested, 0);
+    EXPECT_EQ(controls.readouts[X], "2.0000");  // a stopped line leaves the readouts
+
+    pump.onStep = nullptr;
+    const RunReport second = start();
+    EXPECT_EQ(second.linesRun, 3);
+    EXPECT_EQ(controls.lineNumbersShown[3], "4");
+    EXPECT_EQ(machine.state.position[X], 5 * kStepsPerMm);
+}
+
+TEST_F(RunnerTest, ReadoutsShowProgramTargetsNotScaled) {
+    machine.state.scale = 2.0f;
+    open("scaled.GC", "G0 X1 Y-0.5 Z0.25\r\nM2\r\n");
+    start();
+    EXPECT_EQ(machine.state.position[X], 2 * kStepsPerMm);
+    EXPECT_EQ(controls.readouts, (std::array<std::string, 3>{"1.0000", "-0.5000", "0.2500"}));
+}
+
+TEST_F(RunnerTest, PendingStopLetsTheNextStartRunOneLine) {
+    open("p.GC", "G0 X1\r\nG0 X2\r\nM2\r\n");
+    requestStop(machine.state);  // Stop pressed while idle
+    const RunReport r = start();
+    EXPECT_EQ(r.end, RunEnd::Stopped);
+    EXPECT_EQ(r.linesRun, 1);
+    EXPECT_EQ(machine.state.lineNumber, 2);
+    EXPECT_EQ(machine.state.stopRequested, 0);
+}
+
+TEST_F(RunnerTest, DirectlyEnteredM2IsAPendingStopAndRewind) {
+    open("p.GC", "G0 X1\r\nG0 X2\r\nM2\r\n");
+    start();
+    controls.entry = "M2";
+    ASSERT_TRUE(executeDirectEntry(machine, controls, kEnterCharacter).has_value());
+    EXPECT_EQ(machine.state.stopRequested, 1);
+    EXPECT_EQ(machine.state.lineNumber, 1);
+    // The box now holds "M2 \r\n", not exactly "M2": Start runs line 1 and ends.
+    EXPECT_EQ(start().linesRun, 1);
+}
+
+TEST_F(RunnerTest, EntryExactlyM2MakesStartReturnClearingOnlyTheStop) {
+    open("p.GC", "G0 X1\r\nM2\r\n");
+    controls.entry = "M2";
+    requestStop(machine.state);
+    const RunReport r = start();
+    EXPECT_EQ(r.end, RunEnd::EntryIsM2);
+    EXPECT_EQ(r.linesRun, 0);
+    EXPECT_EQ(machine.state.stopRequested, 0);
+    EXPECT_EQ(runner.programLines.count(), 0);  // nothing read
+    EXPECT_EQ(machine.state.lineNumber, 1);
+    EXPECT_EQ(controls.entry, "M2");
+
+    controls.entry = "M2 ";  // not exact: the run goes ahead
+    EXPECT_EQ(start().linesRun, 2);
+}
+
+TEST_F(RunnerTest, NoProgramStartReturnsClearingTheStop) {
+    requestStop(machine.state);
+    const RunReport r = start();
+    EXPECT_EQ(r.end, RunEnd::NoProgram);
+    EXPECT_EQ(machine.state.stopRequested, 0);
+    EXPECT_EQ(machine.state.lineNumber, 0);
+}
+
+TEST_F(RunnerTest, ProgramWithoutM2EndsAtItsEndAndStaysThere) {
+    open("nom2.GC", "G0 X1\r\nG0 X2");  // no M2, last line without a break
+    const RunReport first = start();
+    EXPECT_EQ(first.end, RunEnd::EndOfProgram);
+    EXPECT_EQ(first.linesRun, 2);
+    EXPECT_EQ(machine.state.lineNumber, 3);  // one past the last line
+    EXPECT_EQ(machine.state.stopRequested, 0);
+    EXPECT_EQ(controls.readouts[X], "2.0000");
+
+    const int64_t writes = port.writes;
+    const RunReport again = start();
+    EXPECT_EQ(again.end, RunEnd::EndOfProgram);
+    EXPECT_EQ(again.linesRun, 0);
+    EXPECT_EQ(port.writes, writes);
+    EXPECT_EQ(machine.state.lineNumber, 3);
+}
+
+TEST_F(RunnerTest, EmptyFileLinesCountSoLineNumbersMatchTheFile) {
+    open("gaps.GC", "G0 X1\r\n\r\n\r\nG0 X2\r\nM2\r\n");
+    const RunReport r = start();
+    EXPECT_EQ(r.end, RunEnd::Stopped);
+    EXPECT_EQ(r.linesRun, 5);
+    EXPECT_EQ(runner.programLines.count(), 5);
+    EXPECT_EQ(controls.lineNumbersShown, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(machine.state.position[X], 2 * kStepsPerMm);
+}
+
+TEST_F(RunnerTest, OpeningANewFileDiscardsOldLinesAndClearsTheCanvas) {
+    open("a.GC", "G0 X1\r\nG0 X2\r\nM2\r\n");
+    start();
+    ASSERT_EQ(runner.programLines.count(), 3);
+    const int clearsBefore = controls.canvasClears;
+
+    const std::string pathB = (folder / "b.GC").string();
+    std::ofstream(pathB, std::ios::binary) << "G0 Y3\r\nM2\r\n";
+    controls.nextChoice = pathB;
+    EXPECT_EQ(openProgramFile(machine, runner, controls, OpenSource::Toolbar), OpenResult::Opened);
+    EXPECT_EQ(runner.programLines.count(), 0);
+    EXPECT_EQ(controls.canvasClears, clearsBefore + 1);
+    EXPECT_EQ(controls.fileName, pathB);
+    EXPECT_EQ(controls.caption, "VorlathV1.0   - " + pathB);
+    EXPECT_EQ(machine.state.lineNumber, 1);
+
+    EXPECT_EQ(start().linesRun, 2);
+    EXPECT_EQ(runner.programLines.count(), 2);
+    EXPECT_EQ(machine.state.position[Y], 3 * kStepsPerMm);
+}
+
+TEST_F(RunnerTest, MenuCaptionHasTwoSpaces) {
+    open("m.GC", "M2\r\n");
+    EXPECT_EQ(controls.caption, "VorlathV1.0  - " + (folder / "m.GC").string());
+}
+
+TEST_F(RunnerTest, CancelledOpenChangesNothing) {
+    open("a.GC", "G0 X1\r\nG0 X2\r\nM2\r\n");
+    requestStop(machine.state);
+    start();  // one line, lineNumber 2
+    const std::string caption = controls.caption;
+    const int clears = controls.canvasClears;
+    controls.nextChoice.reset();
+    EXPECT_EQ(openProgramFile(machine, runner, controls, OpenSource::Menu), OpenResult::Cancelled);
+    EXPECT_EQ(controls.caption, caption);
+    EXPECT_EQ(controls.canvasClears, clears);
+    EXPECT_EQ(machine.state.lineNumber, 2);
+    EXPECT_EQ(start().linesRun, 2);  // the same file goes on at line 2
+}
+
+TEST_F(RunnerTest, FileThatCannotBeOpenedKeepsItsNameAndRunsNothing) {
+    controls.nextChoice = (folder / "missing.GC").string();
+    EXPECT_EQ(openProgramFile(machine, runner, controls, OpenSource::Menu),
+              OpenResult::OpenFailed);
+    EXPECT_EQ(controls.fileName, *controls.nextChoice);
+    EXPECT_EQ(machine.state.lineNumber, 1);
+    const RunReport r = start();
+    EXPECT_EQ(r.end, RunEnd::EndOfProgram);
+    EXPECT_EQ(r.linesRun, 0);
+}
+
+// Start, Enter and Open arriving from a handler nested inside a step of a running program.
+TEST_F(RunnerTest, NestedStartEnterAndOpenAreRefusedDuringARun) {
+    open("a.GC", "G0 X1\r\nM2\r\n");
+    bool tried = false;
+    pump.onStep = [&] {
+        if (tried) return;
+        tried = true;
+        const std::string entryBefore = controls.entry;
+        const int dialogs = controls.dialogsShown;
+        EXPECT_EQ(runProgram(machine, runner, controls).end, RunEnd::RefusedBusy);
+        EXPECT_EQ(executeDirectEntry(machine, controls, kEnterCharacter), MoveResult::RefusedBusy);
+        EXPECT_EQ(openProgramFile(machine, runner, controls, OpenSource::Menu),
+                  OpenResult::RefusedBusy);
+        EXPECT_EQ(controls.entry, entryBefore);
+        EXPECT_EQ(controls.dialogsShown, dialogs);
+    };
+    const RunReport r = start();
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(r.linesRun, 2);
+    EXPECT_EQ(machine.state.position[X], kStepsPerMm);
+    EXPECT_FALSE(machine.flags.runActive);
+}
+
+TEST_F(RunnerTest, NestedStartBetweenLinesIsRefusedToo) {
+    open("a.GC", "G0 X1\r\nG0 X2\r\nM2\r\n");
+    int refused = 0;
+    pump.onLine = [&] {
+        if (runProgram(machine, runner, controls).end == RunEnd::RefusedBusy) ++refused;
+    };
+    EXPECT_EQ(start().linesRun, 3);
+    EXPECT_EQ(refused, 3);
+}
+
+TEST_F(RunnerTest, StartAndEnterWhileAJogRunsAreRefused) {
+    open("a.GC", "G0 X1\r\nM2\r\n");
+    machine.flags.jogRunning = true;
+    requestStop(machine.state);
+    controls.entry = "G0 X5";
+    EXPECT_EQ(start().end, RunEnd::RefusedBusy);
+    EXPECT_EQ(machine.state.stopRequested, 1);  // a refused Start changes no state
+    EXPECT_EQ(executeDirectEntry(machine, controls, kEnterCharacter), MoveResult::RefusedBusy);
+    EXPECT_EQ(controls.entry, "G0 X5");
+    EXPECT_EQ(machine.state.target[X], 0.0f);
+    EXPECT_EQ(port.writes, 0);
+}
+
+TEST_F(RunnerTest, ClosingTheWindowEndsTheRunAtTheNextStep) {
+    open("a.GC", "G0 X10\r\nG0 X20\r\nM2\r\n");
+    pump.onStep = [&] { machine.flags.abortRequested = true; };
+    const RunReport r = start();
+    EXPECT_EQ(r.end, RunEnd::Aborted);
+    EXPECT_EQ(r.linesRun, 1);
+    EXPECT_LT(machine.state.position[X], 10);
+    EXPECT_FALSE(machine.flags.runActive);
+}
+
+TEST_F(RunnerTest, OutOfRangeLineEndsTheRunWithoutMovingOrLosingTheToolPosition) {
+    open("huge.GC", "G0 X1\r\nG0 X1e30\r\nG0 X2\r\nM2\r\n");
+    const RunReport r = start();
+    EXPECT_EQ(r.end, RunEnd::MoveRefused);
+    EXPECT_EQ(r.linesRun, 2);
+    EXPECT_EQ(machine.state.target[X], 1.0f);  // back where the tool is
+    EXPECT_EQ(machine.state.lineNumber, 3);
+    EXPECT_EQ(start().linesRun, 2);  // X2 plans from X1
+    EXPECT_EQ(machine.state.position[X], 2 * kStepsPerMm);
+}
+
+TEST_F(RunnerTest, EnterRunsTheTypedLineAndLeavesItWithTheLineEnd) {
+    controls.entry = "G1 X5 Y5";
+    const auto r = executeDirectEntry(machine, controls, kEnterCharacter);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, MoveResult::Done);
+    EXPECT_EQ(controls.entry, "G1 X5 Y5 \r\n");
+    EXPECT_EQ(machine.state.position[X], 5 * kStepsPerMm);
+    EXPECT_EQ(machine.state.position[Y], 5 * kStepsPerMm);
+    EXPECT_EQ(clock.count(), 4000 * kCuttingStepUs);
+    EXPECT_EQ(machine.state.start[X], 0.0f);  // start = the target before the line
+    EXPECT_EQ(controls.readoutWrites, 0);      // readouts are the step routine's here
+    EXPECT_EQ(machine.state.lineNumber, 0);
+    EXPECT_EQ(machine.state.stopRequested, 0);
+}
+
+TEST_F(RunnerTest, EnterTwiceReadsTheOldLineAgain) {
+    controls.entry = "G0 X1";
+    executeDirectEntry(machine, controls, kEnterCharacter);
+    controls.entry += "G0 Y2";  // typed behind the first line
+    executeDirectEntry(machine, controls, kEnterCharacter);
+    EXPECT_EQ(machine.state.position[X], 1 * kStepsPerMm);
+    EXPECT_EQ(machine.state.position[Y], 2 * kStepsPerMm);
+}
+
+TEST_F(RunnerTest, OtherCharactersAreLeftToTheBox) {
+    controls.entry = "G0 X5";
+    EXPECT_FALSE(executeDirectEntry(machine, controls, U'a').has_value());
+    EXPECT_FALSE(executeDirectEntry(machine, controls, 10).has_value());
+    EXPECT_EQ(controls.entry, "G0 X5");
+    EXPECT_EQ(port.writes, 0);
+}
+
+TEST_F(RunnerTest, EnterWithOutOfRangeCoordinatePutsTargetBack) {
+    controls.entry = "G0 Y1e20";
+    EXPECT_EQ(executeDirectEntry(machine, controls, kEnterCharacter), MoveResult::RefusedRange);
+    EXPECT_EQ(machine.state.target[Y], 0.0f);
+    controls.entry = "G0 Y1";
+    executeDirectEntry(machine, controls, kEnterCharacter);
+    EXPECT_EQ(machine.state.position[Y], kStepsPerMm);
+}
+
+}  // namespace
+}  // namespace vorlath

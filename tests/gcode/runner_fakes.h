@@ -1,0 +1,71 @@
+// Fakes for runner tests: controls over strings, a port that records, a scripted pump.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/event_pump.h"
+#include "core/port_bits.h"
+#include "gcode/runner_controls.h"
+
+namespace vorlath::testing {
+
+// The main window's controls as plain strings, with a log of what the runner wrote.
+class FakeControls final : public RunnerControls {
+public:
+    std::string entry;
+    std::string fileName;
+    std::string caption;
+    std::array<std::string, 3> readouts{"0.0000", "0.0000", "0.0000"};
+    std::vector<std::string> lineNumbersShown;  // every setLineNumberText, in order
+    int readoutWrites = 0;
+    int canvasClears = 0;
+    int dialogsShown = 0;
+    std::optional<std::string> nextChoice;  // what the open dialog returns; nothing = cancel
+
+    std::string entryText() const override { return entry; }
+    void setEntryText(std::string_view text) override { entry = text; }
+    void appendEntryText(std::string_view text) override { entry.append(text); }
+    void setLineNumberText(std::string_view text) override {
+        lineNumbersShown.emplace_back(text);
+    }
+    std::string fileNameText() const override { return fileName; }
+    void setFileNameText(std::string_view text) override { fileName = text; }
+    std::string readoutText(AxisId axis) const override { return readouts[index(axis)]; }
+    void setReadoutText(AxisId axis, std::string_view text) override {
+        readouts[index(axis)] = text;
+        ++readoutWrites;
+    }
+    void setCaption(std::string_view text) override { caption = text; }
+    void clearCanvas() override { ++canvasClears; }
+    std::optional<std::string> chooseProgramFile() override {
+        ++dialogsShown;
+        return nextChoice;
+    }
+};
+
+// Counts every bit operation; the tests only need to know whether anything was written.
+class CountingPort final : public ParallelPortBits {
+public:
+    int64_t writes = 0;
+    void SetPortBit(int32_t, int32_t) override { ++writes; }
+    void ClrPortBit(int32_t, int32_t) override { ++writes; }
+    void NotPortBit(int32_t, int32_t) override { ++writes; }
+};
+
+// Runs `onStep` / `onLine` at each dispatch: handlers nested inside a run.
+class ScriptedPump final : public EventPump {
+public:
+    std::function<void()> onStep;
+    std::function<void()> onLine;
+    void processPendingEvents(PumpSite site) override {
+        const auto& handler = site == PumpSite::Step ? onStep : onLine;
+        if (handler) handler();
+    }
+};
+
+}  // namespace vorlath::testing
