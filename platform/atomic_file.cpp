@@ -1,0 +1,122 @@
+// Temporary file, fsync, rename: the atomic replacement behind every INI write.
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <optional>
+
+namespace vorlath {
+
+namespace {
+
+FileWriteCalls& installedCalls() {
+    static FileWriteCalls calls = systemFileWriteCalls();
+    return calls;
+}
+
+// `path` itself, or the file a symbolic link at `path` points to.
+std::string resolvedTarget(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return path;
+    return resolved;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+struct TempFile {
+    std::string path;
+    int fd = -1;
+};
+
+// Creates "<path>.tmp.<pid>.<n>" exclusively; mode 0666 less the umask, as a new file
+// would get. Nothing when the folder refuses.
+std::optional<TempFile> createTempBeside(const std::string& path) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        TempFile temp;
+        temp.path = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (temp.fd >= 0) return temp;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool writeAll(const FileWriteCalls& calls, int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = calls.write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;  // 0 would loop forever: treat as a failure
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Write, flush and close the temporary file; the descriptor is closed in every case.
+bool fillTemp(const FileWriteCalls& calls, int fd, std::string_view bytes) {
+    bool ok = writeAll(calls, fd, bytes) && calls.fsync(fd) == 0;
+    ok = calls.close(fd) == 0 && ok;
+    return ok;
+}
+
+// Makes the rename itself durable. Best effort: the new file is in place either way.
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileWriteCalls systemFileWriteCalls() {
+    return FileWriteCalls{
+        [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
+        [](int fd) { return ::fsync(fd); },
+        [](int fd) { return ::close(fd); },
+        [](const char* from, const char* to) { return ::rename(from, to); },
+    };
+}
+
+FileWriteCalls setFileWriteCalls(FileWriteCalls calls) {
+    FileWriteCalls previous = std::move(installedCalls());
+    installedCalls() = std::move(calls);
+    return previous;
+}
+
+bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
+    const std::string target = resolvedTarget(path);
+    struct stat old {};
+    const bool hadFile = ::stat(target.c_str(), &old) == 0;
+
+    std::optional<TempFile> temp = createTempBeside(target);
+    if (!temp) return false;
+    if (hadFile) {
+        // Keep the old file's permissions and, where allowed, its owner. Failures here
+        // only change who may read the new file, so they do not stop the save.
+        (void)::fchown(temp->fd, old.st_uid, old.st_gid);
+        (void)::fchmod(temp->fd, old.st_mode & 07777);
+    }
+    const FileWriteCalls& calls = installedCalls();
+    if (!fillTemp(calls, temp->fd, bytes) ||
+        calls.rename(temp->path.c_str(), target.c_str()) != 0) {
+        ::unlink(temp->path.c_str());
+        return false;
+    }
+    syncFolder(folderOf(target));
+    return true;
+}
+
+}  // namespace vorlath

@@ -1,0 +1,40 @@
+// Replacing a file's whole content so that readers see either the old bytes or the new,
+// never a mixture, a truncated file or nothing.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vorlath {
+
+// The system calls replaceFileAtomically makes after the temporary file is open. Each has
+// the signature and the error convention (-1 and errno) of its POSIX namesake; `close`
+// must release the descriptor even when it reports failure, as POSIX close does on Linux.
+// Tests install failing versions to stand for a full disk, an I/O error or a refused
+// rename; `write` may also return short counts, which the writer must cope with.
+struct FileWriteCalls {
+    std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
+    std::function<int(int fd)> fsync;
+    std::function<int(int fd)> close;
+    std::function<int(const char* from, const char* to)> rename;
+};
+
+// The real system calls.
+FileWriteCalls systemFileWriteCalls();
+
+// Installs `calls` for every later replacement and returns the ones in force before.
+// Single-threaded use only (the program and its tests are).
+FileWriteCalls setFileWriteCalls(FileWriteCalls calls);
+
+// Writes `bytes` to a new temporary file beside `path` (same folder, so same file system),
+// flushes it to the disk, gives it the old file's permission bits, and renames it over
+// `path`. A symbolic link at `path` is followed: its target is replaced, the link stays.
+// Returns false when any step fails; the old file is then untouched and the temporary
+// file removed. The folder needs write permission; the old file itself does not.
+bool replaceFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace vorlath
