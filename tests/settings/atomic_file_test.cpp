@@ -1,0 +1,226 @@
+// replaceFileAtomically and the file-level INI service: all or nothing, whatever fails.
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "platform/ini_file.h"
+#include "tests/settings/test_files.h"
+
+namespace vorlath {
+namespace {
+
+using test::readBytes;
+using test::TempFolder;
+using test::writeBytes;
+
+// Installs replacement system calls for the life of the guard.
+class ScopedWriteCalls {
+  public:
+    explicit ScopedWriteCalls(FileWriteCalls calls)
+        : previous_(setFileWriteCalls(std::move(calls))) {}
+    ~ScopedWriteCalls() { setFileWriteCalls(std::move(previous_)); }
+
+  private:
+    FileWriteCalls previous_;
+};
+
+ino_t inodeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return info.st_ino;
+}
+
+const std::string kOld = "[S]\r\nK=1\r\n; keep me\r\n";
+const std::string kNew = "[S]\r\nK=2\r\n; keep me\r\n[T]\r\nL=3\r\n";
+
+TEST(AtomicReplace, RenamesACompleteTempFileFromTheSameFolderOverTheOldOne) {
+    TempFolder folder;
+    const std::string path = folder.file("CNC.ini");
+    writeBytes(path, kOld);
+    const ino_t oldInode = inodeOf(path);
+    FILE* oldHandle = std::fopen(path.c_str(), "rb");  // a reader that opened it before
+    ASSERT_NE(oldHandle, nullptr);
+
+    // At the moment of the rename the old file must still be whole and the temporary file
+    // must already hold every new byte, beside it in the same folder.
+    int renames = 0;
+    FileWriteCalls calls = systemFileWriteCalls();
+    calls.rename = [&](const char* from, const char* to) {
+        ++renames;
+        EXPECT_EQ(std::string(to), path);
+        EXPECT_EQ(std::filesystem::path(from).parent_path(),
+                  std::filesystem::path(path).parent_path());
+        EXPECT_EQ(readBytes(to), kOld);
+        EXPECT_EQ(readBytes(from), kNew);
+        return ::rename(from, to);
+    };
+    {
+        ScopedWriteCalls guard(std::move(calls));
+        EXPECT_TRUE(replaceFileAtomically(path, kNew));
+    }
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(readBytes(path), kNew);
+    EXPECT_NE(inodeOf(path), oldInode);  // a new file took the name; the old was not rewritten
+    char buffer[256] = {};
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, oldHandle);
+    std::fclose(oldHandle);
+    EXPECT_EQ(std::string(buffer, got), kOld);  // the earlier reader still sees the old bytes
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"CNC.ini"});
+}
+
+// Every system call of a replacement failing in turn: each leaves the old file as it was
+// and no temporary file behind. Writes are cut into 4-byte pieces so there are many of them.
+TEST(AtomicReplace, AnyFailingCallLeavesTheOldFileByteForByte) {
+    TempFolder folder;
+    const std::string path = folder.file("CNC.ini");
+    enum class Call { Write, Fsync, Close, Rename };
+    struct Plan {
+        Call call;
+        int failAt;  // 0-based index of the failing call of that kind
+    };
+    std::vector<Plan> plans;
+    const int writeCalls = static_cast<int>((kNew.size() + 3) / 4);
+    for (int i = 0; i < writeCalls; ++i) plans.push_back({Call::Write, i});
+    plans.push_back({Call::Fsync, 0});
+    plans.push_back({Call::Close, 0});
+    plans.push_back({Call::Rename, 0});
+
+    for (const Plan& plan : plans) {
+        writeBytes(path, kOld);
+        int counts[4] = {};
+        auto failsNow = [&](Call call) {
+            return counts[static_cast<int>(call)]++ == plan.failAt && call == plan.call;
+        };
+        FileWriteCalls calls;
+        calls.write = [&](int fd, const void* data, std::size_t size) -> ssize_t {
+            if (failsNow(Call::Write)) {
+                errno = ENOSPC;  // as on /dev/full
+                return -1;
+            }
+            return ::write(fd, data, std::min<std::size_t>(size, 4));
+        };
+        calls.fsync = [&](int fd) {
+            if (failsNow(Call::Fsync)) return errno = EIO, -1;
+            return ::fsync(fd);
+        };
+        calls.close = [&](int fd) {
+            const int result = ::close(fd);
+            if (failsNow(Call::Close)) return errno = EIO, -1;
+            return result;
+        };
+        calls.rename = [&](const char* from, const char* to) {
+            if (failsNow(Call::Rename)) return errno = EXDEV, -1;
+            return ::rename(from, to);
+        };
+        ScopedWriteCalls guard(std::move(calls));
+        EXPECT_FALSE(replaceFileAtomically(path, kNew))
+            << "call " << static_cast<int>(plan.call) << " #" << plan.failAt;
+        EXPECT_EQ(readBytes(path), kOld);
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"CNC.ini"});
+        if (plan.call == Call::Write) {
+            EXPECT_EQ(counts[0], plan.failAt + 1);  // no write after the failing one
+        }
+    }
+}
+
+TEST(AtomicReplace, ShortWritesAndInterruptionsStillWriteEveryByte) {
+    TempFolder folder;
+    const std::string path = folder.file("CNC.ini");
+    writeBytes(path, kOld);
+    int calls = 0;
+    FileWriteCalls fake = systemFileWriteCalls();
+    fake.write = [&](int fd, const void* data, std::size_t) -> ssize_t {
+        if (calls++ % 2 == 0) return errno = EINTR, -1;
+        return ::write(fd, data, 1);
+    };
+    ScopedWriteCalls guard(std::move(fake));
+    EXPECT_TRUE(replaceFileAtomically(path, kNew));
+    EXPECT_EQ(readBytes(path), kNew);
+}
+
+TEST(AtomicReplace, AWriteThatMakesNoProgressFailsInsteadOfLooping) {
+    TempFolder folder;
+    const std::string path = folder.file("CNC.ini");
+    writeBytes(path, kOld);
+    FileWriteCalls fake = systemFileWriteCalls();
+    fake.write = [](int, const void*, std::size_t) -> ssize_t { return 0; };
+    ScopedWriteCalls guard(std::move(fake));
+    EXPECT_FALSE(replaceFileAtomically(path, kNew));
+    EXPECT_EQ(readBytes(path), kOld);
+}
+
+TEST(AtomicReplace, KeepsPermissionsAndFollowsASymbolicLink) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("real"));
+    const std::string target = folder.file("real/CNC.ini");
+    const std::string link = folder.file("CNC.ini");
+    writeBytes(target, kOld);
+    ::chmod(target.c_str(), 0640);
+    std::filesystem::create_symlink(target, link);
+
+    EXPECT_TRUE(replaceFileAtomically(link, kNew));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readBytes(target), kNew);
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"CNC.ini", "real"}));
+}
+
+TEST(AtomicReplace, ReadOnlyFolderFailsAndKeepsTheFile) {
+    TempFolder folder;
+    const std::string path = folder.file("CNC.ini");
+    writeBytes(path, kOld);
+    ::chmod(folder.path().c_str(), 0555);
+    if (::access(folder.path().c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "running with rights that ignore folder permissions (root)";
+    }
+    EXPECT_FALSE(replaceFileAtomically(path, kNew));
+    EXPECT_EQ(readBytes(path), kOld);
+}
+
+TEST(IniFileService, ReadsWritesAndNeverOverwritesWhatItCannotRead) {
+    TempFolder folder;
+    const std::string path = folder.file("CNC.ini");
+    EXPECT_EQ(readIniFile(path).state, IniFileState::Missing);
+    EXPECT_EQ(readIniItem(path, "S", "K"), "");
+
+    ASSERT_TRUE(writeIniItem(path, "S", "K", "5"));  // creates file and section
+    EXPECT_EQ(readBytes(path), "[S]\r\nK=5\r\n");
+    EXPECT_EQ(listIniSectionNames(path), std::vector<std::string>{"S"});
+    EXPECT_EQ(readIniItem(path, "S", "K"), "5");
+
+    // Writing the value the file already has leaves the file alone (same inode).
+    const ino_t inode = inodeOf(path);
+    EXPECT_TRUE(writeIniItem(path, "S", "K", "5"));
+    EXPECT_EQ(inodeOf(path), inode);
+
+    // Something at the path that cannot be read as a file is never replaced.
+    const std::string folderPath = folder.file("dir.ini");
+    std::filesystem::create_directory(folderPath);
+    EXPECT_EQ(readIniFile(folderPath).state, IniFileState::Unreadable);
+    EXPECT_FALSE(writeIniItem(folderPath, "S", "K", "5"));
+    EXPECT_TRUE(std::filesystem::is_directory(folderPath));
+}
+
+TEST(IniFileService, BatchWriteIsAllOrNothing) {
+    TempFolder folder;
+    const std::string path = folder.file("CNC.ini");
+    writeBytes(path, kOld);
+    const IniItem refused[] = {{"K", "9"}, {"bad=key", "1"}};
+    EXPECT_FALSE(writeIniItems(path, "S", refused));
+    EXPECT_EQ(readBytes(path), kOld);
+
+    const IniItem items[] = {{"K", "7"}, {"M", "8"}};
+    EXPECT_TRUE(writeIniItems(path, "S", items));
+    EXPECT_EQ(readBytes(path), "[S]\r\nK=7\r\nM=8\r\n; keep me\r\n");
+}
+
+}  // namespace
+}  // namespace vorlath
