@@ -1,0 +1,116 @@
+// Manual motion: jogging by a chosen distance, keyboard jogging, return to origin.
+#include "core/manual_motion.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "core/step_output.h"
+
+namespace vorlath {
+
+namespace {
+
+// Holds MotionFlags::jogRunning for the lifetime of one jog.
+class JogRunningGuard {
+  public:
+    explicit JogRunningGuard(MotionFlags& flags) : flags_(flags) { flags_.jogRunning = true; }
+    ~JogRunningGuard() { flags_.jogRunning = false; }
+    JogRunningGuard(const JogRunningGuard&) = delete;
+    JogRunningGuard& operator=(const JogRunningGuard&) = delete;
+
+  private:
+    MotionFlags& flags_;
+};
+
+// n = trunc(jogDistance / stepSize) in double. NoSteps for n <= 0 or an unusable axis;
+// RefusedRange when n is NaN, +infinity or beyond the signed 32-bit range.
+JogResult jogStepCount(float jogDistanceMm, float stepSizeMm, int32_t& steps) {
+    steps = 0;
+    if (!(stepSizeMm > 0.0f)) return JogResult::NoSteps;  // also catches NaN
+    const double n = std::trunc(static_cast<double>(jogDistanceMm) / stepSizeMm);
+    if (n <= 0.0) return JogResult::NoSteps;
+    if (!(n <= std::numeric_limits<int32_t>::max())) return JogResult::RefusedRange;
+    steps = static_cast<int32_t>(n);
+    return JogResult::Done;
+}
+
+bool scaleIsUnusable(float scale) { return !std::isfinite(scale) || std::fabs(scale) <= 1e-7; }
+
+// The readout text in program units, narrowed to the float it is stored as.
+bool readoutToStart(std::string_view text, double divisor, float& start) {
+    start = static_cast<float>(toNumber(text) / divisor);
+    return std::isfinite(start);
+}
+
+}  // namespace
+
+float jogDistanceFromText(std::string_view text) { return static_cast<float>(toNumber(text)); }
+
+JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistance) {
+    if (machine.flags.jogRunning) return JogResult::RefusedBusy;
+    if (direction != 1 && direction != -1) return JogResult::NoSteps;
+    int32_t steps = 0;
+    const JogResult count = jogStepCount(jogDistance, machine.state.stepSize[index(axis)], steps);
+    if (count != JogResult::Done) return count;
+
+    JogRunningGuard guard(machine.flags);
+    for (int32_t i = 0; i < steps; ++i) {
+        if (machine.flags.abortRequested) return JogResult::Aborted;
+        stepAxis(machine, axis, direction);
+    }
+    return JogResult::Done;
+}
+
+KeyboardPollResult pollKeyboardJog(Machine& machine, const HeldKeys& keys,
+                                   bool keyboardControlTicked, float jogDistance,
+                                   const std::function<void(int32_t periodMs)>& setTimerPeriodMs) {
+    if (setTimerPeriodMs) setTimerPeriodMs(kKeyboardPollPeriodMs);
+    if (!keyboardControlTicked) return {};
+    // Inside a running jog (this poll was dispatched from one of its steps) nothing may start:
+    // returning before the keys are read keeps polls from nesting at all.
+    if (machine.flags.jogRunning) return {0, JogResult::RefusedBusy};
+    for (const KeyboardJogKey& key : kKeyboardJogTable) {
+        if (keys.isHeld(key.keyCode)) {
+            return {key.keyCode, jogAxis(machine, key.axis, key.direction, jogDistance)};
+        }
+    }
+    return {};
+}
+
+MoveResult returnToOrigin(Machine& machine, std::string_view xText, std::string_view yText,
+                          std::string_view zText) {
+    const MotionFlags& flags = machine.flags;
+    if (machine.motionRunning() || flags.runActive) return MoveResult::RefusedBusy;
+    MachineState& state = machine.state;
+    if (scaleIsUnusable(state.scale)) return MoveResult::RefusedRange;
+
+    float start[kAxisCount];
+    if (!readoutToStart(xText, state.scale, start[index(AxisId::X)]) ||
+        !readoutToStart(yText, state.scale, start[index(AxisId::Y)]) ||
+        !readoutToStart(zText, 1.0, start[index(AxisId::Z)])) {
+        return MoveResult::RefusedRange;
+    }
+
+    float oldStart[kAxisCount], oldTarget[kAxisCount];
+    for (int a = 0; a < kAxisCount; ++a) {
+        oldStart[a] = std::exchange(state.start[a], start[a]);
+        oldTarget[a] = std::exchange(state.target[a], 0.0f);
+    }
+    const MoveResult result = executeMove(machine);
+    if (result == MoveResult::RefusedRange) {  // nothing moved: leave the program's points
+        for (int a = 0; a < kAxisCount; ++a) {
+            state.start[a] = oldStart[a];
+            state.target[a] = oldTarget[a];
+        }
+    }
+    return result;
+}
+
+void zeroReadouts(StepDisplay& display) {
+    display.showReadout(AxisId::X, kZeroReadoutText);
+    display.showReadout(AxisId::Y, kZeroReadoutText);
+    display.showReadout(AxisId::Z, kZeroReadoutText);
+}
+
+}  // namespace vorlath

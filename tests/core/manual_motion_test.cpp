@@ -1,0 +1,421 @@
+// Jogs, keyboard polls and return to origin against the fake machine.
+#include "core/manual_motion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/core/fakes.h"
+
+namespace vorlath {
+namespace {
+
+using testing::FakeMachine;
+using testing::Log;
+
+constexpr int X = index(AxisId::X);
+constexpr int Y = index(AxisId::Y);
+constexpr int Z = index(AxisId::Z);
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+std::vector<std::string> repeat(const std::string& step, int count) {
+    return std::vector<std::string>(static_cast<std::size_t>(count), step);
+}
+
+bool writesPort(const Log& log) {
+    return std::any_of(log.begin(), log.end(), [](const std::string& entry) {
+        return entry.rfind("set ", 0) == 0 || entry.rfind("clr ", 0) == 0 ||
+               entry.rfind("not ", 0) == 0;
+    });
+}
+
+// The text the display last showed for an axis; "0.0000" before any step, as after start-up.
+std::string lastReadout(const Log& log, char axis) {
+    const std::string prefix = std::string("readout ") + axis + " ";
+    for (auto it = log.rbegin(); it != log.rend(); ++it) {
+        if (it->rfind(prefix, 0) == 0) return it->substr(prefix.size());
+    }
+    return "0.0000";
+}
+
+// ---- jogAxis ----
+
+struct JogCase {
+    const char* name;
+    AxisId axis;
+    float stepSize;  // mm per step of `axis`
+    float jogDistance;
+    int direction;
+    JogResult result;
+    int positionChange;  // on `axis`; the other axes never move
+};
+
+class JogAxisTable : public ::testing::TestWithParam<JogCase> {};
+
+TEST_P(JogAxisTable, StepsTheIntegerPartOfDistanceOverStepSize) {
+    const JogCase& c = GetParam();
+    FakeMachine f;
+    MachineState& s = f.machine.state;
+    s.stepSize[index(c.axis)] = c.stepSize;
+    s.start[X] = 3.0f;
+    s.target[Y] = 7.0f;
+
+    EXPECT_EQ(jogAxis(f.machine, c.axis, c.direction, c.jogDistance), c.result);
+
+    const char axisName = "XYZ"[index(c.axis)];
+    const std::string step = std::string(1, axisName) + (c.direction > 0 ? "+" : "-");
+    EXPECT_EQ(f.stepOrder(), repeat(step, std::abs(c.positionChange)));
+    for (int a = 0; a < kAxisCount; ++a) {
+        EXPECT_EQ(s.position[a], a == index(c.axis) ? c.positionChange : 0) << "axis " << a;
+    }
+    if (c.positionChange == 0) {
+        EXPECT_FALSE(writesPort(f.log));
+    }
+    // A jog moves the machine only: the program's points stay, so the work origin shifts.
+    EXPECT_EQ(s.start[X], 3.0f);
+    EXPECT_EQ(s.target[Y], 7.0f);
+    EXPECT_FALSE(f.machine.flags.jogRunning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JogAxisTable,
+    ::testing::Values(
+        JogCase{"FourYStepsFor0_01At0_0025", AxisId::Y, 0.0025f, 0.01f, +1, JogResult::Done, 4},
+        JogCase{"ThreeXStepsFor0_01At0_003", AxisId::X, 0.003f, 0.01f, +1, JogResult::Done, 3},
+        JogCase{"MinusDirection", AxisId::X, 0.0025f, 0.01f, -1, JogResult::Done, -4},
+        JogCase{"ZAxis", AxisId::Z, 0.0025f, 0.1f, -1, JogResult::Done, -40},
+        JogCase{"BelowStepSize", AxisId::Z, 0.0025f, 0.002f, +1, JogResult::NoSteps, 0},
+        JogCase{"ZeroDistance", AxisId::Y, 0.0025f, 0.0f, +1, JogResult::NoSteps, 0},
+        JogCase{"NegativeDistance", AxisId::Y, 0.0025f, -1.0f, +1, JogResult::NoSteps, 0},
+        JogCase{"UnconfiguredAxis", AxisId::X, 0.0f, 1.0f, +1, JogResult::NoSteps, 0},
+        JogCase{"NegativeStepSize", AxisId::X, -0.0025f, 1.0f, +1, JogResult::NoSteps, 0},
+        JogCase{"NaNStepSize", AxisId::X, kNaN, 1.0f, +1, JogResult::NoSteps, 0},
+        JogCase{"DirectionZero", AxisId::X, 0.0025f, 1.0f, 0, JogResult::NoSteps, 0},
+        JogCase{"DirectionTwo", AxisId::X, 0.0025f, 1.0f, 2, JogResult::NoSteps, 0},
+        JogCase{"NaNDistance", AxisId::X, 0.0025f, kNaN, +1, JogResult::RefusedRange, 0},
+        JogCase{"InfiniteDistance", AxisId::X, 0.0025f, kInf, +1, JogResult::RefusedRange, 0},
+        JogCase{"CountBeyond32Bits", AxisId::X, 0.0025f, 1e7f, +1, JogResult::RefusedRange, 0},
+        JogCase{"TinyStepSize", AxisId::X, 1e-30f, 1.0f, +1, JogResult::RefusedRange, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The 32-bit bound itself: 2^31 steps are refused, the largest float below 2^31 starts
+// (and is cut short by the abort after its first step).
+TEST(JogAxisRange, CountMustFitSigned32Bits) {
+    FakeMachine f;
+    f.machine.state.stepSize[X] = 1.0f;
+    EXPECT_EQ(jogAxis(f.machine, AxisId::X, +1, 2147483648.0f), JogResult::RefusedRange);
+    EXPECT_EQ(f.machine.state.position[X], 0);
+
+    f.pump.nested = [&] { f.machine.flags.abortRequested = true; };
+    EXPECT_EQ(jogAxis(f.machine, AxisId::X, +1, 2147483520.0f), JogResult::Aborted);
+    EXPECT_EQ(f.machine.state.position[X], 1);
+    EXPECT_FALSE(f.machine.flags.jogRunning);
+}
+
+// Every item of the jog-distance box, read as the box's slot reads it, at 400 pulses per mm.
+TEST(JogDistanceItems, EachItemJogsItsDistance) {
+    const int expectedSteps[] = {4, 40, 400, 4000, 40000};
+    ASSERT_EQ(kJogDistanceItems.size(), std::size(expectedSteps));
+    EXPECT_EQ(kJogDistanceItems.front(), "0.01");  // shown after start-up
+    for (std::size_t i = 0; i < kJogDistanceItems.size(); ++i) {
+        FakeMachine f;
+        const float distance = jogDistanceFromText(kJogDistanceItems[i]);
+        EXPECT_EQ(jogAxis(f.machine, AxisId::Y, +1, distance), JogResult::Done);
+        EXPECT_EQ(f.machine.state.position[Y], expectedSteps[i]) << kJogDistanceItems[i];
+    }
+    EXPECT_EQ(jogDistanceFromText("abc"), 0.0f);
+}
+
+class JogNesting : public ::testing::Test {
+  protected:
+    FakeMachine f;
+};
+
+TEST_F(JogNesting, JogInsideAJogIsRefused) {
+    JogResult nested = JogResult::Done;
+    f.pump.nested = [&] { nested = jogAxis(f.machine, AxisId::X, +1, 1.0f); };
+    EXPECT_EQ(jogAxis(f.machine, AxisId::Y, +1, 0.01f), JogResult::Done);
+    EXPECT_EQ(nested, JogResult::RefusedBusy);
+    EXPECT_EQ(f.stepOrder(), repeat("Y+", 4));
+}
+
+TEST_F(JogNesting, JogDuringAMoveIsAllowedAndLeavesTheMoveIntact) {
+    MachineState& s = f.machine.state;
+    s.target[X] = 0.01f;  // 4 X steps
+    JogResult nested = JogResult::NoSteps;
+    f.pump.nested = [&] { nested = jogAxis(f.machine, AxisId::Y, +1, 0.01f); };
+    EXPECT_EQ(executeMove(f.machine), MoveResult::Done);
+    EXPECT_EQ(nested, JogResult::Done);
+    // The jog ran inside the move's first step, before that step's readout; the move still
+    // made all its own steps.
+    std::vector<std::string> expected = repeat("Y+", 4);
+    expected.insert(expected.end(), 4, "X+");
+    EXPECT_EQ(f.stepOrder(), expected);
+    EXPECT_EQ(s.position[X], 4);
+    EXPECT_EQ(s.position[Y], 4);
+}
+
+TEST_F(JogNesting, AbortEndsTheJogAtTheNextStep) {
+    f.pump.nested = [&] { f.machine.flags.abortRequested = true; };
+    EXPECT_EQ(jogAxis(f.machine, AxisId::Z, +1, 1.0f), JogResult::Aborted);
+    EXPECT_EQ(f.machine.state.position[Z], 1);
+    EXPECT_FALSE(f.machine.flags.jogRunning);
+    EXPECT_EQ(jogAxis(f.machine, AxisId::Z, +1, 1.0f), JogResult::Aborted);
+    EXPECT_EQ(f.machine.state.position[Z], 1);
+}
+
+// ---- pollKeyboardJog ----
+
+class FakeKeys final : public HeldKeys {
+  public:
+    bool isHeld(int32_t keyCode) const override { return held.count(keyCode) != 0; }
+    std::set<int32_t> held;
+};
+
+class KeyboardPoll : public ::testing::Test {
+  protected:
+    KeyboardPollResult poll(bool ticked = true) {
+        return pollKeyboardJog(f.machine, keys, ticked, 0.01f, [&](int32_t periodMs) {
+            f.log.push_back("timer " + std::to_string(periodMs));
+        });
+    }
+    int timerSets() const {
+        return static_cast<int>(std::count(f.log.begin(), f.log.end(), "timer 10"));
+    }
+
+    FakeMachine f;
+    FakeKeys keys;
+};
+
+TEST_F(KeyboardPoll, SwitchOffMovesNothingButStillSetsTheTimer) {
+    keys.held = {136, 135, 154};
+    const KeyboardPollResult r = poll(false);
+    EXPECT_EQ(r.keyCode, 0);
+    EXPECT_EQ(f.log, Log{"timer 10"});
+}
+
+TEST_F(KeyboardPoll, NoKeyHeldMovesNothing) {
+    const KeyboardPollResult r = poll();
+    EXPECT_EQ(r.keyCode, 0);
+    EXPECT_EQ(r.jog, JogResult::NoSteps);
+    EXPECT_EQ(f.log, Log{"timer 10"});
+}
+
+TEST_F(KeyboardPoll, TimerIsSetBeforeTheJog) {
+    keys.held = {155};
+    poll();
+    ASSERT_FALSE(f.log.empty());
+    EXPECT_EQ(f.log.front(), "timer 10");
+    EXPECT_EQ(f.stepOrder(), repeat("Z-", 4));
+}
+
+struct HeldCase {
+    std::set<int32_t> held;
+    int32_t actedOn;
+    const char* step;
+};
+
+class KeyboardPollOrder : public KeyboardPoll, public ::testing::WithParamInterface<HeldCase> {};
+
+// Each key alone, and each with every key after it in table order held too: only the first
+// moves, one jog per poll.
+TEST_P(KeyboardPollOrder, OnlyTheFirstHeldKeyInTableOrderJogsOncePerPoll) {
+    const HeldCase& c = GetParam();
+    keys.held = c.held;
+    for (int pollIndex = 1; pollIndex <= 2; ++pollIndex) {
+        const KeyboardPollResult r = poll();
+        EXPECT_EQ(r.keyCode, c.actedOn);
+        EXPECT_EQ(r.jog, JogResult::Done);
+        EXPECT_EQ(f.stepOrder(), repeat(c.step, 4 * pollIndex));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyboardPollOrder,
+    ::testing::Values(HeldCase{{136}, 136, "Y+"},
+                      HeldCase{{136, 137, 134, 135, 154, 155}, 136, "Y+"},
+                      HeldCase{{137}, 137, "Y-"}, HeldCase{{137, 134, 135, 154, 155}, 137, "Y-"},
+                      HeldCase{{134}, 134, "X-"}, HeldCase{{134, 135, 154, 155}, 134, "X-"},
+                      HeldCase{{135}, 135, "X+"}, HeldCase{{135, 154, 155}, 135, "X+"},
+                      HeldCase{{154}, 154, "Z+"}, HeldCase{{154, 155}, 154, "Z+"},
+                      HeldCase{{155}, 155, "Z-"}));
+
+// The timer fires inside every step of a jog; with the key still held no tick adds a jog.
+TEST_F(KeyboardPoll, NestedPollDuringAJogStartsNoJog) {
+    keys.held = {136};
+    std::vector<KeyboardPollResult> nested;
+    std::function<void()> tick = [&] {
+        nested.push_back(poll());
+        f.pump.nested = tick;  // fires again at the next step
+    };
+    f.pump.nested = tick;
+    const KeyboardPollResult r = poll();
+    EXPECT_EQ(r.jog, JogResult::Done);
+    EXPECT_EQ(f.stepOrder(), repeat("Y+", 4));
+    ASSERT_EQ(nested.size(), 4u);
+    for (const KeyboardPollResult& n : nested) {
+        EXPECT_EQ(n.keyCode, 0);  // returned before reading the keys
+        EXPECT_EQ(n.jog, JogResult::RefusedBusy);
+    }
+    EXPECT_EQ(timerSets(), 5);  // step 1 of every poll, nested or not
+}
+
+// A key let go while its jog runs: the jog finishes its distance, and nothing follows it.
+TEST_F(KeyboardPoll, KeyReleasedMidJogAddsNoFurtherJog) {
+    keys.held = {135};
+    f.pump.nested = [&] {
+        keys.held.clear();
+        poll();  // the timer tick that arrives with the release
+    };
+    poll();
+    poll();  // the next tick after the jog
+    EXPECT_EQ(f.stepOrder(), repeat("X+", 4));
+}
+
+TEST_F(KeyboardPoll, ButtonJogRunningRefusesTheKeyboard) {
+    keys.held = {154};
+    KeyboardPollResult nested;
+    f.pump.nested = [&] { nested = poll(); };
+    jogAxis(f.machine, AxisId::X, -1, 0.01f);
+    EXPECT_EQ(nested.jog, JogResult::RefusedBusy);
+    EXPECT_EQ(f.stepOrder(), repeat("X-", 4));
+}
+
+// ---- returnToOrigin ----
+
+class ReturnToOrigin : public ::testing::Test {
+  protected:
+    MoveResult returnFromReadouts() {
+        return returnToOrigin(f.machine, lastReadout(f.log, 'X'), lastReadout(f.log, 'Y'),
+                              lastReadout(f.log, 'Z'));
+    }
+    FakeMachine f;
+};
+
+TEST_F(ReturnToOrigin, AfterAPlusOneMillimetreXJogAtScale1) {
+    ASSERT_EQ(jogAxis(f.machine, AxisId::X, +1, 1.0f), JogResult::Done);
+    const std::string xText = lastReadout(f.log, 'X');
+    ASSERT_EQ(xText, "1.0000");
+    EXPECT_EQ(returnToOrigin(f.machine, xText, "0.0000", "0.0000"), MoveResult::Done);
+    std::vector<std::string> expected = repeat("X+", 400);
+    expected.insert(expected.end(), 400, "X-");
+    EXPECT_EQ(f.stepOrder(), expected);
+    EXPECT_EQ(f.machine.state.position[X], 0);
+    EXPECT_EQ(f.machine.state.start[X], 1.0f);
+    EXPECT_EQ(f.machine.state.target[X], 0.0f);
+}
+
+// The readouts show machine millimetres; dividing X/Y by the scale and letting the move
+// multiply it back returns every axis to step 0 at any usable scale. Z is never scaled.
+TEST_F(ReturnToOrigin, ReturnsToStepZeroAtAnyScale) {
+    for (float scale : {1.0f, 2.0f, 0.5f, -4.0f}) {
+        SCOPED_TRACE(scale);
+        f.log.clear();
+        f.machine.state = FakeMachine().machine.state;
+        f.machine.state.scale = scale;
+        jogAxis(f.machine, AxisId::X, -1, 1.0f);
+        jogAxis(f.machine, AxisId::Y, +1, 10.0f);
+        jogAxis(f.machine, AxisId::Z, +1, 0.1f);
+        EXPECT_EQ(returnFromReadouts(), MoveResult::Done);
+        EXPECT_EQ(f.machine.state.position[X], 0);
+        EXPECT_EQ(f.machine.state.position[Y], 0);
+        EXPECT_EQ(f.machine.state.position[Z], 0);
+        EXPECT_FLOAT_EQ(f.machine.state.start[Z], 0.1f);
+    }
+}
+
+TEST_F(ReturnToOrigin, AfterZeroReadoutsMakesNoMotion) {
+    jogAxis(f.machine, AxisId::Y, +1, 1.0f);
+    jogAxis(f.machine, AxisId::Z, -1, 1.0f);
+    ASSERT_EQ(lastReadout(f.log, 'Y'), "1.0000");
+    zeroReadouts(f.display);
+    const std::string texts[] = {lastReadout(f.log, 'X'), lastReadout(f.log, 'Y'),
+                                 lastReadout(f.log, 'Z')};
+    for (const std::string& text : texts) EXPECT_EQ(text, "0.0000");
+    f.log.clear();
+    EXPECT_EQ(returnToOrigin(f.machine, texts[0], texts[1], texts[2]), MoveResult::Done);
+    EXPECT_FALSE(writesPort(f.log));
+    // The counters are left alone: the next step shows the counter-based position again.
+    EXPECT_EQ(f.machine.state.position[Y], 400);
+    EXPECT_EQ(f.machine.state.position[Z], -400);
+}
+
+// Refusals change no state: start, target and position stay, nothing reaches the port.
+class ReturnToOriginRefused : public ReturnToOrigin {
+  protected:
+    void SetUp() override {
+        f.machine.state.start[X] = 5.0f;
+        f.machine.state.target[X] = 6.0f;
+        f.machine.state.target[Z] = -1.0f;
+    }
+    void expectUnchanged() {
+        EXPECT_EQ(f.machine.state.start[X], 5.0f);
+        EXPECT_EQ(f.machine.state.target[X], 6.0f);
+        EXPECT_EQ(f.machine.state.target[Z], -1.0f);
+    }
+};
+
+TEST_F(ReturnToOriginRefused, WhileAJogRuns) {
+    MoveResult nested = MoveResult::Done;
+    f.pump.nested = [&] { nested = returnToOrigin(f.machine, "1", "1", "1"); };
+    jogAxis(f.machine, AxisId::X, +1, 0.01f);
+    EXPECT_EQ(nested, MoveResult::RefusedBusy);
+    EXPECT_EQ(f.stepOrder(), repeat("X+", 4));
+    expectUnchanged();
+}
+
+TEST_F(ReturnToOriginRefused, WhileAMoveRuns) {
+    MoveResult nested = MoveResult::Done;
+    f.pump.nested = [&] { nested = returnToOrigin(f.machine, "1", "1", "1"); };
+    executeMove(f.machine);  // X 5 -> 6, Z 0 -> -1
+    EXPECT_EQ(nested, MoveResult::RefusedBusy);
+    expectUnchanged();
+    EXPECT_EQ(f.machine.state.position[X], 400);
+    EXPECT_EQ(f.machine.state.position[Z], -400);
+}
+
+TEST_F(ReturnToOriginRefused, WhileAProgramRunIsActive) {
+    f.machine.flags.runActive = true;  // between lines, no move on the stack
+    EXPECT_EQ(returnToOrigin(f.machine, "1", "1", "1"), MoveResult::RefusedBusy);
+    EXPECT_FALSE(writesPort(f.log));
+    expectUnchanged();
+}
+
+// Scale 0 (a non-numeric scale box) maps every X/Y coordinate to step 0, so the readouts
+// cannot be turned into a start point: nothing moves, not even Z.
+TEST_F(ReturnToOriginRefused, WhenTheScaleIsZeroOrUnusable) {
+    for (float scale : {0.0f, -0.0f, 5e-8f, kNaN, kInf}) {
+        SCOPED_TRACE(scale);
+        f.machine.state.scale = scale;
+        EXPECT_EQ(returnToOrigin(f.machine, "1.0000", "2.0000", "3.0000"),
+                  MoveResult::RefusedRange);
+        EXPECT_FALSE(writesPort(f.log));
+        expectUnchanged();
+    }
+}
+
+TEST_F(ReturnToOriginRefused, WhenTheReadoutsLeaveTheRange) {
+    const char* cases[][3] = {
+        {"1e300", "0", "0"},      // does not fit a float
+        {"0", "0", "1e999"},      // overflows to infinity
+        {"100000000", "0", "0"},  // fits a float, but 4e10 steps do not fit 32 bits
+        {"0", "0", "-6000000"},   // the same for Z
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c[0]) + " " + c[1] + " " + c[2]);
+        EXPECT_EQ(returnToOrigin(f.machine, c[0], c[1], c[2]), MoveResult::RefusedRange);
+        EXPECT_FALSE(writesPort(f.log));
+        expectUnchanged();
+    }
+}
+
+}  // namespace
+}  // namespace vorlath
