@@ -1,8 +1,8 @@
 // Manual motion: jogging by a chosen distance, keyboard jogging, return to origin.
 #include "core/manual_motion.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "core/step_output.h"
@@ -23,15 +23,23 @@ class JogRunningGuard {
     MotionFlags& flags_;
 };
 
-// n = trunc(jogDistance / stepSize) in double. NoSteps for n <= 0 or an unusable axis;
-// RefusedRange when n is NaN, +infinity or beyond the signed 32-bit range.
+// Both operands are floats, each within 2^-24 (relative) of the decimal it stands for, so
+// their quotient can fall just short of the whole number the decimals give: 1 mm over
+// 0.001 mm is 999.99995 in floats. A quotient within 2^-22 below a whole number counts as
+// that number; real fractions (0.01 / 0.003 = 3.33) still truncate.
+constexpr double kFloatQuotientTolerance = 0x1p-22;
+
+// n = trunc(jogDistance / stepSize) in double, up to float noise. NoSteps for n <= 0 or an
+// unusable axis; RefusedRange when the quotient is NaN, +infinity or not below 2^31.
 JogResult jogStepCount(float jogDistanceMm, float stepSizeMm, int32_t& steps) {
     steps = 0;
     if (!(stepSizeMm > 0.0f)) return JogResult::NoSteps;  // also catches NaN
-    const double n = std::trunc(static_cast<double>(jogDistanceMm) / stepSizeMm);
+    const double quotient = static_cast<double>(jogDistanceMm) / stepSizeMm;
+    constexpr double kCountLimit = 2147483648.0;  // 2^31: the count must fit int32_t
+    if (std::isnan(quotient) || quotient >= kCountLimit) return JogResult::RefusedRange;
+    const double n = std::trunc(quotient * (1.0 + kFloatQuotientTolerance));
     if (n <= 0.0) return JogResult::NoSteps;
-    if (!(n <= std::numeric_limits<int32_t>::max())) return JogResult::RefusedRange;
-    steps = static_cast<int32_t>(n);
+    steps = static_cast<int32_t>(std::min(n, kCountLimit - 1.0));
     return JogResult::Done;
 }
 

@@ -24,15 +24,18 @@ enum class JogResult {
     Done,          // n >= 1 steps were made
     NoSteps,       // n <= 0, an unusable axis (step size not > 0) or a direction other than +-1
     RefusedBusy,   // a jog is already running: this one would nest inside it; nothing moved
-    RefusedRange,  // n is not finite or does not fit a signed 32-bit count; nothing moved
+    RefusedRange,  // the count is NaN, infinite or not below 2^31 (int32); nothing moved
     Aborted,       // abortRequested was set before or during the jog
 };
 
 // Steps `axis` n times toward `direction` (+1 or -1), n = trunc(jogDistance / stepSize[axis])
-// in double precision. Changes `position` only; start and target keep their values, so a jog
-// shifts the work origin. Allowed while a program move runs (it is then nested inside one of
-// that move's steps and touches none of its fields), refused while another jog runs, so jogs
-// never nest. Checks abortRequested before every step. One call per jog button click.
+// in double precision; a quotient that misses a whole number only by the rounding of the two
+// floats (1 / 0.001 = 999.99995) counts as that number, so a 1 mm jog at 1000 steps per mm
+// makes 1000 steps, not 999. Changes `position` only; start and target keep their values,
+// so a jog shifts the work origin. Allowed while a program move runs (it is then nested
+// inside one of that move's steps and touches none of its fields), refused while another jog
+// runs, so jogs never nest. Checks abortRequested before every step. One call per jog
+// button click.
 JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistance);
 
 // The keyboard as the poll sees it: whether a key is held down right now, by key code.

@@ -92,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         JogCase{"ThreeXStepsFor0_01At0_003", AxisId::X, 0.003f, 0.01f, +1, JogResult::Done, 3},
         JogCase{"MinusDirection", AxisId::X, 0.0025f, 0.01f, -1, JogResult::Done, -4},
         JogCase{"ZAxis", AxisId::Z, 0.0025f, 0.1f, -1, JogResult::Done, -40},
+        // Decimals that divide exactly but not in floats (999.99995 for 1 / 0.001) still give
+        // the whole count; a real fraction (0.1 / 0.00312 = 32.05) truncates.
+        JogCase{"OneMmAt0_001", AxisId::Y, 0.001f, 1.0f, +1, JogResult::Done, 1000},
+        JogCase{"TenthMmAt0_0005", AxisId::X, 0.0005f, 0.1f, +1, JogResult::Done, 200},
+        JogCase{"HundredthMmAt0_002", AxisId::Z, 0.002f, 0.01f, +1, JogResult::Done, 5},
+        JogCase{"TenthMmAt0_00312", AxisId::X, 0.00312f, 0.1f, -1, JogResult::Done, -32},
         JogCase{"BelowStepSize", AxisId::Z, 0.0025f, 0.002f, +1, JogResult::NoSteps, 0},
         JogCase{"ZeroDistance", AxisId::Y, 0.0025f, 0.0f, +1, JogResult::NoSteps, 0},
         JogCase{"NegativeDistance", AxisId::Y, 0.0025f, -1.0f, +1, JogResult::NoSteps, 0},
