@@ -29,8 +29,8 @@ public:
     std::string_view line(int32_t lineNumber) const;
 
 private:
-    std::string text_;                // all lines back to back, no separators
-    std::vector<std::size_t> ends_;   // ends_[i]: one past the last byte of line i + 1
+    std::string text_;               // all lines back to back, no separators
+    std::vector<std::size_t> ends_;  // ends_[i]: one past the last byte of line i + 1
 };
 
 }  // namespace vorlath

@@ -36,10 +36,10 @@ protected:
         machine.state.scale = 1.0f;
         machine.state.stepDelayUs = stepDelayFor(p, p.maxFeedSpeed);
         deriveStepSizes(machine.state);
-        folder = std::filesystem::temp_directory_path() /
-                 ("vorlath_runner_" + std::to_string(::testing::UnitTest::GetInstance()
-                                                         ->random_seed()) +
-                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("vorlath_runner_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
     }
     ~RunnerTest() override { std::filesystem::remove_all(folder); }
@@ -84,8 +84,7 @@ TEST_F(RunnerTest, ThreeLineProgramRunsTwiceSecondRunMakesNoMotion) {
     EXPECT_EQ(machine.state.lineNumber, 1);
     EXPECT_EQ(runner.programLines.count(), 3);
     EXPECT_EQ(controls.entry, "M2 \r\n");
-    EXPECT_EQ(controls.lineNumbersShown,
-              (std::vector<std::string>{"1", "2", "3", "1", "2", "3"}));
+    EXPECT_EQ(controls.lineNumbersShown, (std::vector<std::string>{"1", "2", "3", "1", "2", "3"}));
 }
 
 TEST_F(RunnerTest, StopDuringLine3EndsAfterItAndStartResumesAtLine4) {
@@ -230,8 +229,7 @@ TEST_F(RunnerTest, CancelledOpenChangesNothing) {
 
 TEST_F(RunnerTest, FileThatCannotBeOpenedKeepsItsNameAndRunsNothing) {
     controls.nextChoice = (folder / "missing.GC").string();
-    EXPECT_EQ(openProgramFile(machine, runner, controls, OpenSource::Menu),
-              OpenResult::OpenFailed);
+    EXPECT_EQ(openProgramFile(machine, runner, controls, OpenSource::Menu), OpenResult::OpenFailed);
     EXPECT_EQ(controls.fileName, *controls.nextChoice);
     EXPECT_EQ(machine.state.lineNumber, 1);
     const RunReport r = start();
@@ -316,7 +314,7 @@ TEST_F(RunnerTest, EnterRunsTheTypedLineAndLeavesItWithTheLineEnd) {
     EXPECT_EQ(machine.state.position[Y], 5 * kStepsPerMm);
     EXPECT_EQ(clock.count(), 4000 * kCuttingStepUs);
     EXPECT_EQ(machine.state.start[X], 0.0f);  // start = the target before the line
-    EXPECT_EQ(controls.readoutWrites, 0);      // readouts are the step routine's here
+    EXPECT_EQ(controls.readoutWrites, 0);     // readouts are the step routine's here
     EXPECT_EQ(machine.state.lineNumber, 0);
     EXPECT_EQ(machine.state.stopRequested, 0);
 }

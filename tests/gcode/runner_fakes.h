@@ -30,9 +30,7 @@ public:
     std::string entryText() const override { return entry; }
     void setEntryText(std::string_view text) override { entry = text; }
     void appendEntryText(std::string_view text) override { entry.append(text); }
-    void setLineNumberText(std::string_view text) override {
-        lineNumbersShown.emplace_back(text);
-    }
+    void setLineNumberText(std::string_view text) override { lineNumbersShown.emplace_back(text); }
     std::string fileNameText() const override { return fileName; }
     void setFileNameText(std::string_view text) override { fileName = text; }
     std::string readoutText(AxisId axis) const override { return readouts[index(axis)]; }
