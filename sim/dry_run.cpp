@@ -1,0 +1,181 @@
+// vorlath-sim's run: the controller's start-up, Open, Start and Enter on a simulated port.
+#include "sim/dry_run.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+
+#include "core/machine.h"
+#include "core/step_output.h"
+#include "gcode/program_runner.h"
+#include "platform/ini_file.h"
+#include "platform/monotonic_clock.h"
+#include "platform/simulated_port.h"
+#include "platform/vcd_recorder.h"
+#include "platform/virtual_counter.h"
+#include "settings/settings_file.h"
+#include "sim/sim_controls.h"
+#include "sim/step_edge_counter.h"
+
+namespace vorlath {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+float toStoredFloat(double value) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (value > kMax) return std::numeric_limits<float>::infinity();
+    if (value < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+// SettingsFile always reads "CNC.ini" in its folder; a settings file of another name is
+// read through a private copy under that name, removed again with this object.
+class SettingsSource {
+public:
+    SettingsSource() = default;
+    SettingsSource(const SettingsSource&) = delete;
+    SettingsSource& operator=(const SettingsSource&) = delete;
+    ~SettingsSource() {
+        std::error_code ignored;
+        if (!copyFolder_.empty()) fs::remove_all(copyFolder_, ignored);
+    }
+
+    // The folder to give SettingsFile for the settings at `path`; false when unreadable.
+    bool folderFor(const fs::path& path, std::string& folder) {
+        if (readIniFile(path.string()).state != IniFileState::Read) return false;
+        if (path.filename() == "CNC.ini") {
+            folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
+            return true;
+        }
+        std::error_code error;
+        std::string pattern = (fs::temp_directory_path(error) / "vorlath-sim-XXXXXX").string();
+        if (error || ::mkdtemp(pattern.data()) == nullptr) return false;
+        copyFolder_ = pattern;
+        fs::copy_file(path, copyFolder_ / "CNC.ini", error);
+        folder = copyFolder_.string();
+        return !error;
+    }
+
+private:
+    fs::path copyFolder_;
+};
+
+// The controller's initialiseState, for the machine record only. Empty, or a message.
+std::string initialise(MachineState& state, const SimOptions& options,
+                       const std::string& executableFolder) {
+    const fs::path settingsPath = options.settingsPath ? fs::path(*options.settingsPath)
+                                                       : fs::path(executableFolder) / "CNC.ini";
+    SettingsSource source;
+    SettingsFile file;
+    if (!source.folderFor(settingsPath, file.programFolder)) {
+        return "cannot read settings file " + settingsPath.string();
+    }
+    if (!loadPortSettings(file, state.settings)) {
+        return "no port settings section in " + settingsPath.string();
+    }
+    state.start[index(AxisId::X)] = 0.0f;
+    state.start[index(AxisId::Y)] = 0.0f;
+    state.scale = toStoredFloat(toNumber(options.scaleText));
+    state.stepDelayUs = stepDelayFor(state.settings, state.settings.maxFeedSpeed);
+    deriveStepSizes(state);
+    for (int32_t& p : state.position) p = 0;
+    return {};
+}
+
+std::string checkReadable(const std::string& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error) || !std::ifstream(path, std::ios::binary)) {
+        return "cannot read program " + path;
+    }
+    return {};
+}
+
+// Creates the trace file now, so a bad path fails before a long real-time run.
+std::string checkWritable(const std::string& path) {
+    if (!std::ofstream(path, std::ios::binary | std::ios::trunc)) {
+        return "cannot write trace file " + path;
+    }
+    return {};
+}
+
+void pressStartAndEnter(Machine& machine, SimControls& controls, const SimOptions& options,
+                        DryRunReport& report) {
+    ProgramRunner runner;
+    if (options.programPath) {
+        controls.programToOpen = *options.programPath;
+        openProgramFile(machine, runner, controls, OpenSource::Menu);
+        for (int32_t i = 0; i < options.starts; ++i) {
+            report.linesRun += runProgram(machine, runner, controls).linesRun;
+        }
+    }
+    for (const std::string& line : options.entries) {
+        controls.setEntryText(line);
+        executeDirectEntry(machine, controls, kEnterCharacter);
+    }
+}
+
+void fillReport(const Machine& machine, const SimControls& controls, const StepEdgeCounter& edges,
+                DryRunReport& report) {
+    const MachineState& s = machine.state;
+    report.backend = "simulated";
+    report.lineNumber = s.lineNumber;
+    report.stopRequested = s.stopRequested;
+    for (int a = 0; a < kAxisCount; ++a) {
+        const auto i = static_cast<std::size_t>(a);
+        report.position[i] = s.position[a];
+        report.target[i] = s.target[a];
+        report.readouts[i] = controls.readouts[i];
+        report.steps[i] = edges.risingEdges(bitOfPin(s.settings.axis[a].stepPin));
+    }
+    report.stepDelayUs = s.stepDelayUs;
+}
+
+}  // namespace
+
+std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
+                                               const std::string& executableFolder) {
+    VirtualCounter virtualClock;
+    SystemMonotonicCounter realClock;
+    MonotonicCounter& clock =
+        options.realtime ? static_cast<MonotonicCounter&>(realClock) : virtualClock;
+    SimulatedPort port;
+    SimControls controls;
+    NullEventPump pump;
+    Machine machine{port, clock, controls, pump};
+
+    if (std::string error = initialise(machine.state, options, executableFolder); !error.empty()) {
+        return error;
+    }
+    if (options.programPath) {
+        if (std::string error = checkReadable(*options.programPath); !error.empty()) return error;
+    }
+    if (options.tracePath) {
+        if (std::string error = checkWritable(*options.tracePath); !error.empty()) return error;
+    }
+
+    const int32_t address = machine.state.settings.portAddress;
+    std::unique_ptr<VcdRecorder> recorder;
+    if (options.tracePath) recorder = std::make_unique<VcdRecorder>(clock, address);
+    StepEdgeCounter edges(address, recorder.get());
+    port.setObserver(&edges);
+
+    DryRunReport report;
+    const int64_t startCount = clock.count();
+    pressStartAndEnter(machine, controls, options, report);
+    const double ticks = static_cast<double>(clock.count() - startCount);
+    report.elapsedUs = static_cast<int64_t>(ticks * 1e6 / static_cast<double>(clock.frequency()));
+    port.setObserver(nullptr);
+    fillReport(machine, controls, edges, report);
+
+    if (recorder && !recorder->writeFile(*options.tracePath)) {
+        return "cannot write trace file " + *options.tracePath;
+    }
+    return report;
+}
+
+}  // namespace vorlath

@@ -1,0 +1,38 @@
+// A dry run: what the controller would do with a program and typed lines, on a simulated
+// port, reported as one record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "sim/sim_options.h"
+
+namespace vorlath {
+
+struct DryRunReport {
+    std::string backend;   // the port backend that received the steps
+    int64_t linesRun = 0;  // program lines executed over all Starts
+    int32_t lineNumber = 0;
+    int32_t stopRequested = 0;
+    std::array<int32_t, 3> position{};    // X, Y, Z in steps
+    std::array<float, 3> target{};        // X, Y, Z in mm, as stored
+    std::array<std::string, 3> readouts;  // the readout texts at the end
+    std::array<int64_t, 3> steps{};       // rising edges of each axis's step line
+    int32_t stepDelayUs = 0;
+    int64_t elapsedUs = 0;  // clock time from opening to the last move's end
+};
+
+// Starts like the controller (settings, start X/Y 0, scale, step delay, step sizes,
+// positions 0), opens the program and presses Start `starts` times, then types each entry
+// and presses Enter. `executableFolder` holds the default CNC.ini. The report, or a
+// one-line message when the settings, the program or the trace file cannot be used.
+std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
+                                               const std::string& executableFolder);
+
+// The report as one JSON object, one key per line, keys in the order of DryRunReport.
+// Floats print in their shortest round-trip form; a non-finite float prints as null.
+std::string toJson(const DryRunReport& report);
+
+}  // namespace vorlath

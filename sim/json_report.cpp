@@ -1,0 +1,90 @@
+// toJson: the dry-run report as the JSON object vorlath-sim prints.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "sim/dry_run.h"
+
+namespace vorlath {
+
+namespace {
+
+void appendEscaped(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", byte);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void appendValue(std::string& out, int64_t value) { out += std::to_string(value); }
+
+void appendValue(std::string& out, int32_t value) { out += std::to_string(value); }
+
+void appendValue(std::string& out, float value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void appendValue(std::string& out, const std::string& text) { appendEscaped(out, text); }
+
+template <typename T>
+void appendArray(std::string& out, const std::array<T, 3>& values) {
+    out += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += ", ";
+        appendValue(out, values[i]);
+    }
+    out += ']';
+}
+
+void appendKey(std::string& out, std::string_view key, bool first = false) {
+    out += first ? "{\n  \"" : ",\n  \"";
+    out += key;
+    out += "\": ";
+}
+
+}  // namespace
+
+std::string toJson(const DryRunReport& r) {
+    std::string out;
+    appendKey(out, "backend", true);
+    appendEscaped(out, r.backend);
+    appendKey(out, "linesRun");
+    appendValue(out, r.linesRun);
+    appendKey(out, "lineNumber");
+    appendValue(out, r.lineNumber);
+    appendKey(out, "stopRequested");
+    appendValue(out, r.stopRequested);
+    appendKey(out, "position");
+    appendArray(out, r.position);
+    appendKey(out, "target");
+    appendArray(out, r.target);
+    appendKey(out, "readouts");
+    appendArray(out, r.readouts);
+    appendKey(out, "steps");
+    appendArray(out, r.steps);
+    appendKey(out, "stepDelayUs");
+    appendValue(out, r.stepDelayUs);
+    appendKey(out, "elapsedUs");
+    appendValue(out, r.elapsedUs);
+    out += "\n}\n";
+    return out;
+}
+
+}  // namespace vorlath

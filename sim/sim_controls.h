@@ -1,0 +1,46 @@
+// The main window as vorlath-sim sees it: the runner's controls and the step display as
+// plain texts.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "core/step_display.h"
+#include "gcode/runner_controls.h"
+
+namespace vorlath {
+
+// The readouts are shared: the step routine writes machine positions during moves, the
+// runner the targets after each program line, as in the window.
+class SimControls final : public RunnerControls, public StepDisplay {
+public:
+    std::string entry;
+    std::string fileName;
+    std::string caption;
+    std::array<std::string, 3> readouts{"0.0000", "0.0000", "0.0000"};
+    std::optional<std::string> programToOpen;  // what the open dialog "chooses"
+
+    std::string entryText() const override { return entry; }
+    void setEntryText(std::string_view text) override { entry = text; }
+    void appendEntryText(std::string_view text) override { entry.append(text); }
+    void setLineNumberText(std::string_view) override {}
+    std::string fileNameText() const override { return fileName; }
+    void setFileNameText(std::string_view text) override { fileName = text; }
+    std::string readoutText(AxisId axis) const override { return readouts[index(axis)]; }
+    void setReadoutText(AxisId axis, std::string_view text) override {
+        readouts[index(axis)] = text;
+    }
+    void setCaption(std::string_view text) override { caption = text; }
+    void clearCanvas() override {}
+    std::optional<std::string> chooseProgramFile() override { return programToOpen; }
+
+    void plotToolPosition() override {}
+    void setSlider(double) override {}
+    void showReadout(AxisId axis, std::string_view text) override {
+        readouts[index(axis)].assign(text);  // keeps its capacity: no allocation per step
+    }
+    void moveSprite(double) override {}
+};
+
+}  // namespace vorlath

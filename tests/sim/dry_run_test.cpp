@@ -1,0 +1,180 @@
+// runDry and toJson: start-up like the controller, step edges, the report's format.
+#include "sim/dry_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "sim/step_edge_counter.h"
+
+namespace vorlath {
+namespace {
+
+namespace fs = std::filesystem;
+
+// GBK bytes of the section and keys, written as CNC.ini by the settings window.
+std::string settingsText(int pulsesPerMm, int feed, int milling) {
+    const char* keys[] = {"\xB2\xA2\xBF\xDA\xB5\xD8\xD6\xB7",
+                          "X\xB2\xBD\xBD\xF8",
+                          "X\xB7\xBD\xCF\xF2",
+                          "X\xB7\xB4\xCF\xE0",
+                          "X\xC2\xF6\xB3\xE5\xCA\xFD",
+                          "Y\xB2\xBD\xBD\xF8",
+                          "Y\xB7\xBD\xCF\xF2",
+                          "Y\xB7\xB4\xCF\xE0",
+                          "Y\xC2\xF6\xB3\xE5\xCA\xFD",
+                          "Z\xB2\xBD\xBD\xF8",
+                          "Z\xB7\xBD\xCF\xF2",
+                          "Z\xB7\xB4\xCF\xE0",
+                          "Z\xC2\xF6\xB3\xE5\xCA\xFD",
+                          "\xD7\xEE\xB4\xF3\xBD\xF8\xB8\xF8\xCB\xD9\xB6\xC8",
+                          "\xD7\xEE\xB4\xF3\xCF\xB3\xCF\xF7\xCB\xD9\xB6\xC8"};
+    const int values[] = {888,         2, 3, 0, pulsesPerMm, 4,    5,      0,
+                          pulsesPerMm, 6, 7, 0, pulsesPerMm, feed, milling};
+    std::string text = "[\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3]\r\n";
+    for (int i = 0; i < 15; ++i)
+        text += std::string(keys[i]) + "=" + std::to_string(values[i]) + "\r\n";
+    return text;
+}
+
+class DryRunTest : public ::testing::Test {
+protected:
+    DryRunTest() {
+        folder = fs::temp_directory_path() /
+                 ("vorlath_dry_run_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(folder);
+        write("CNC.ini", settingsText(400, 600, 300));
+    }
+    ~DryRunTest() override { fs::remove_all(folder); }
+
+    std::string write(const std::string& name, const std::string& content) {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+    std::variant<DryRunReport, std::string> run(SimOptions options) {
+        return runDry(options, folder.string());
+    }
+
+    fs::path folder;
+};
+
+TEST_F(DryRunTest, DefaultSettingsComeFromBesideTheExecutable) {
+    SimOptions options;
+    options.entries = {"G0 X1"};
+    const auto report = std::get<DryRunReport>(run(options));
+    EXPECT_EQ(report.stepDelayUs, 25);
+    EXPECT_EQ(report.position[0], 400);
+    EXPECT_EQ(report.steps[0], 400);
+    EXPECT_EQ(report.elapsedUs, 400 * 2 * 25);
+    EXPECT_EQ(report.linesRun, 0);  // entries are not program lines
+    EXPECT_EQ(report.backend, "simulated");
+}
+
+TEST_F(DryRunTest, ScaleTextIsReadLikeTheScaleBox) {
+    SimOptions options;
+    options.scaleText = "0.5mm";  // a number followed by letters reads as 0.5
+    options.entries = {"G0 X2 Z1"};
+    const auto report = std::get<DryRunReport>(run(options));
+    EXPECT_EQ(report.position[0], 400);
+    EXPECT_EQ(report.position[2], 400);  // Z is never scaled
+}
+
+TEST_F(DryRunTest, StepsCountRisingEdgesNotPositions) {
+    SimOptions options;
+    options.entries = {"G0 X1", "G0 X0"};
+    const auto report = std::get<DryRunReport>(run(options));
+    EXPECT_EQ(report.position[0], 0);
+    EXPECT_EQ(report.steps[0], 800);
+    EXPECT_EQ(report.readouts[0], "0.0000");
+}
+
+TEST_F(DryRunTest, UnreadableInputsGiveMessages) {
+    SimOptions missingSettings;
+    missingSettings.settingsPath = (folder / "none.ini").string();
+    EXPECT_NE(std::get<std::string>(run(missingSettings)).find("none.ini"), std::string::npos);
+
+    SimOptions folderAsProgram;
+    folderAsProgram.programPath = folder.string();
+    EXPECT_TRUE(std::holds_alternative<std::string>(run(folderAsProgram)));
+
+    SimOptions noSection;
+    noSection.settingsPath = write("other.ini", "[Port]\r\nX=1\r\n");
+    EXPECT_TRUE(std::holds_alternative<std::string>(run(noSection)));
+}
+
+TEST_F(DryRunTest, SettingsUnderAnotherNameLeaveNoCopyBehind) {
+    // The private copy goes to the temporary folder, which TMPDIR points at our own.
+    const fs::path tmp = folder / "tmp";
+    fs::create_directories(tmp);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    SimOptions options;
+    options.settingsPath = write("machine.ini", settingsText(100, 600, 300));
+    options.entries = {"G0 X1"};
+    const auto result = run(options);
+    const bool tmpEmpty = fs::is_empty(tmp);
+    oldTmp ? ::setenv("TMPDIR", savedTmp.c_str(), 1) : ::unsetenv("TMPDIR");
+
+    EXPECT_EQ(std::get<DryRunReport>(result).position[0], 100);
+    EXPECT_TRUE(tmpEmpty);
+}
+
+TEST(StepEdgeCounter, CountsRisingEdgesOfItsAddressAndForwardsEverything) {
+    struct Recorder : PortObserver {
+        int calls = 0;
+        void dataChanged(int32_t, uint8_t) override { ++calls; }
+    } next;
+    StepEdgeCounter counter(888, &next);
+    counter.dataChanged(888, 0b0000'0001);  // D0 rises
+    counter.dataChanged(888, 0b0000'0010);  // D0 falls, D1 rises
+    counter.dataChanged(888, 0b0000'0011);  // D0 rises
+    counter.dataChanged(632, 0b1111'1111);  // another address
+    EXPECT_EQ(counter.risingEdges(0), 2);
+    EXPECT_EQ(counter.risingEdges(1), 1);
+    EXPECT_EQ(counter.risingEdges(7), 0);
+    EXPECT_EQ(counter.risingEdges(8), 0);
+    EXPECT_EQ(counter.risingEdges(-1), 0);
+    EXPECT_EQ(next.calls, 4);
+}
+
+TEST(JsonReport, KeysInOrderAndFloatsRoundTrip) {
+    DryRunReport r;
+    r.backend = "simulated";
+    r.linesRun = 3;
+    r.lineNumber = 1;
+    r.position = {4000, -2000, 0};
+    r.target = {30.04f, -0.1f, std::numeric_limits<float>::infinity()};
+    r.readouts = {"30.0400", "-0.1000", "0.0000"};
+    r.steps = {4000, 2000, 0};
+    r.stepDelayUs = 25;
+    r.elapsedUs = 300000;
+    EXPECT_EQ(toJson(r),
+              "{\n"
+              "  \"backend\": \"simulated\",\n"
+              "  \"linesRun\": 3,\n"
+              "  \"lineNumber\": 1,\n"
+              "  \"stopRequested\": 0,\n"
+              "  \"position\": [4000, -2000, 0],\n"
+              "  \"target\": [30.04, -0.1, null],\n"
+              "  \"readouts\": [\"30.0400\", \"-0.1000\", \"0.0000\"],\n"
+              "  \"steps\": [4000, 2000, 0],\n"
+              "  \"stepDelayUs\": 25,\n"
+              "  \"elapsedUs\": 300000\n"
+              "}\n");
+}
+
+TEST(JsonReport, TextsAreEscaped) {
+    DryRunReport r;
+    r.backend = "a\"b\\c\n";
+    EXPECT_NE(toJson(r).find("\"a\\\"b\\\\c\\u000a\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorlath

@@ -1,0 +1,110 @@
+# Runs one golden case through vorlath-sim and compares what it produced.
+#
+#   cmake -DSIM=<vorlath-sim> -DCASE=<tests/golden/name> -DOUT=<scratch folder>
+#         [-DUPDATE=ON] -P run_golden.cmake
+#
+# The case folder holds:
+#   args             one argument per line; @CASE@ stands for the case folder, @OUT@ for
+#                    the scratch folder (a trace goes to @OUT@/trace.vcd)
+#   expected.json    stdout, byte for byte (absent: stdout must be empty)
+#   expected.vcd     optional: compared with @OUT@/trace.vcd
+#   expected.status  optional: the exit status (default 0)
+#   expected.stderr  optional: stderr, byte for byte, after @CASE@ substitution
+# With UPDATE=ON the expected files are rewritten from this run (review the diff!).
+
+cmake_minimum_required(VERSION 3.25)  # new policies: "@CASE@" is text, not a variable
+
+foreach(var SIM CASE OUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "run_golden.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+
+set(args)
+if(EXISTS "${CASE}/args")
+  file(STRINGS "${CASE}/args" lines ENCODING UTF-8)
+  foreach(line IN LISTS lines)
+    string(REPLACE "@CASE@" "${CASE}" line "${line}")
+    string(REPLACE "@OUT@" "${OUT}" line "${line}")
+    list(APPEND args "${line}")
+  endforeach()
+endif()
+
+execute_process(
+  COMMAND "${SIM}" ${args}
+  OUTPUT_FILE "${OUT}/actual.json"
+  ERROR_FILE "${OUT}/actual.stderr"
+  RESULT_VARIABLE status)
+
+set(expectedStatus 0)
+if(EXISTS "${CASE}/expected.status")
+  file(STRINGS "${CASE}/expected.status" expectedStatus LIMIT_COUNT 1)
+endif()
+
+if(UPDATE)
+  if(NOT status STREQUAL "0")
+    file(WRITE "${CASE}/expected.status" "${status}\n")
+  endif()
+  file(SIZE "${OUT}/actual.json" jsonSize)
+  if(jsonSize GREATER 0)
+    file(COPY_FILE "${OUT}/actual.json" "${CASE}/expected.json")
+  endif()
+  if(EXISTS "${OUT}/trace.vcd")
+    file(COPY_FILE "${OUT}/trace.vcd" "${CASE}/expected.vcd")
+  endif()
+  file(READ "${OUT}/actual.stderr" err)
+  if(NOT err STREQUAL "")
+    string(REPLACE "${CASE}" "@CASE@" err "${err}")
+    file(WRITE "${CASE}/expected.stderr" "${err}")
+  endif()
+  message(STATUS "updated ${CASE}")
+  return()
+endif()
+
+set(failures "")
+if(NOT status STREQUAL expectedStatus)
+  file(READ "${OUT}/actual.stderr" err)
+  string(APPEND failures "exit status ${status}, expected ${expectedStatus}; stderr: ${err}\n")
+endif()
+
+function(compare_output actual expected what)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${actual}" "${expected}"
+                  RESULT_VARIABLE differ)
+  if(differ)
+    file(READ "${actual}" got)
+    set(failures "${failures}${what} differs from ${expected}; got:\n${got}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
+if(EXISTS "${CASE}/expected.json")
+  compare_output("${OUT}/actual.json" "${CASE}/expected.json" "stdout")
+else()
+  file(SIZE "${OUT}/actual.json" jsonSize)
+  if(jsonSize GREATER 0)
+    string(APPEND failures "stdout should be empty\n")
+  endif()
+endif()
+
+if(EXISTS "${CASE}/expected.vcd")
+  if(NOT EXISTS "${OUT}/trace.vcd")
+    string(APPEND failures "no trace written to ${OUT}/trace.vcd\n")
+  else()
+    compare_output("${OUT}/trace.vcd" "${CASE}/expected.vcd" "trace")
+  endif()
+endif()
+
+if(EXISTS "${CASE}/expected.stderr")
+  file(READ "${CASE}/expected.stderr" wanted)
+  string(REPLACE "@CASE@" "${CASE}" wanted "${wanted}")
+  file(READ "${OUT}/actual.stderr" err)
+  if(NOT err STREQUAL wanted)
+    string(APPEND failures "stderr is\n${err}expected\n${wanted}")
+  endif()
+endif()
+
+if(failures)
+  message(FATAL_ERROR "golden case ${CASE}:\n${failures}")
+endif()
