@@ -2,6 +2,7 @@
 #include "platform/line_reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,8 @@ using namespace std::string_literals;
 
 std::vector<std::string> readAll(const std::string& content) {
     const auto path = std::filesystem::temp_directory_path() /
-                      ("vorlath_line_reader_" + std::to_string(content.size()) + ".txt");
+                      ("vorlath_line_reader_" + std::to_string(::getpid()) + "_" +
+                       std::to_string(content.size()) + ".txt");
     std::ofstream(path, std::ios::binary) << content;
     LineReader reader;
     EXPECT_TRUE(reader.open(path.string()));

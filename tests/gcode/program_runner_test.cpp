@@ -3,6 +3,7 @@
 #include "gcode/program_runner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,10 +37,10 @@ protected:
         machine.state.scale = 1.0f;
         machine.state.stepDelayUs = stepDelayFor(p, p.maxFeedSpeed);
         deriveStepSizes(machine.state);
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("vorlath_runner_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // One folder per test and process: other build folders may run these tests too.
+        folder = std::filesystem::temp_directory_path() /
+                 ("vorlath_runner_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
     }
     ~RunnerTest() override { std::filesystem::remove_all(folder); }

@@ -2,6 +2,7 @@
 #include "sim/dry_run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,7 +46,7 @@ class DryRunTest : public ::testing::Test {
 protected:
     DryRunTest() {
         folder = fs::temp_directory_path() /
-                 ("vorlath_dry_run_" +
+                 ("vorlath_dry_run_" + std::to_string(::getpid()) + "_" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(folder);
         write("CNC.ini", settingsText(400, 600, 300));
