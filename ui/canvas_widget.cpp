@@ -1,0 +1,52 @@
+// The canvas 画板1: paints the view's image, repaints at screen rate.
+#include "ui/canvas_widget.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace vorlath {
+
+CanvasWidget::CanvasWidget(ToolpathView& view, QWidget* parent) : QWidget(parent), view_(&view) {
+    setObjectName(QStringLiteral("画板1"));
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the image covers every pixel we paint
+    setGeometry(48, 8, kCanvasFormWidth, kCanvasFormHeight);
+    view.attachCanvas(this);
+    view.resizeCanvas(size());
+    connect(&frameTimer_, &QTimer::timeout, this, &CanvasWidget::onFrame);
+    frameTimer_.start(kFrameIntervalMs);
+}
+
+CanvasWidget::~CanvasWidget() {
+    if (view_ != nullptr) view_->detachCanvas(this);
+}
+
+void CanvasWidget::onFrame() {
+    if (view_ == nullptr) return;
+    QRect columns;
+    QRect rows;
+    if (!view_->takeDirty(columns, rows)) return;
+    // update() only records the region; Qt paints it once, from the event loop.
+    if (!columns.isEmpty()) update(columns);
+    if (!rows.isEmpty()) update(rows);
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    if (view_ == nullptr) {
+        painter.fillRect(area, Qt::white);
+        return;
+    }
+    const QImage& image = view_->image();
+    if (!image.rect().contains(area)) painter.fillRect(area, Qt::white);
+    const QRect source = area.intersected(image.rect());
+    if (!source.isEmpty()) painter.drawImage(source.topLeft(), image, source);
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (view_ != nullptr) view_->resizeCanvas(event->size());
+}
+
+}  // namespace vorlath

@@ -1,0 +1,310 @@
+// The tool-path view: pixel work on the canvas image, zoom, pan and recentring.
+#include "ui/toolpath_view.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <cmath>
+
+#include "ui/canvas_widget.h"
+
+namespace vorlath {
+
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr uint32_t kColourBits = 0x00FFFFFFu;
+
+// Raster op "pen AND NOT destination" on one RGB32 pixel; the alpha byte stays opaque.
+inline void maskPenNot(uint32_t* pixel, uint32_t pen) { *pixel = kOpaque | (pen & ~*pixel); }
+
+inline bool inside(int32_t v, int32_t size) {
+    return static_cast<uint32_t>(v) < static_cast<uint32_t>(size);
+}
+
+}  // namespace
+
+QString zoomLabelText(float displayRatio) {
+    const double percent = roundHalfEven(static_cast<double>(displayRatio) * 100.0, 1);
+    QString number;
+    if (std::isfinite(percent) && percent == std::trunc(percent) && std::fabs(percent) < 1e15) {
+        number = QString::number(static_cast<qint64>(percent));
+    } else {
+        number = QString::number(percent, 'f', 1);  // always '.', whatever the locale
+    }
+    return QStringLiteral("显示比例:") + number + QLatin1Char('%');
+}
+
+ToolpathView::ToolpathView(const MachineState& machine, QSize canvasSize, QObject* parent)
+    : QObject(parent), machine_(machine) {
+    resizeCanvas(canvasSize);
+}
+
+ToolpathView::~ToolpathView() {
+    if (canvas_ != nullptr) canvas_->view_ = nullptr;
+}
+
+void ToolpathView::bindControls(QSlider* zoomSlider, QLabel* zoomLabel, QScrollBar* horizontal,
+                                QScrollBar* vertical) {
+    zoomSlider_ = zoomSlider;
+    zoomLabel_ = zoomLabel;
+    horizontal_ = horizontal;
+    vertical_ = vertical;
+    // actionTriggered comes from the operator's actions only (drag, keys, clicks, wheel),
+    // never from setValue/setMaximum by the program. The new position is already in
+    // sliderPosition(), the old one still in value().
+    if (zoomSlider != nullptr) {
+        connect(zoomSlider, &QAbstractSlider::actionTriggered, this, &ToolpathView::onZoomAction);
+    }
+    if (horizontal != nullptr) {
+        connect(horizontal, &QAbstractSlider::actionTriggered, this,
+                &ToolpathView::onHorizontalAction);
+    }
+    if (vertical != nullptr) {
+        connect(vertical, &QAbstractSlider::actionTriggered, this, &ToolpathView::onVerticalAction);
+    }
+}
+
+void ToolpathView::onZoomAction() {
+    if (zoomSlider_->sliderPosition() != zoomSlider_->value()) {
+        applyZoom(zoomSlider_->sliderPosition());
+    }
+}
+
+void ToolpathView::onHorizontalAction() {
+    if (horizontal_->sliderPosition() != horizontal_->value()) {
+        panHorizontal(horizontal_->sliderPosition(), horizontal_->maximum());
+    }
+}
+
+void ToolpathView::onVerticalAction() {
+    if (vertical_->sliderPosition() != vertical_->value()) {
+        panVertical(vertical_->sliderPosition(), vertical_->maximum());
+    }
+}
+
+void ToolpathView::plotToolPosition() {
+    const int32_t h = image_.height();
+    const double ratio = state_.displayRatio;  // the stored float, widened
+    const int32_t px = truncateToInt32(machine_.position[index(AxisId::X)] * ratio +
+                                       static_cast<double>(state_.viewOriginX));
+    const int32_t py = truncateToInt32(static_cast<double>(h) - state_.viewOriginY -
+                                       machine_.position[index(AxisId::Y)] * ratio);
+    moveCrosshair(px, py);
+    state_.crosshairX = px;
+    state_.crosshairY = py;
+
+    const int32_t z = machine_.position[index(AxisId::Z)];
+    state_.dotColour = z > 0 ? kBluePacked : (z < 0 ? kRedPacked : kGreenPacked);
+    if (inside(px, image_.width()) && inside(py, h)) {
+        auto* row = reinterpret_cast<uint32_t*>(image_.scanLine(py));
+        row[px] = packedToRgb(state_.dotColour);
+        markColumn(px);
+    }
+}
+
+// Erase pass at the remembered position, then the silver pass at (x, y), with the same
+// result as doing both in full. While the crosshair of the last plot still stands
+// untouched, every pixel of its lines except the centre is silver AND NOT something, and
+// for such a pixel an erase (white) followed by a silver pass is the identity. So a line
+// that does not move needs only its two pixels where the moving line crosses it: an
+// interpolation step moves one axis, and the crosshair then costs one line pair, not two.
+void ToolpathView::moveCrosshair(int32_t x, int32_t y) {
+    const int32_t x0 = state_.crosshairX;
+    const int32_t y0 = state_.crosshairY;
+    const bool standing = skipUnchanged_ && crosshairOnCanvas_ && drawnX_ == x0 && drawnY_ == y0;
+    const int32_t bg = backgroundColour_;
+    if (standing && x == x0 && y == y0) {
+        return;  // nothing moves; the dot is set again by the caller
+    } else if (standing && x == x0) {
+        combinePixel(bg, x0, y0);
+        combinePixel(bg, x0, y);
+        rowPass(bg, y0);
+        combinePixel(kSilverPacked, x0, y0);
+        combinePixel(kSilverPacked, x0, y);
+        rowPass(kSilverPacked, y);
+    } else if (standing && y == y0) {
+        combinePixel(bg, x0, y0);
+        combinePixel(bg, x, y0);
+        columnPass(bg, x0);
+        combinePixel(kSilverPacked, x0, y0);
+        combinePixel(kSilverPacked, x, y0);
+        columnPass(kSilverPacked, x);
+    } else {
+        crosshairPass(bg, x0, y0);
+        crosshairPass(kSilverPacked, x, y);
+    }
+    drawnX_ = x;
+    drawnY_ = y;
+    crosshairOnCanvas_ = true;
+}
+
+void ToolpathView::drawCrosshair(int32_t colour, int32_t x, int32_t y) {
+    crosshairOnCanvas_ = false;  // a pass from outside the plot sequence: no more shortcuts
+    crosshairPass(colour, x, y);
+}
+
+void ToolpathView::crosshairPass(int32_t colour, int32_t x, int32_t y) {
+    columnPass(colour, x);
+    rowPass(colour, y);
+}
+
+void ToolpathView::columnPass(int32_t colour, int32_t x) {
+    const int32_t h = image_.height();
+    if (!inside(x, image_.width()) || h <= 0) return;
+    const uint32_t pen = packedToRgb(colour) & kColourBits;
+    const qsizetype stride = image_.bytesPerLine();
+    uchar* p = image_.bits() + static_cast<qsizetype>(x) * 4;
+    for (int32_t row = 0; row < h; ++row, p += stride) {
+        maskPenNot(reinterpret_cast<uint32_t*>(p), pen);
+    }
+    markColumn(x);
+}
+
+void ToolpathView::rowPass(int32_t colour, int32_t y) {
+    const int32_t w = image_.width();
+    if (!inside(y, image_.height()) || w <= 0) return;
+    const uint32_t pen = packedToRgb(colour) & kColourBits;
+    auto* p = reinterpret_cast<uint32_t*>(image_.scanLine(y));
+    for (int32_t col = 0; col < w; ++col) maskPenNot(p + col, pen);
+    markRow(y);
+}
+
+void ToolpathView::combinePixel(int32_t colour, int32_t x, int32_t y) {
+    if (!inside(x, image_.width()) || !inside(y, image_.height())) return;
+    const uint32_t pen = packedToRgb(colour) & kColourBits;
+    maskPenNot(reinterpret_cast<uint32_t*>(image_.scanLine(y)) + x, pen);
+    markColumn(x);
+}
+
+void ToolpathView::clear() {
+    clearCanvas();
+    state_.crosshairX = 0;
+    state_.crosshairY = 0;
+}
+
+void ToolpathView::clearCanvas() {
+    syncCanvasSize();
+    image_.fill(packedToRgb(backgroundColour_));
+    crosshairOnCanvas_ = false;
+    markAll();
+}
+
+void ToolpathView::applyZoom(int sliderPosition) {
+    state_.displayRatio = static_cast<float>(sliderPosition * 0.01);
+    if (zoomLabel_ != nullptr) zoomLabel_->setText(zoomLabelText(state_.displayRatio));
+    clear();
+}
+
+void ToolpathView::zoomIn() {
+    if (zoomSlider_ == nullptr) return;
+    const int position = zoomSlider_->value();
+    if (position >= kZoomMaximum) return;
+    {
+        const QSignalBlocker quiet(zoomSlider_);  // a program change is no operator's move
+        zoomSlider_->setValue(position + 1);
+    }
+    applyZoom(zoomSlider_->value());
+}
+
+void ToolpathView::zoomOut() {
+    if (zoomSlider_ == nullptr) return;
+    const int position = zoomSlider_->value();
+    if (position <= kZoomMinimum) return;
+    {
+        const QSignalBlocker quiet(zoomSlider_);
+        zoomSlider_->setValue(position - 1);
+    }
+    applyZoom(zoomSlider_->value());
+}
+
+void ToolpathView::panHorizontal(int position, int maximum) {
+    clearCanvas();
+    state_.viewOriginX = truncateToInt32(image_.width() / 2.0 + (position - maximum / 2.0));
+    state_.crosshairX = 0;
+    state_.crosshairY = 0;
+}
+
+void ToolpathView::panVertical(int position, int maximum) {
+    clearCanvas();
+    state_.viewOriginY = truncateToInt32(image_.height() / 2.0 + (position - maximum / 2.0));
+    state_.crosshairX = 0;
+    state_.crosshairY = 0;
+}
+
+void ToolpathView::panHorizontal() {
+    if (horizontal_ != nullptr) panHorizontal(horizontal_->value(), horizontal_->maximum());
+}
+
+void ToolpathView::panVertical() {
+    if (vertical_ != nullptr) panVertical(vertical_->value(), vertical_->maximum());
+}
+
+void ToolpathView::recentre() {
+    syncCanvasSize();
+    state_.viewOriginX = truncateToInt32(image_.width() / 2.0);
+    state_.viewOriginY = truncateToInt32(image_.height() / 2.0);
+    clear();
+}
+
+void ToolpathView::resizeCanvas(QSize size) {
+    const QSize bounded = size.expandedTo(QSize(0, 0));
+    if (!image_.isNull() && bounded == image_.size()) return;
+    if (image_.isNull() && bounded.isEmpty()) return;
+    image_ = bounded.isEmpty() ? QImage() : QImage(bounded, QImage::Format_RGB32);
+    image_.fill(packedToRgb(backgroundColour_));
+    crosshairOnCanvas_ = false;
+    markAll();
+}
+
+// The canvas widget may have been resized while hidden, when Qt holds the resize event
+// back until it is shown; the layout pass must still see the new size.
+void ToolpathView::syncCanvasSize() {
+    if (canvas_ != nullptr) resizeCanvas(canvas_->size());
+}
+
+bool ToolpathView::takeDirty(QRect& columns, QRect& rows) {
+    const int32_t w = image_.width();
+    const int32_t h = image_.height();
+    columns = dirtyX0_ <= dirtyX1_ ? QRect(dirtyX0_, 0, dirtyX1_ - dirtyX0_ + 1, h) : QRect();
+    rows = dirtyY0_ <= dirtyY1_ ? QRect(0, dirtyY0_, w, dirtyY1_ - dirtyY0_ + 1) : QRect();
+    dirtyX0_ = dirtyY0_ = 1;
+    dirtyX1_ = dirtyY1_ = 0;
+    return !columns.isEmpty() || !rows.isEmpty();
+}
+
+void ToolpathView::markColumn(int32_t x) {
+    if (dirtyX0_ > dirtyX1_) {
+        dirtyX0_ = dirtyX1_ = x;
+    } else if (x < dirtyX0_) {
+        dirtyX0_ = x;
+    } else if (x > dirtyX1_) {
+        dirtyX1_ = x;
+    }
+}
+
+void ToolpathView::markRow(int32_t y) {
+    if (dirtyY0_ > dirtyY1_) {
+        dirtyY0_ = dirtyY1_ = y;
+    } else if (y < dirtyY0_) {
+        dirtyY0_ = y;
+    } else if (y > dirtyY1_) {
+        dirtyY1_ = y;
+    }
+}
+
+void ToolpathView::markAll() {
+    dirtyX0_ = 0;
+    dirtyX1_ = image_.width() - 1;
+    dirtyY0_ = 0;
+    dirtyY1_ = image_.height() - 1;
+}
+
+void ToolpathView::attachCanvas(CanvasWidget* canvas) { canvas_ = canvas; }
+
+void ToolpathView::detachCanvas(CanvasWidget* canvas) {
+    if (canvas_ == canvas) canvas_ = nullptr;
+}
+
+}  // namespace vorlath

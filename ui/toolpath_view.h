@@ -1,0 +1,168 @@
+// The tool-path view: the retained canvas image of 画板1, the path dots and the crosshair.
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QScrollBar>
+#include <QSize>
+#include <QSlider>
+#include <QString>
+#include <cstdint>
+
+#include "core/machine_state.h"
+
+namespace vorlath {
+
+class CanvasWidget;
+
+// Packed colours: red in the lowest byte, then green, then blue.
+inline constexpr int32_t kWhitePacked = 0xFFFFFF;
+inline constexpr int32_t kSilverPacked = 0xC0C0C0;  // crosshair pen
+inline constexpr int32_t kBluePacked = 16711680;    // dot while the Z step counter is above 0
+inline constexpr int32_t kRedPacked = 255;          // dot while the Z step counter is below 0
+inline constexpr int32_t kGreenPacked = 65280;      // dot while the Z step counter is 0
+
+// The zoom slider 滑块条2 runs from 1 to 150 (per cent of one pixel per step).
+inline constexpr int kZoomMinimum = 1;
+inline constexpr int kZoomMaximum = 150;
+
+// Form size of the canvas 画板1 before the first layout pass.
+inline constexpr int kCanvasFormWidth = 544;
+inline constexpr int kCanvasFormHeight = 368;
+
+// A packed colour as a QRgb (0xffRRGGBB).
+constexpr uint32_t packedToRgb(int32_t packed) {
+    const auto p = static_cast<uint32_t>(packed);
+    return 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
+
+// The view record. Canvas pixels: x to the right from the left edge, y down from the top.
+struct ToolpathViewState {
+    int32_t crosshairX = 0;     // canvas x of the crosshair drawn last; 0 after every clear
+    int32_t crosshairY = 0;     // canvas y of the crosshair drawn last; 0 after every clear
+    float displayRatio = 0.0f;  // canvas pixels per motor step, X and Y alike
+    int32_t viewOriginX = 0;    // canvas column of machine X = 0
+    int32_t viewOriginY = 0;    // pixels from the canvas's bottom edge up to machine Y = 0
+    int32_t dotColour = 0;      // packed colour of the last path dot
+};
+
+// "显示比例:" + percent + "%", percent = roundHalfEven(ratio * 100, 1) computed in double
+// from the stored float; a whole percent is written without a decimal point ("25").
+QString zoomLabelText(float displayRatio);
+
+// Draws the path incrementally into a QImage (Format_RGB32) and nothing else: no path is
+// stored, so every zoom, pan or layout clears the drawing. The canvas widget repaints from
+// the image at screen rate (see CanvasWidget); plotToolPosition never touches a widget.
+//
+// Hosting (by the main window): construct with the machine record, create the CanvasWidget
+// on it inside 分组框1, then bindControls() with the zoom slider 滑块条2, the zoom label
+// 标签7 and the scroll bars 横向滚动条1 / 纵向滚动条1. bindControls connects the operator's
+// actions on those controls to applyZoom / panHorizontal / panVertical; programmatic
+// setValue on them (e.g. by the layout pass) triggers nothing. The host connects nothing
+// else to them.
+class ToolpathView : public QObject {
+    Q_OBJECT
+  public:
+    explicit ToolpathView(const MachineState& machine,
+                          QSize canvasSize = QSize(kCanvasFormWidth, kCanvasFormHeight),
+                          QObject* parent = nullptr);
+    ~ToolpathView() override;
+
+    ToolpathViewState& state() { return state_; }
+    const ToolpathViewState& state() const { return state_; }
+    const QImage& image() const { return image_; }
+    int canvasWidth() const { return image_.width(); }
+    int canvasHeight() const { return image_.height(); }
+
+    void bindControls(QSlider* zoomSlider, QLabel* zoomLabel, QScrollBar* horizontal,
+                      QScrollBar* vertical);
+
+    // StepDisplay half for X and Y steps, called in the low phase of every step pulse:
+    // takes the previous crosshair off, draws the new one at the tool's pixel and sets the
+    // path dot there in the colour of the Z step counter. Pixel work only; no allocation.
+    void plotToolPosition();
+
+    // One crosshair pass with raster op pen AND NOT destination: column x over rows
+    // 0..h-1 and row y over columns 0..w-1, so (x, y) is combined twice. Pixels outside
+    // the canvas are skipped. Called by plotToolPosition; public for tests.
+    void drawCrosshair(int32_t colour, int32_t x, int32_t y);
+
+    // Canvas to its background colour and the crosshair forgotten (0, 0). Origin, ratio
+    // and the Z indicator stay.
+    void clear();
+
+    // The canvas alone to its background colour, the crosshair position kept: the next
+    // plot's erase pass then leaves the old crosshair as a black cross (menu "刷新(&R)").
+    void clearCanvas();
+
+    // displayRatio = sliderPosition * 0.01 (as float), zoom label text, clear().
+    void applyZoom(int sliderPosition);
+    // Toolbar 放大 / 缩小: one step of the zoom slider within 1..150 and applyZoom once;
+    // at the bound nothing happens. Needs the bound zoom slider.
+    void zoomIn();
+    void zoomOut();
+
+    // Canvas cleared, origin = truncate(size / 2 + (position - maximum / 2)), crosshair
+    // forgotten. The no-argument forms read the bound scroll bar.
+    void panHorizontal(int position, int maximum);
+    void panVertical(int position, int maximum);
+    void panHorizontal();
+    void panVertical();
+
+    // Origin to the canvas centre, then clear(). Called by the layout pass after it has
+    // resized the canvas widget.
+    void recentre();
+
+    // The image takes the new size, blank. Called by the canvas widget's resize; the
+    // layout pass's recentre() follows.
+    void resizeCanvas(QSize size);
+
+    // Skipping the erase and redraw of a crosshair whose pixel did not change is exact
+    // (the pair restores every pixel it touches), and so is skipping a line that stays
+    // where it is; on by default. Off only to prove that against the full redraw.
+    void setSkipUnchangedCrosshair(bool skip) { skipUnchanged_ = skip; }
+
+    // The strips changed since the last call (columns span x0..x1 over the full height,
+    // rows span y0..y1 over the full width); false when nothing changed. Used by the
+    // canvas widget's frame timer.
+    bool takeDirty(QRect& columns, QRect& rows);
+
+  private:
+    friend class CanvasWidget;
+    void attachCanvas(CanvasWidget* canvas);
+    void detachCanvas(CanvasWidget* canvas);
+    void moveCrosshair(int32_t x, int32_t y);
+    void crosshairPass(int32_t colour, int32_t x, int32_t y);
+    void columnPass(int32_t colour, int32_t x);
+    void rowPass(int32_t colour, int32_t y);
+    void combinePixel(int32_t colour, int32_t x, int32_t y);
+    void syncCanvasSize();
+    void markColumn(int32_t x);
+    void markRow(int32_t y);
+    void markAll();
+    void onZoomAction();
+    void onHorizontalAction();
+    void onVerticalAction();
+
+    const MachineState& machine_;
+    ToolpathViewState state_{};
+    QImage image_;
+    int32_t backgroundColour_ = kWhitePacked;
+    // The silver crosshair of the last plot stands at (drawnX_, drawnY_) and no other
+    // pass or clear has touched the canvas since: the condition for skipping a redraw.
+    bool crosshairOnCanvas_ = false;
+    int32_t drawnX_ = 0, drawnY_ = 0;
+    bool skipUnchanged_ = true;
+    // Dirty strips since the last frame; x0 > x1 (y0 > y1) means none.
+    int32_t dirtyX0_ = 1, dirtyX1_ = 0, dirtyY0_ = 1, dirtyY1_ = 0;
+    CanvasWidget* canvas_ = nullptr;
+    QPointer<QSlider> zoomSlider_;
+    QPointer<QLabel> zoomLabel_;
+    QPointer<QScrollBar> horizontal_;
+    QPointer<QScrollBar> vertical_;
+};
+
+}  // namespace vorlath
