@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/ini_file.h"
 #include "tests/settings/test_files.h"
@@ -148,10 +151,15 @@ TEST(AtomicReplace, AWriteThatMakesNoProgressFailsInsteadOfLooping) {
     TempFolder folder;
     const std::string path = folder.file("CNC.ini");
     writeBytes(path, kOld);
+    int calls = 0;
     FileWriteCalls fake = systemFileWriteCalls();
-    fake.write = [](int, const void*, std::size_t) -> ssize_t { return 0; };
+    fake.write = [&](int, const void*, std::size_t) -> ssize_t {
+        if (++calls > 100) return errno = EIO, -1;  // a writer that loops ends here, failing
+        return 0;
+    };
     ScopedWriteCalls guard(std::move(fake));
     EXPECT_FALSE(replaceFileAtomically(path, kNew));
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(readBytes(path), kOld);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct ReadCase {
     std::string key;
     std::string expected;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 
 class IniReading : public testing::TestWithParam<ReadCase> {};
 
@@ -109,6 +112,8 @@ struct EditCase {
     std::string value;
     std::string after;
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.what; }
 
 class IniEditing : public testing::TestWithParam<EditCase> {};
 

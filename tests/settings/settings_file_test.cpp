@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,8 @@ struct LoadCase {
     const char* fixture;
     Fields expected;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.fixture; }
 
 class LoadFixture : public testing::TestWithParam<LoadCase> {};
 
