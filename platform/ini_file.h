@@ -17,7 +17,8 @@ namespace vorlath {
 
 enum class IniFileState {
     Missing,     // nothing at the path
-    Unreadable,  // something there that cannot be read (no permission, a folder, I/O error)
+    Unreadable,  // something there that is no readable regular file (no permission, a
+                 // folder, a FIFO or device, an I/O error)
     Read,        // `document` holds the file
 };
 

@@ -215,6 +215,13 @@ TEST(IniFileService, ReadsWritesAndNeverOverwritesWhatItCannotRead) {
     EXPECT_EQ(readIniFile(folderPath).state, IniFileState::Unreadable);
     EXPECT_FALSE(writeIniItem(folderPath, "S", "K", "5"));
     EXPECT_TRUE(std::filesystem::is_directory(folderPath));
+
+    // Nor is a FIFO read (it would block) or replaced.
+    const std::string fifoPath = folder.file("fifo.ini");
+    ASSERT_EQ(::mkfifo(fifoPath.c_str(), 0600), 0);
+    EXPECT_EQ(readIniFile(fifoPath).state, IniFileState::Unreadable);
+    EXPECT_FALSE(writeIniItem(fifoPath, "S", "K", "5"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifoPath));
 }
 
 TEST(IniFileService, BatchWriteIsAllOrNothing) {
