@@ -1,0 +1,73 @@
+// Application: construction order of the machine and its seams, start-up and shut-down.
+#include "app/application.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QTimer>
+
+#include "platform/monotonic_clock.h"
+#include "ui/main_window.h"
+
+namespace vorlath {
+namespace {
+
+// CNC.ini lives in `folder`, or beside the executable when it is empty.
+SettingsFile settingsFileIn(const std::string& folder) {
+    SettingsFile file;
+    file.programFolder =
+        folder.empty() ? QCoreApplication::applicationDirPath().toStdString() : folder;
+    return file;
+}
+
+}  // namespace
+
+ParallelPortBits& Application::choosePort(ApplicationOptions& options,
+                                          std::unique_ptr<PortRouter>& router) {
+    if (options.port != nullptr) return *options.port;
+    router = std::make_unique<PortRouter>(options.router);
+    return *router;
+}
+
+Application::Application(ApplicationOptions options)
+    : options_(std::move(options)),
+      settingsFile_(settingsFileIn(options_.programFolder)),
+      systemCounter_(options_.counter == nullptr ? std::make_unique<SystemMonotonicCounter>()
+                                                 : nullptr),
+      pump_(options_.pumpStepInterval),
+      machine_{choosePort(options_, router_),
+               options_.counter != nullptr ? *options_.counter : *systemCounter_, display_,
+               pump_} {
+    useCjkFont();
+    window_ = std::make_unique<MainWindow>(MainWindowServices{
+        machine_, runner_, settingsFile_, display_, router_.get(), options_.showSplash});
+}
+
+Application::~Application() {
+    window_.reset();
+    exitCleanUp(runner_, settingsFile_);
+}
+
+void Application::start() {
+    window_->show();
+    QTimer::singleShot(0, window_.get(), &MainWindow::onMainWindowCreated);
+}
+
+int Application::run() { return QApplication::exec(); }
+
+void exitCleanUp(ProgramRunner& runner, SettingsFile& settingsFile) {
+    runner.programFile.close();
+    runner.programLines.clear();
+    std::string().swap(runner.lastReadText);
+    std::string().swap(settingsFile.settingsPath);
+    std::vector<std::string>().swap(settingsFile.sectionNames);
+}
+
+void useCjkFont() {
+    const QString family = QStringLiteral("WenQuanYi Zen Hei Mono");
+    if (!QFontDatabase::families().contains(family)) return;
+    QFont font(family);
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+}  // namespace vorlath

@@ -1,0 +1,84 @@
+// The application object: owns the one machine, its adapters, the records and the window.
+#pragma once
+
+#include <QPointer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/machine.h"
+#include "gcode/program_runner.h"
+#include "platform/port_router.h"
+#include "platform/qt_event_pump.h"
+#include "settings/settings_file.h"
+#include "ui/window_display.h"
+
+class QWidget;
+
+namespace vorlath {
+
+class MainWindow;
+
+struct ApplicationOptions {
+    // Where CNC.ini is looked for; empty: the executable's folder.
+    std::string programFolder;
+    // The port: injected (tests), or else a PortRouter built with `router`.
+    ParallelPortBits* port = nullptr;
+    PortRouterOptions router{};
+    // The step timing clock: injected, or else the system's monotonic clock.
+    MonotonicCounter* counter = nullptr;
+    std::chrono::microseconds pumpStepInterval = QtEventPump::kDefaultStepInterval;
+    // The start-up picture; empty: the SplashWindow (tests pass a no-op).
+    std::function<void(QWidget* parent)> showSplash;
+};
+
+// Exactly one per process, created after the QApplication. Everything the core reaches
+// (port, counter, display, pump) is built before the Machine that holds references to it;
+// the window is built last and destroyed first.
+class Application {
+public:
+    explicit Application(ApplicationOptions options = {});
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Program entry step 3: shows the main window; its created event (onMainWindowCreated)
+    // runs from the event loop right after, so the window is on screen under the splash.
+    void start();
+    // Step 4: runs the event loop until the main window has been closed; its exit code.
+    int run();
+
+    MainWindow& mainWindow() { return *window_; }
+    Machine& machine() { return machine_; }
+    ProgramRunner& runner() { return runner_; }
+    SettingsFile& settingsFile() { return settingsFile_; }
+    PortRouter* portRouter() { return router_.get(); }  // null when the port was injected
+
+private:
+    static ParallelPortBits& choosePort(ApplicationOptions& options,
+                                        std::unique_ptr<PortRouter>& router);
+
+    ApplicationOptions options_;
+    SettingsFile settingsFile_;
+    ProgramRunner runner_;
+    std::unique_ptr<PortRouter> router_;
+    std::unique_ptr<MonotonicCounter> systemCounter_;
+    WindowDisplay display_;
+    QtEventPump pump_;
+    Machine machine_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+// Releases the global texts and text lists: the program lines, the settings path, the
+// section names and the last text read. Runs when the application object goes, after the
+// event loop has returned.
+void exitCleanUp(ProgramRunner& runner, SettingsFile& settingsFile);
+
+// Uses a CJK face for the whole program when it is installed (WenQuanYi Zen Hei Mono, from
+// Debian's fonts-wqy-zenhei), at the 12-pixel size the form geometry was laid out for. The
+// Mono face has half-width Latin letters and digits, as the classic CJK system fonts do, so
+// texts such as "单位：mm" fit their form widths.
+void useCjkFont();
+
+}  // namespace vorlath

@@ -1,0 +1,20 @@
+// processPendingEvents over QCoreApplication::processEvents, rate-limited inside steps.
+#include "platform/qt_event_pump.h"
+
+#include <QCoreApplication>
+
+namespace vorlath {
+
+QtEventPump::QtEventPump(std::chrono::microseconds stepInterval) : stepInterval_(stepInterval) {}
+
+void QtEventPump::processPendingEvents(PumpSite site) {
+    const Clock::time_point now = Clock::now();
+    if (site == PumpSite::Step && dispatchedOnce_ && now - lastDispatch_ < stepInterval_) return;
+    // Stamped at the start, so dispatch starts lie at least stepInterval apart.
+    lastDispatch_ = now;
+    dispatchedOnce_ = true;
+    ++dispatches_;
+    QCoreApplication::processEvents();
+}
+
+}  // namespace vorlath

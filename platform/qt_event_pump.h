@@ -1,0 +1,34 @@
+// The Qt half of the event pump: dispatches the window's queued events from inside a move.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "core/event_pump.h"
+
+namespace vorlath {
+
+// Inside the step loop (PumpSite::Step) a dispatch costs about 1.7 us even when idle, so it
+// starts at most once per `stepInterval` of wall time, measured on the monotonic clock.
+// After a program line (PumpSite::Line) it always dispatches. Lives in the Qt side of the build (vorlath_ui): vorlath_platform has no Qt.
+class QtEventPump final : public EventPump {
+public:
+    static constexpr std::chrono::microseconds kDefaultStepInterval{200};
+
+    explicit QtEventPump(std::chrono::microseconds stepInterval = kDefaultStepInterval);
+
+    void processPendingEvents(PumpSite site) override;
+
+    // How many dispatches ran (for tests and benchmarks).
+    int64_t dispatchCount() const { return dispatches_; }
+
+private:
+    using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC on Linux
+
+    std::chrono::nanoseconds stepInterval_;
+    Clock::time_point lastDispatch_{};
+    bool dispatchedOnce_ = false;
+    int64_t dispatches_ = 0;
+};
+
+}  // namespace vorlath

@@ -1,0 +1,21 @@
+# The main window, its panels and the Qt half of the event pump.
+target_sources(vorlath_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_window.h
+  ${CMAKE_CURRENT_LIST_DIR}/main_window_controls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_window_dialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_window_layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_window_menus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_window_raw_line_edit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_window_raw_line_edit.h
+  ${CMAKE_CURRENT_LIST_DIR}/main_window_runner_controls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_window_runner_controls.h
+  ${CMAKE_CURRENT_LIST_DIR}/readout_panel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/readout_panel.h
+  ${CMAKE_CURRENT_LIST_DIR}/toolbar_icons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/toolbar_icons.h
+  ${CMAKE_CURRENT_LIST_DIR}/window_display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_display.h
+  ${PROJECT_SOURCE_DIR}/platform/qt_event_pump.cpp
+  ${PROJECT_SOURCE_DIR}/platform/qt_event_pump.h
+)

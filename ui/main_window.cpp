@@ -1,0 +1,361 @@
+// MainWindow: start-up sequence, handlers, the close guard and the status bar.
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QToolBar>
+
+#include "core/manual_motion.h"
+#include "platform/port_router.h"
+#include "ui/canvas_widget.h"
+#include "ui/main_window_raw_line_edit.h"
+#include "ui/main_window_runner_controls.h"
+#include "ui/readout_panel.h"
+#include "ui/toolpath_view.h"
+#include "ui/window_display.h"
+#include "ui/z_indicator.h"
+
+namespace vorlath {
+namespace {
+
+constexpr const char* kEntryTip = "此处可以直接输入G代码，按回车键即运行";
+constexpr const char* kStartTip = "按此键即运行G代码";
+constexpr const char* kZeroText = "0.0000";
+constexpr const char* kZoomStartText = "显示比例:10%";
+
+// The window's jog keys and their codes for the keyboard device.
+std::optional<JogKey> jogKeyOf(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Up: return JogKey::Up;
+        case Qt::Key_Down: return JogKey::Down;
+        case Qt::Key_Left: return JogKey::Left;
+        case Qt::Key_Right: return JogKey::Right;
+        case Qt::Key_PageUp: return JogKey::PageUp;
+        case Qt::Key_PageDown: return JogKey::PageDown;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+QStringList programFilePatterns() {
+    return {QStringLiteral("*.GC"), QStringLiteral("*.gc"), QStringLiteral("*.Gc"),
+            QStringLiteral("*.gC")};
+}
+
+QString programFileFilter() {
+    return QStringLiteral("*.GC (%1)").arg(programFilePatterns().join(QLatin1Char(' ')));
+}
+
+MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)), machine_(services_.machine) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QString::fromUtf8(kMainWindowCaption));
+    buildMenuBar();
+    buildClientArea();
+    runnerControls_ = std::make_unique<WindowRunnerControls>(*this);
+    connectControls();
+    services_.display.attach(view_.get(), zIndicator_.get(), readouts_.get());
+    qApp->installEventFilter(this);  // the jog keys, whichever control has the focus
+    move(50, 50);
+    resizeClientArea(QSize(kClientFormWidth, kClientFormHeight));
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    services_.display.detach();
+}
+
+RunnerControls& MainWindow::runnerControls() { return *runnerControls_; }
+
+void MainWindow::connectControls() {
+    connect(supportButton_, &QPushButton::clicked, this, &MainWindow::openSupport);
+    struct Jog {
+        AxisId axis;
+        int direction;
+    };
+    // 按钮1..按钮6: -Y, +Y, -X, +X, -Z, +Z.
+    const std::array<Jog, 6> jogs = {{{AxisId::Y, -1},
+                                      {AxisId::Y, +1},
+                                      {AxisId::X, -1},
+                                      {AxisId::X, +1},
+                                      {AxisId::Z, -1},
+                                      {AxisId::Z, +1}}};
+    for (std::size_t i = 0; i < jogs.size(); ++i) {
+        const Jog jog = jogs[i];
+        connect(jogButtons_[i], &QPushButton::clicked, this,
+                [this, jog] { onJogButton(jog.axis, jog.direction); });
+    }
+    connect(jogDistanceBox_, &QComboBox::activated, this, &MainWindow::onJogDistanceChosen);
+    connect(&keyboardTimer_, &QTimer::timeout, this, &MainWindow::pollKeyboard);
+    connect(startButton_, &QPushButton::clicked, this, &MainWindow::startProgram);
+    connect(stopButton_, &QPushButton::clicked, this, &MainWindow::stopProgram);
+    connect(originButton_, &QPushButton::clicked, this, &MainWindow::onReturnToOrigin);
+    connect(zeroButton_, &QPushButton::clicked, this, &MainWindow::onZeroReadouts);
+    connect(entryBox_, &RawLineEdit::enterPressed, this, &MainWindow::onEntryEnter);
+    connect(scaleBox_, &QLineEdit::textChanged, this, &MainWindow::onScaleChanged);
+    view_->bindControls(zoomSlider_, zoomLabel_, horizontalBar_, verticalBar_);
+}
+
+void MainWindow::resizeClientArea(QSize size) {
+    if (isVisible() && client_->size().isValid()) {
+        resize(this->size() + (size - client_->size()));
+    } else {
+        resize(size.width(), size.height() + menuBar()->sizeHint().height());
+    }
+}
+
+// ---- Start-up -------------------------------------------------------------------------
+
+void MainWindow::onMainWindowCreated() {
+    // 1. The start-up picture; nothing else runs until it is gone.
+    if (services_.showSplash) {
+        services_.showSplash(this);
+    } else {
+        showDefaultSplash();
+    }
+    // 2.
+    initialiseState();
+    // 3. The keyboard device is this window's own key events (see eventFilter): bound by
+    //    construction, and it has no configuration value to set.
+    // 4., 5. The balloon tips.
+    entryBox_->setToolTip(QString::fromUtf8(kEntryTip));
+    startButton_->setToolTip(QString::fromUtf8(kStartTip));
+    // 6.
+    zIndicator_->createSprite();
+
+    refreshPortStatus();
+    startUpFinished_ = true;
+    emit startUpFinishedSignal();
+}
+
+void MainWindow::initialiseState() {
+    MachineState& s = machine_.state;
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));  // 1
+    loadPortSettings(services_.settingsFile, s.settings);                      // 2
+    s.start[index(AxisId::X)] = 0.0f;                                          // 3
+    s.start[index(AxisId::Y)] = 0.0f;
+    for (AxisId axis : {AxisId::X, AxisId::Y, AxisId::Z}) {  // 4
+        readouts_->setText(axis, kZeroText);
+    }
+    readouts_->flush();
+    zoomLabel_->setText(QString::fromUtf8(kZoomStartText));           // 5
+    s.scale = 1.0f;                                                    // 6
+    view_->state().displayRatio = 0.1f;                                // 7
+    s.stepDelayUs = stepDelayFor(s.settings, s.settings.maxFeedSpeed);  // 8
+    scaleBox_->setText(QStringLiteral("1"));                           // 9
+    jogDistanceBox_->setCurrentText(QStringLiteral("0.01"));           // 10
+    onJogDistanceChosen();
+    deriveStepSizes(s);  // 11
+    for (int32_t& steps : s.position) steps = 0;  // 12
+    ToolpathViewState& v = view_->state();        // 13: from the canvas's current size
+    v.viewOriginX = truncateToInt32(canvas_->width() / 2.0);
+    v.viewOriginY = truncateToInt32(canvas_->height() / 2.0);
+    v.crosshairX = 0;  // 14
+    v.crosshairY = 0;
+}
+
+void MainWindow::onMainWindowActivated() {
+    // The keyboard device's activation call: the device hears this window's keys only while
+    // it is active and keeps no buffer, so there is nothing to acquire.
+}
+
+// ---- Handlers -------------------------------------------------------------------------
+
+void MainWindow::onScaleChanged() {
+    const QByteArray text = scaleBox_->text().toUtf8();
+    machine_.state.scale =
+        static_cast<float>(toNumber(std::string_view(text.constData(), text.size())));
+}
+
+void MainWindow::onToolbarButton(int index) {
+    switch (index) {
+        case 0: openProgram(OpenSource::Toolbar); break;
+        case 3: view_->zoomIn(); break;
+        case 4: view_->zoomOut(); break;
+        case 6: openSettings(); break;
+        default: break;  // 1 "保存" and the separators 2 and 5: no action
+    }
+}
+
+void MainWindow::exitProgram() { close(); }
+
+void MainWindow::refreshView() { view_->clearCanvas(); }
+
+void MainWindow::openProgram(OpenSource source) {
+    openProgramFile(machine_, services_.runner, *runnerControls_, source);
+}
+
+void MainWindow::startProgram() {
+    runMotion([this] { runProgram(machine_, services_.runner, *runnerControls_); });
+}
+
+void MainWindow::stopProgram() { requestStop(machine_.state); }
+
+void MainWindow::onEntryEnter() {
+    runMotion([this] { executeDirectEntry(machine_, *runnerControls_, kEnterCharacter); });
+}
+
+void MainWindow::onJogButton(AxisId axis, int direction) {
+    runMotion([this, axis, direction] { jogAxis(machine_, axis, direction, jogDistance_); });
+}
+
+void MainWindow::onJogDistanceChosen() {
+    const QByteArray text = jogDistanceBox_->currentText().toUtf8();
+    jogDistance_ = jogDistanceFromText(std::string_view(text.constData(), text.size()));
+}
+
+void MainWindow::onReturnToOrigin() {
+    // Copies: the readout model changes with every step of the move.
+    const std::string x(readouts_->text(AxisId::X));
+    const std::string y(readouts_->text(AxisId::Y));
+    const std::string z(readouts_->text(AxisId::Z));
+    runMotion([&] { returnToOrigin(machine_, x, y, z); });
+}
+
+void MainWindow::onZeroReadouts() {
+    zeroReadouts(services_.display);
+    readouts_->flush();
+}
+
+// A tick of 时钟1, or a jog key that has just gone down.
+void MainWindow::pollKeyboard() {
+    runMotion([this] {
+        pollKeyboardJog(machine_, keys_, keyboardSwitch_->isChecked(), jogDistance_,
+                        [this](int32_t periodMs) {
+                            keyboardTimer_.setInterval(periodMs);
+                            if (!keyboardTimer_.isActive()) keyboardTimer_.start();
+                        });
+    });
+}
+
+// Feeds the keyboard device. While keyboard control is ticked the jog keys are taken from
+// the focused control, so an arrow key does not also step the jog-distance list or move
+// the focus while it jogs.
+bool MainWindow::handleJogKey(QKeyEvent* event, bool pressed) {
+    const std::optional<JogKey> key = jogKeyOf(event->key());
+    if (!key) return false;
+    if (pressed) {
+        if (keys_.press(*key, event->isAutoRepeat())) pollKeyboard();
+    } else {
+        keys_.release(*key, event->isAutoRepeat());
+    }
+    return keyboardSwitch_->isChecked();
+}
+
+// ---- Motion and closing ---------------------------------------------------------------
+
+bool MainWindow::motionActive() const {
+    return motionDepth_ > 0 || machine_.motionRunning() || machine_.flags.runActive;
+}
+
+void MainWindow::runMotion(const std::function<void()>& motion) {
+    ++motionDepth_;
+    motion();
+    --motionDepth_;
+    if (motionDepth_ > 0) return;
+    readouts_->flush();
+    refreshPortStatus();
+    if (closePending_) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (motionActive()) {
+        // Let the motion end at its next step; runMotion closes again once it has returned.
+        machine_.flags.abortRequested = true;
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    keyboardTimer_.stop();
+    keys_.releaseAll();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            onMainWindowActivated();
+        } else {
+            keys_.releaseAll();  // a key let go elsewhere would never be released here
+        }
+    }
+    QMainWindow::changeEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Resize:
+            if (watched == client_) layoutMainWindow();
+            break;
+        case QEvent::ToolTip:
+            // Toolbar buttons without a tooltip of their own.
+            if (watched->parent() == toolbar_) return true;
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget != nullptr && widget->window() == this && isActiveWindow()) {
+                return handleJogKey(static_cast<QKeyEvent*>(event),
+                                    event->type() == QEvent::KeyPress);
+            }
+            break;
+        }
+        default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Program file dialog ----------------------------------------------------------------
+
+void MainWindow::setProgramFileChooser(std::function<std::optional<std::string>()> chooser) {
+    chooseFile_ = std::move(chooser);
+}
+
+std::optional<std::string> MainWindow::showProgramFileDialog() {
+    const QString current = QFile::decodeName(QByteArray::fromStdString(fileNameBox_->rawText()));
+    const QString folder = current.isEmpty()
+                               ? QFile::decodeName(QByteArray::fromStdString(
+                                     services_.settingsFile.programFolder))
+                               : QFileInfo(current).absolutePath();
+    const QString path =
+        QFileDialog::getOpenFileName(this, QString(), folder, programFileFilter());
+    if (path.isEmpty()) return std::nullopt;
+    return QFile::encodeName(path).toStdString();
+}
+
+// ---- Status bar -------------------------------------------------------------------------
+
+QString MainWindow::portStatusText() const {
+    const int32_t address = machine_.state.settings.portAddress;
+    const QString port = QStringLiteral("端口 %1 (0x%2)")
+                             .arg(address)
+                             .arg(QString::number(static_cast<uint32_t>(address), 16).toUpper());
+    if (services_.portRouter == nullptr) return port;
+    if (address == 0) return QStringLiteral("端口地址为 0：不输出到任何端口");
+    switch (services_.portRouter->backendFor(address)) {
+        case PortBackendKind::Ppdev:
+            return port + QStringLiteral("：并口 ") +
+                   QString::fromStdString(services_.portRouter->backendName(address));
+        case PortBackendKind::DirectIo: return port + QStringLiteral("：直接 I/O");
+        case PortBackendKind::Simulated:
+            return port + QStringLiteral("：模拟端口（不驱动硬件）");
+        case PortBackendKind::None: break;
+    }
+    return port + QStringLiteral("：无端口");
+}
+
+void MainWindow::refreshPortStatus() { portStatus_->setText(portStatusText()); }
+
+}  // namespace vorlath

@@ -1,0 +1,205 @@
+// The main window: controls in their form geometry, menus, toolbar, start-up and layout.
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/machine.h"
+#include "gcode/program_runner.h"
+#include "platform/key_state.h"
+#include "settings/settings_file.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QSlider;
+class QStatusBar;
+class QToolBar;
+
+namespace vorlath {
+
+class CanvasWidget;
+class PortRouter;
+class RawLineEdit;
+class ReadoutPanel;
+class ToolpathView;
+class WindowDisplay;
+class WindowRunnerControls;
+class ZIndicator;
+
+// Client area of the form (800 x 600 outer) below the menu bar; layoutMainWindow at this
+// size reproduces the form's right-hand column.
+inline constexpr int kClientFormWidth = 792;
+inline constexpr int kClientFormHeight = 566;
+inline constexpr int kToolbarHeight = 28;
+inline constexpr int kStatusBarHeight = 20;
+
+inline constexpr const char* kMainWindowCaption = "BrimloVorlathV1.0      -Brimlo网络软件出品";
+
+// The open dialog's filter. It shows as "*.GC" but matches the extension in any letter case:
+// Linux file names are case-sensitive and programs often come as ".gc".
+QStringList programFilePatterns();
+QString programFileFilter();
+
+// What the window works on; all of it outlives the window. Owned by the application.
+struct MainWindowServices {
+    Machine& machine;
+    ProgramRunner& runner;
+    SettingsFile& settingsFile;
+    WindowDisplay& display;
+    // The router behind machine.port, for the status bar; null when the port was injected.
+    PortRouter* portRouter = nullptr;
+    // Step 1 of the start-up: shows the start-up picture modally over `parent` and returns
+    // when it is gone. Empty: the SplashWindow. Tests pass a no-op.
+    std::function<void(QWidget* parent)> showSplash;
+};
+
+// Assembles the window: builds every control with its form name as object name, its text
+// and form geometry; owns the panels (readouts, tool-path view, Z indicator) and connects
+// each control to one call of the core, the runner or a panel.
+//
+// Motion runs on this thread and dispatches events from inside its steps, so handlers nest.
+// Every motion started here goes through runMotion(): closing the window while one is on
+// the stack sets abortRequested, ignores the close, and closes again once the outermost
+// motion has returned, so no step ever touches a destroyed widget.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The created event, run once by the application right after the window is shown:
+    // splash, initialiseState, keyboard device, the two tips, the Z sprite.
+    void onMainWindowCreated();
+    void initialiseState();
+    // The client area's size-changed event.
+    void layoutMainWindow();
+    void onMainWindowActivated();
+    void onScaleChanged();
+    void onToolbarButton(int index);
+    void exitProgram();
+    void refreshView();
+
+    // The area below the menu bar that holds every control (the form's client area).
+    QWidget* clientArea() const { return client_; }
+    // Resizes the window so that the client area gets `size`.
+    void resizeClientArea(QSize size);
+
+    RunnerControls& runnerControls();
+    ReadoutPanel& readouts() { return *readouts_; }
+    ToolpathView& toolpathView() { return *view_; }
+    ZIndicator& zIndicator() { return *zIndicator_; }
+    KeyState& keyState() { return keys_; }
+    float jogDistance() const { return jogDistance_; }
+    // True once onMainWindowCreated has run to its end.
+    bool startUpFinished() const { return startUpFinished_; }
+    // Replaces the open-file dialog (tests): returns the chosen path or nothing.
+    void setProgramFileChooser(std::function<std::optional<std::string>()> chooser);
+    // Default open-file dialog; also what chooseProgramFile() shows.
+    std::optional<std::string> showProgramFileDialog();
+
+    // The status bar's text for a port address and its backend.
+    QString portStatusText() const;
+
+signals:
+    // Emitted when the last step of onMainWindowCreated has run.
+    void startUpFinishedSignal();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class WindowRunnerControls;
+
+    // Construction, by concern (main_window_controls.cpp, main_window_menus.cpp).
+    void buildClientArea();
+    void buildToolPathGroup();
+    void buildReadoutGroup();
+    void buildControlGroup();
+    void buildProgramGroup();
+    void buildMenuBar();
+    void buildToolbar();
+    void connectControls();
+
+    // Handlers.
+    void openProgram(OpenSource source);
+    void startProgram();
+    void stopProgram();
+    void onEntryEnter();
+    void onJogButton(AxisId axis, int direction);
+    void onJogDistanceChosen();
+    void onReturnToOrigin();
+    void onZeroReadouts();
+    void pollKeyboard();
+    bool handleJogKey(QKeyEvent* event, bool pressed);
+    // The other windows (main_window_dialogs.cpp).
+    void showDefaultSplash();
+    void openSettings();
+    void openAbout();
+    void openSupport();
+    void refreshPortStatus();
+
+    // Runs `motion` with the close guard and the readouts flushed afterwards.
+    void runMotion(const std::function<void()>& motion);
+    bool motionActive() const;
+
+    MainWindowServices services_;
+    Machine& machine_;
+    float jogDistance_ = 0.0f;  // mm per jog, from 组合框1
+    KeyState keys_;
+    int motionDepth_ = 0;
+    bool closePending_ = false;
+    bool startUpFinished_ = false;
+    std::function<std::optional<std::string>()> chooseFile_;
+
+    QWidget* client_ = nullptr;
+    QToolBar* toolbar_ = nullptr;                 // 工具条1
+    std::array<QAction*, 7> toolbarActions_{};    // by 0-based button index
+    QPushButton* supportButton_ = nullptr;        // 按钮9
+    QGroupBox* viewGroup_ = nullptr;              // 分组框1
+    QGroupBox* readoutGroup_ = nullptr;           // 分组框2
+    QGroupBox* controlGroup_ = nullptr;           // 分组框3
+    QGroupBox* programGroup_ = nullptr;           // 分组框4
+    QStatusBar* statusBar_ = nullptr;             // 状态条1
+    QLabel* portStatus_ = nullptr;
+    CanvasWidget* canvas_ = nullptr;              // 画板1
+    QScrollBar* horizontalBar_ = nullptr;         // 横向滚动条1
+    QScrollBar* verticalBar_ = nullptr;           // 纵向滚动条1
+    QLabel* zoomLabel_ = nullptr;                 // 标签7
+    QSlider* zoomSlider_ = nullptr;               // 滑块条2
+    RawLineEdit* entryBox_ = nullptr;             // 编辑框2
+    RawLineEdit* lineNumberBox_ = nullptr;        // 编辑框1
+    RawLineEdit* fileNameBox_ = nullptr;          // 编辑框7
+    QLineEdit* scaleBox_ = nullptr;               // 编辑框8
+    QComboBox* jogDistanceBox_ = nullptr;         // 组合框1
+    QCheckBox* keyboardSwitch_ = nullptr;         // 选择框1
+    QPushButton* startButton_ = nullptr;          // 按钮7
+    QPushButton* stopButton_ = nullptr;           // 按钮8
+    QPushButton* originButton_ = nullptr;         // 按钮10
+    QPushButton* zeroButton_ = nullptr;           // 按钮11
+    std::array<QPushButton*, 6> jogButtons_{};    // 按钮1..按钮6
+    QTimer keyboardTimer_;                        // 时钟1
+
+    std::unique_ptr<ToolpathView> view_;
+    std::unique_ptr<ZIndicator> zIndicator_;
+    std::unique_ptr<ReadoutPanel> readouts_;
+    std::unique_ptr<WindowRunnerControls> runnerControls_;
+};
+
+}  // namespace vorlath

@@ -1,0 +1,162 @@
+// MainWindow construction: every control of the client area with its form name, text and
+// form geometry (positions inside a group box are relative to the group box).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStatusBar>
+
+#include "core/manual_motion.h"
+#include "ui/canvas_widget.h"
+#include "ui/main_window.h"
+#include "ui/main_window_raw_line_edit.h"
+#include "ui/readout_panel.h"
+#include "ui/toolpath_view.h"
+#include "ui/z_indicator.h"
+
+namespace vorlath {
+namespace {
+
+template <class Widget>
+Widget* place(Widget* widget, const char* formName, QRect geometry) {
+    widget->setObjectName(QString::fromUtf8(formName));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const char* formName, const char* text, QRect geometry) {
+    return place(new QLabel(QString::fromUtf8(text), parent), formName, geometry);
+}
+
+QPushButton* button(QWidget* parent, const char* formName, const char* text, QRect geometry) {
+    return place(new QPushButton(QString::fromUtf8(text), parent), formName, geometry);
+}
+
+QGroupBox* group(QWidget* parent, const char* formName, QRect geometry) {
+    return place(new QGroupBox(parent), formName, geometry);
+}
+
+QScrollBar* scrollBar(QWidget* parent, Qt::Orientation orientation, const char* formName,
+                      QRect geometry) {
+    QScrollBar* bar = place(new QScrollBar(orientation, parent), formName, geometry);
+    bar->setRange(1, 200);
+    bar->setValue(100);
+    return bar;
+}
+
+// The readouts show millimetres with four decimals; a larger fixed-pitch face keeps the
+// digits from jumping while they change.
+void styleReadout(QLabel* readout) {
+    QFont font = readout->font();
+    font.setPixelSize(18);
+    font.setBold(true);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    readout->setFont(font);
+    readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    readout->setFrameShape(QFrame::Panel);
+    readout->setFrameShadow(QFrame::Sunken);
+    readout->setAutoFillBackground(true);
+    QPalette palette = readout->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, QColor(0, 230, 0));
+    readout->setPalette(palette);
+}
+
+}  // namespace
+
+void MainWindow::buildClientArea() {
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("clientArea"));
+    setCentralWidget(client_);
+    client_->installEventFilter(this);  // its Resize runs layoutMainWindow
+
+    buildToolbar();
+    supportButton_ = button(client_, "按钮9", "支持作者", {208, 8, 88, 24});
+    buildToolPathGroup();
+    buildReadoutGroup();
+    buildControlGroup();
+    buildProgramGroup();
+
+    statusBar_ = place(new QStatusBar(client_), "状态条1",
+                       {0, kClientFormHeight - kStatusBarHeight, kClientFormWidth,
+                        kStatusBarHeight});
+    statusBar_->setSizeGripEnabled(false);
+    portStatus_ = new QLabel(statusBar_);
+    portStatus_->setObjectName(QStringLiteral("portStatus"));
+    statusBar_->addWidget(portStatus_, 1);
+
+    // 按钮9 sits on the toolbar's strip, right of its buttons.
+    supportButton_->raise();
+}
+
+void MainWindow::buildToolPathGroup() {
+    viewGroup_ = group(client_, "分组框1", {0, 32, 616, 408});
+    view_ = std::make_unique<ToolpathView>(machine_.state);
+    canvas_ = new CanvasWidget(*view_, viewGroup_);  // 画板1 at (48, 8), 544 x 368
+    horizontalBar_ = scrollBar(viewGroup_, Qt::Horizontal, "横向滚动条1", {48, 378, 544, 20});
+    verticalBar_ = scrollBar(viewGroup_, Qt::Vertical, "纵向滚动条1", {594, 8, 20, 368});
+    zIndicator_ = std::make_unique<ZIndicator>(viewGroup_);  // 滑块条1 and 动画框1
+}
+
+void MainWindow::buildReadoutGroup() {
+    readoutGroup_ = group(client_, "分组框2", {632, 32, 160, 152});
+    QWidget* g = readoutGroup_;
+    label(g, "标签1", "X轴", {16, 19, 24, 16});
+    label(g, "标签2", "Y轴", {16, 51, 24, 16});
+    label(g, "标签3", "Z轴", {16, 82, 24, 16});
+    QLabel* x = label(g, "标签11", "", {40, 16, 112, 24});
+    QLabel* y = label(g, "标签12", "", {40, 48, 112, 24});
+    QLabel* z = label(g, "标签13", "", {40, 80, 112, 24});
+    for (QLabel* readout : {x, y, z}) styleReadout(readout);
+    label(g, "标签15", "单位：mm", {20, 117, 48, 20});
+    zeroButton_ = button(g, "按钮11", "全部清零", {80, 115, 72, 24});
+    readouts_ = std::make_unique<ReadoutPanel>(x, y, z);
+}
+
+void MainWindow::buildControlGroup() {
+    controlGroup_ = group(client_, "分组框3", {632, 200, 160, 328});
+    QWidget* g = controlGroup_;
+    jogButtons_[0] = button(g, "按钮1", "-Y", {54, 80, 50, 25});
+    jogButtons_[1] = button(g, "按钮2", "+Y", {55, 16, 50, 25});
+    jogButtons_[2] = button(g, "按钮3", "-X", {5, 48, 50, 25});
+    jogButtons_[3] = button(g, "按钮4", "+X", {104, 48, 50, 25});
+    jogButtons_[4] = button(g, "按钮5", "-Z", {8, 128, 50, 25});
+    jogButtons_[5] = button(g, "按钮6", "+Z", {104, 128, 50, 25});
+    label(g, "标签9", "单步距离：", {8, 168, 56, 24});
+    jogDistanceBox_ = place(new QComboBox(g), "组合框1", {64, 168, 56, 20});
+    for (std::string_view item : kJogDistanceItems) {
+        jogDistanceBox_->addItem(QString::fromUtf8(item.data(), qsizetype(item.size())));
+    }
+    jogDistanceBox_->setCurrentIndex(-1);  // empty until start-up sets "0.01"
+    label(g, "标签10", "mm", {128, 168, 24, 16});
+    keyboardSwitch_ = place(new QCheckBox(QStringLiteral("键盘控制"), g), "选择框1",
+                            {40, 208, 80, 24});
+    startButton_ = button(g, "按钮7", "开始", {8, 248, 48, 24});
+    stopButton_ = button(g, "按钮8", "停止", {104, 248, 48, 24});
+    originButton_ = button(g, "按钮10", "回原点", {56, 288, 48, 24});
+    keyboardTimer_.setObjectName(QStringLiteral("时钟1"));
+}
+
+void MainWindow::buildProgramGroup() {
+    programGroup_ = group(client_, "分组框4", {0, 440, 616, 88});
+    QWidget* g = programGroup_;
+    label(g, "标签5", "当前行：", {12, 17, 48, 24});
+    entryBox_ = place(new RawLineEdit(g), "编辑框2", {64, 18, 248, 24});
+    zoomLabel_ = label(g, "标签7", "显示比例:", {320, 16, 88, 24});
+    zoomSlider_ = place(new QSlider(Qt::Horizontal, g), "滑块条2", {408, 18, 200, 22});
+    zoomSlider_->setRange(kZoomMinimum, kZoomMaximum);
+    zoomSlider_->setValue(10);
+    label(g, "标签6", "行数：", {16, 48, 40, 24});
+    lineNumberBox_ = place(new RawLineEdit(g), "编辑框1", {64, 52, 72, 20});
+    label(g, "标签8", "G代码比例:", {200, 51, 64, 24});
+    scaleBox_ = place(new QLineEdit(g), "编辑框8", {264, 52, 48, 20});
+    label(g, "标签4", "文件：", {352, 48, 32, 24});
+    fileNameBox_ = place(new RawLineEdit(g), "编辑框7", {392, 50, 216, 24});
+}
+
+}  // namespace vorlath

@@ -1,0 +1,131 @@
+// MainWindow construction: the menu bar and the toolbar 工具条1 with their actions.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QToolButton>
+
+#include "ui/main_window.h"
+#include "ui/toolbar_icons.h"
+
+namespace vorlath {
+namespace {
+
+constexpr int kToolbarButtonWidth = 36;
+constexpr int kCaptionPixelSize = 11;
+
+// A toolbar button of 36 x 28 pixels: the picture at the top, the caption under it. The
+// style's own picture-over-text layout needs about 36 pixels of height; this one paints the
+// button's frame through the style and places picture and caption itself.
+class ToolbarButton final : public QToolButton {
+public:
+    ToolbarButton(QAction* action, QWidget* parent) : QToolButton(parent) {
+        setDefaultAction(action);
+        setFixedSize(kToolbarButtonWidth, kToolbarHeight);
+        setAutoRaise(true);
+        QFont captionFont = font();
+        captionFont.setPixelSize(kCaptionPixelSize);
+        setFont(captionFont);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        option.icon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+        const int side = kToolbarPictureSize;
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        painter.drawPixmap((width() - side) / 2, 1, icon().pixmap(side, side, mode));
+        painter.drawText(QRect(0, side + 1, width(), height() - side - 1),
+                         Qt::AlignHCenter | Qt::AlignTop, text());
+    }
+};
+
+QAction* item(QMenu* menu, const char* text) {
+    return menu->addAction(QString::fromUtf8(text));
+}
+
+}  // namespace
+
+// The items without an action ("关闭(&C)", "放大", "缩小", the View menu's "选项(&O)", the Help
+// menu's "帮助(&H)") are present and do nothing. No keyboard shortcuts, only the mnemonics.
+void MainWindow::buildMenuBar() {
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
+    connect(item(file, "打开(&O)"), &QAction::triggered, this,
+            [this] { openProgram(OpenSource::Menu); });
+    item(file, "关闭(&C)");
+    connect(item(file, "退出(&X)"), &QAction::triggered, this, &MainWindow::exitProgram);
+
+    QMenu* view = bar->addMenu(QStringLiteral("视图(&V)"));
+    item(view, "放大");
+    item(view, "缩小");
+    connect(item(view, "刷新(&R)"), &QAction::triggered, this, &MainWindow::refreshView);
+    item(view, "选项(&O)");
+
+    QMenu* settings = bar->addMenu(QStringLiteral("设置(&S)"));
+    connect(item(settings, "选项(&O)"), &QAction::triggered, this, &MainWindow::openSettings);
+
+    QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
+    item(help, "帮助(&H)");
+    help->addSeparator();
+    connect(item(help, "关于(&A)"), &QAction::triggered, this, &MainWindow::openAbout);
+}
+
+// Buttons by 0-based index: 0 打开, 1 保存, 2 separator, 3 放大, 4 缩小, 5 separator, 6 设置.
+// Each clicked button reports its index to onToolbarButton. Only 0 and 6 have tooltips.
+void MainWindow::buildToolbar() {
+    toolbar_ = new QToolBar(client_);
+    toolbar_->setObjectName(QStringLiteral("工具条1"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setIconSize(QSize(kToolbarPictureSize, kToolbarPictureSize));
+    // Picture over caption, so that the five buttons fit left of 按钮9 (x 208) within the
+    // strip's 28 pixels.
+    // No frame or item margins: the style's would take 4 of the strip's 28 pixels.
+    toolbar_->setStyleSheet(QStringLiteral("QToolBar { border: none; padding: 0px 2px; spacing: 0px; }"));
+    toolbar_->setGeometry(0, 0, kClientFormWidth, kToolbarHeight);
+
+    struct Button {
+        const char* caption;  // nullptr: separator
+        ToolbarPicture picture;
+        const char* tooltip;  // nullptr: none
+    };
+    const std::array<Button, 7> buttons = {{
+        {"打开", ToolbarPicture::Open, "打开G代码文件"},
+        {"保存", ToolbarPicture::Save, nullptr},
+        {nullptr, ToolbarPicture::Open, nullptr},
+        {"放大", ToolbarPicture::ZoomIn, nullptr},
+        {"缩小", ToolbarPicture::ZoomOut, nullptr},
+        {nullptr, ToolbarPicture::Open, nullptr},
+        {"设置", ToolbarPicture::Settings, "端口设置"},
+    }};
+    for (int i = 0; i < int(buttons.size()); ++i) {
+        const Button& b = buttons[i];
+        if (b.caption == nullptr) {
+            toolbarActions_[i] = toolbar_->addSeparator();
+            continue;
+        }
+        auto* action =
+            new QAction(toolbarIcon(b.picture), QString::fromUtf8(b.caption), toolbar_);
+        action->setObjectName(QStringLiteral("工具条1_%1").arg(i));
+        auto* widget = new ToolbarButton(action, toolbar_);
+        widget->setObjectName(QStringLiteral("工具条1_按钮%1").arg(i));
+        toolbar_->addWidget(widget);
+        if (b.tooltip != nullptr) {
+            action->setToolTip(QString::fromUtf8(b.tooltip));
+        } else {
+            widget->installEventFilter(this);  // swallows the caption-as-tooltip default
+        }
+        connect(action, &QAction::triggered, this, [this, i] { onToolbarButton(i); });
+        toolbarActions_[i] = action;
+    }
+}
+
+}  // namespace vorlath

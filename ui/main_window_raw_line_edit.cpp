@@ -1,0 +1,41 @@
+// RawLineEdit: raw byte model behind a QLineEdit; QLineEdit itself keeps "\r\n" in its text.
+#include "ui/main_window_raw_line_edit.h"
+
+#include <QKeyEvent>
+#include <limits>
+
+namespace vorlath {
+
+RawLineEdit::RawLineEdit(QWidget* parent) : QLineEdit(parent) {
+    // Direct entry appends " \r\n" on every Enter; never let the widget cut the text.
+    setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textEdited, this,
+            [this](const QString& text) { raw_ = text.toUtf8().toStdString(); });
+}
+
+void RawLineEdit::setRawText(std::string_view text) {
+    raw_.assign(text);
+    showRaw();
+}
+
+void RawLineEdit::appendRawText(std::string_view text) {
+    raw_.append(text);
+    showRaw();
+}
+
+// Invalid UTF-8 (a GBK comment in a program file) shows as replacement characters; the raw
+// model keeps the bytes.
+void RawLineEdit::showRaw() {
+    setText(QString::fromUtf8(raw_.data(), static_cast<qsizetype>(raw_.size())));
+}
+
+void RawLineEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        emit enterPressed();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+}  // namespace vorlath

@@ -1,0 +1,38 @@
+// One-line edit boxes of the main window that keep their text as raw bytes.
+#pragma once
+
+#include <QLineEdit>
+#include <string>
+#include <string_view>
+
+namespace vorlath {
+
+// The program runner writes program lines and file paths into the entry box 编辑框2, the
+// line-number box 编辑框1 and the file-name box 编辑框7 and reads them back byte for byte
+// (program lines are the file's own bytes with " \r\n" appended; paths are file-system
+// bytes). So the box keeps a raw byte model next to what it shows: rawText() returns exactly
+// what setRawText/appendRawText left, "\r\n" and bytes that are not UTF-8 included. What the
+// operator types replaces the model with the shown text in UTF-8. Enter emits
+// enterPressed() instead of reaching QLineEdit.
+class RawLineEdit final : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit RawLineEdit(QWidget* parent = nullptr);
+
+    const std::string& rawText() const { return raw_; }
+    void setRawText(std::string_view text);
+    void appendRawText(std::string_view text);
+
+signals:
+    void enterPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showRaw();
+
+    std::string raw_;
+};
+
+}  // namespace vorlath
