@@ -53,7 +53,7 @@ struct Plotter {
 
 // Records the region of every paint event of a widget.
 class PaintSpy : public QObject {
-  public:
+public:
     QList<QRegion> regions;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint)
@@ -66,7 +66,7 @@ class PaintSpy : public QObject {
 
 class TestToolpathView : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void packedColoursConvertWithRedInTheLowestByte();
     void mapsStepsToPixelsWithTheStoredRatio_data();
     void mapsStepsToPixelsWithTheStoredRatio();
@@ -537,8 +537,10 @@ void TestToolpathView::canvasRepaintsOnlyChangedStripsAtFrameRate() {
     QElapsedTimer clock;
     clock.start();
     const int steps = 3000;
+    int minY = 184;
     for (int i = 1; i <= steps; ++i) {
-        p.plot(i / 10, 0);                  // one pixel to the right every 100 steps
+        p.plot(i / 10, i / 300);  // a pixel right every 100 steps, one up every 3000
+        minY = std::min(minY, p.view.state().crosshairY);
         QCoreApplication::processEvents();  // the step loop's event dispatch
     }
     const qint64 elapsedMs = clock.elapsed();
@@ -547,8 +549,12 @@ void TestToolpathView::canvasRepaintsOnlyChangedStripsAtFrameRate() {
     QVERIFY2(spy.regions.size() <= elapsedMs / CanvasWidget::kFrameIntervalMs + 6,
              "one repaint per frame at most, never one per step");
     const int lastX = p.view.state().crosshairX;
-    const QRegion allowed = QRegion(272, 0, lastX - 272 + 1, 368) + QRegion(0, 184, 544, 1);
-    for (const QRegion& region : spy.regions) QVERIFY(allowed.contains(region.boundingRect()));
+    const QRegion allowed =
+        QRegion(272, 0, lastX - 272 + 1, 368) + QRegion(0, minY, 544, 184 - minY + 1);
+    QRegion painted;
+    for (const QRegion& region : spy.regions) painted += region;
+    QVERIFY((painted - allowed).isEmpty());
+    QVERIFY(painted.intersects(QRect(0, minY, 544, 1)));
 }
 
 // What the main window's layout pass does to these two widgets (its last four steps).
