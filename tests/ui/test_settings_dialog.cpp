@@ -1,0 +1,369 @@
+// The port settings window against a CNC.ini in a temporary folder: its form, what opening,
+// Save, Apply, Cancel and the other closes do to the file and to PortSettings, and the
+// values flowing through as texts and integers.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "settings/settings_file.h"
+#include "ui/settings_dialog.h"
+
+using namespace vorlath;
+
+namespace {
+
+using Values = std::array<int32_t, kSettingsKeyCount>;
+
+// "[端口设置]" and the fifteen keys in GBK, in key order.
+const QByteArray kSection = "[\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3]";
+const char* const kKeys[kSettingsKeyCount] = {
+    "\xB2\xA2\xBF\xDA\xB5\xD8\xD6\xB7",  // 并口地址
+    "X\xB2\xBD\xBD\xF8",
+    "X\xB7\xBD\xCF\xF2",
+    "X\xB7\xB4\xCF\xE0",
+    "X\xC2\xF6\xB3\xE5\xCA\xFD",
+    "Y\xB2\xBD\xBD\xF8",
+    "Y\xB7\xBD\xCF\xF2",
+    "Y\xB7\xB4\xCF\xE0",
+    "Y\xC2\xF6\xB3\xE5\xCA\xFD",
+    "Z\xB2\xBD\xBD\xF8",
+    "Z\xB7\xBD\xCF\xF2",
+    "Z\xB7\xB4\xCF\xE0",
+    "Z\xC2\xF6\xB3\xE5\xCA\xFD",
+    "\xD7\xEE\xB4\xF3\xBD\xF8\xB8\xF8\xCB\xD9\xB6\xC8",  // 最大进给速度
+    "\xD7\xEE\xB4\xF3\xCF\xB3\xCF\xF7\xCB\xD9\xB6\xC8",  // 最大铣削速度
+};
+
+// A file whose section holds the fifteen value texts, in key order.
+QByteArray iniWith(const QList<QByteArray>& texts) {
+    QByteArray ini = "[other]\r\nkeep=1\r\n" + kSection + "\r\n";
+    for (int i = 0; i < kSettingsKeyCount; ++i)
+        ini += kKeys[i] + QByteArray("=") + texts[i] + "\r\n";
+    return ini;
+}
+
+const QList<QByteArray> kFileA = {"888",  "2", "3", "0", "200",   "4",   "5",  "1",
+                                  "-3.7", "6", "7", "0", "400.9", "600", "300"};
+const Values kValuesA = {888, 2, 3, 0, 200, 4, 5, 1, -3, 6, 7, 0, 400, 600, 300};
+const QList<QByteArray> kFileB = {"956", "9", "8", "1", "100", "9",    "8",  "0",
+                                  "50",  "9", "8", "1", "25",  "1200", "700"};
+const Values kValuesB = {956, 9, 8, 1, 100, 9, 8, 0, 50, 9, 8, 1, 25, 1200, 700};
+const QStringList kTyped = {"632", "3", "2", "1", "80", "3",   "2",  "1",
+                            "81",  "3", "2", "1", "82", "900", "450"};
+
+Values valuesOf(const PortSettings& s) {
+    return {s.portAddress,         s.axis[0].stepPin, s.axis[0].dirPin, s.axis[0].invert,
+            s.axis[0].pulsesPerMm, s.axis[1].stepPin, s.axis[1].dirPin, s.axis[1].invert,
+            s.axis[1].pulsesPerMm, s.axis[2].stepPin, s.axis[2].dirPin, s.axis[2].invert,
+            s.axis[2].pulsesPerMm, s.maxFeedSpeed,    s.maxMillingSpeed};
+}
+
+// Settings that no file of these tests holds, to see whether a load touched them.
+PortSettings sentinelSettings() {
+    PortSettings s;
+    s.portAddress = 12345;
+    s.axis[0].pulsesPerMm = 777;
+    s.maxFeedSpeed = 42;
+    return s;
+}
+
+// Runs `action` on the settings window once it is the active modal window, then makes sure
+// the window is closed so that a failed check cannot leave the test waiting in exec().
+void whenOpen(std::function<void(SettingsDialog*)> action) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        auto* dialog = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        poll->stop();
+        poll->deleteLater();
+        QPointer<SettingsDialog> guard = dialog;
+        action(dialog);
+        if (guard && guard->isVisible()) guard->reject();
+    });
+    poll->start();
+}
+
+QPushButton* button(QWidget* dialog, const char* name) {
+    return dialog->findChild<QPushButton*>(QString::fromUtf8(name));
+}
+
+}  // namespace
+
+class TestSettingsDialog : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    SettingsFile file_;
+    PortSettings settings_;
+    QString iniPath() const { return dir_.path() + "/CNC.ini"; }
+    void writeIni(const QByteArray& bytes) {
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray readIni() const {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void open(std::function<void(SettingsDialog*)> action) {
+        whenOpen(std::move(action));
+        openSettingsWindow(nullptr, file_, settings_);
+    }
+
+private slots:
+    void init() {
+        QFile::remove(iniPath());
+        file_ = SettingsFile{dir_.path().toStdString(), {}, {}, 0};
+        settings_ = sentinelSettings();
+    }
+
+    void formControlsAndLists() {
+        SettingsDialog dialog(file_, settings_, nullptr);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("端口设置"));
+        QCOMPARE(dialog.size(), kSettingsClientSize);
+        QVERIFY(dialog.isModal());
+
+        const char* const names[kSettingsKeyCount] = {
+            "组合框1",  "组合框2",  "组合框3",  "组合框4", "组合框5",
+            "组合框9",  "组合框8",  "组合框7",  "组合框6", "组合框13",
+            "组合框12", "组合框11", "组合框10", "编辑框2", "编辑框15"};
+        const QPoint positions[kSettingsKeyCount] = {
+            {80, 32},  {67, 14},  {67, 42},  {67, 70},  {67, 98},  {203, 14}, {203, 42}, {203, 70},
+            {203, 98}, {347, 14}, {347, 42}, {347, 70}, {347, 98}, {102, 12}, {102, 44}};
+        const QStringList pins = {"2", "3", "4", "5", "6", "7", "8", "9"};
+        const QStringList lists[kSettingsKeyCount] = {{"632", "888", "956"},
+                                                      pins,
+                                                      pins,
+                                                      {"0", "1"},
+                                                      {},
+                                                      pins,
+                                                      pins,
+                                                      {"0", "1"},
+                                                      {},
+                                                      pins,
+                                                      pins,
+                                                      {"0", "1"},
+                                                      {},
+                                                      {},
+                                                      {}};
+        for (int i = 0; i < kSettingsKeyCount; ++i) {
+            QWidget* field = dialog.field(i);
+            QCOMPARE(field->objectName(), QString::fromUtf8(names[i]));
+            QCOMPARE(field->pos(), positions[i]);
+            QCOMPARE(dialog.fieldText(i), QString());  // empty at creation
+            if (auto* combo = qobject_cast<QComboBox*>(field)) {
+                QCOMPARE(combo->size(), QSize(40, 20));
+                QVERIFY(combo->isEditable());
+                QCOMPARE(combo->currentIndex(), -1);
+                QStringList items;
+                for (int k = 0; k < combo->count(); ++k) items << combo->itemText(k);
+                QCOMPARE(items, lists[i]);
+            } else {
+                QCOMPARE(field->size(), QSize(56, 16));
+            }
+            QCOMPARE(field->toolTip(), QString());  // tips come with the opening
+        }
+
+        struct Placed {
+            const char* name;
+            QRect geometry;
+            const char* text;
+        };
+        const Placed placed[] = {
+            {"分组框3", {3, 8, 445, 80}, ""},          {"分组框1", {2, 94, 448, 128}, ""},
+            {"分组框2", {2, 223, 240, 72}, ""},        {"标签21", {16, 91, 48, 16}, "输出设置"},
+            {"按钮1", {272, 240, 36, 20}, "保存"},     {"按钮3", {324, 240, 36, 20}, "应用"},
+            {"按钮2", {376, 240, 36, 20}, "取消"},     {"图片框1", {254, 11, 184, 64}, ""},
+            {"标签1", {16, 34, 56, 16}, "并口地址："}, {"标签9", {156, 102, 48, 16}, "Y脉冲数 "},
+            {"标签20", {395, 100, 40, 16}, "个/mm"},   {"标签15", {22, 44, 80, 16}, "最大铣削速度"},
+        };
+        for (const Placed& p : placed) {
+            auto* w = dialog.findChild<QWidget*>(QString::fromUtf8(p.name));
+            QVERIFY2(w != nullptr, p.name);
+            QCOMPARE(w->geometry(), p.geometry);
+            if (auto* label = qobject_cast<QLabel*>(w); label && *p.text) {
+                QCOMPARE(label->text(), QString::fromUtf8(p.text));
+            }
+            if (auto* b = qobject_cast<QPushButton*>(w))
+                QCOMPARE(b->text(), QString::fromUtf8(p.text));
+        }
+        auto* picture = dialog.findChild<QLabel*>(QStringLiteral("图片框1"));
+        QCOMPARE(picture->pixmap().size(), QSize(184, 62));  // 295 x 100 kept in proportion
+    }
+
+    void openingShowsLoadedIntegersAndTips() {
+        writeIni(iniWith(kFileA));
+        QStringList shown;
+        QStringList tips;
+        int portItem = -2;
+        open([&](SettingsDialog* dialog) {
+            for (int i = 0; i < kSettingsKeyCount; ++i) shown << dialog->fieldText(i);
+            for (const char* name : {"组合框1", "分组框1", "图片框1"}) {
+                tips << dialog->findChild<QWidget*>(QString::fromUtf8(name))->toolTip();
+            }
+            portItem = qobject_cast<QComboBox*>(dialog->field(0))->currentIndex();
+            button(dialog, "按钮2")->click();
+        });
+        // 400.9 shows as 400 and -3.7 as -3: the fields show what was loaded, not the file.
+        QStringList expected;
+        for (int32_t v : kValuesA) expected << QString::number(v);
+        QCOMPARE(shown, expected);
+        QCOMPARE(portItem, 1);  // 888 is the second address of the list
+        QCOMPARE(tips,
+                 QStringList({"并口地址378H=888", "并口输出端子选择", "此图为并口输出端子排列"}));
+        QCOMPARE(valuesOf(settings_), kValuesA);  // the reload at opening stays after Cancel
+    }
+
+    // Each way of leaving the window, with the file changed behind the open window (A at
+    // opening, B at the time of the button) and every field edited.
+    void effectOfEachAction_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("fileGetsFields");
+        QTest::addColumn<bool>("settingsFromFileNow");
+        QTest::newRow("Save 保存") << "按钮1" << true << false;
+        QTest::newRow("Apply 应用") << "按钮3" << false << true;
+        QTest::newRow("Cancel 取消") << "按钮2" << false << false;
+        QTest::newRow("Escape key") << "escape" << false << false;
+        QTest::newRow("window close") << "close" << false << false;
+    }
+    void effectOfEachAction() {
+        QFETCH(QString, action);
+        QFETCH(bool, fileGetsFields);
+        QFETCH(bool, settingsFromFileNow);
+        writeIni(iniWith(kFileA));
+        bool wasOpen = false;
+        open([&](SettingsDialog* dialog) {
+            QCOMPARE(valuesOf(settings_), kValuesA);  // opening reloaded the file
+            writeIni(iniWith(kFileB));
+            for (int i = 0; i < kSettingsKeyCount; ++i) dialog->setFieldText(i, kTyped[i]);
+            if (action == "escape") {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            } else if (action == "close") {
+                dialog->close();
+            } else {
+                button(dialog, action.toUtf8().constData())->click();
+            }
+            wasOpen = dialog->isVisible();
+        });
+        QVERIFY(!wasOpen);  // every action closes the window
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+        if (fileGetsFields) {
+            QList<QByteArray> typed;
+            for (const QString& t : kTyped) typed << t.toUtf8();
+            QCOMPARE(readIni(), iniWith(typed));  // in place; the other section kept
+        } else {
+            QCOMPARE(readIni(), iniWith(kFileB));
+        }
+        QCOMPARE(valuesOf(settings_), settingsFromFileNow ? kValuesB : kValuesA);
+    }
+
+    void withoutFileFieldsStayEmptyAndApplyChangesNothing() {
+        QStringList shown;
+        QString tip;
+        open([&](SettingsDialog* dialog) {
+            for (int i = 0; i < kSettingsKeyCount; ++i) shown << dialog->fieldText(i);
+            tip = dialog->field(0)->toolTip();
+            dialog->setFieldText(0, "888");
+            button(dialog, "按钮3")->click();
+        });
+        QCOMPARE(shown, QStringList(kSettingsKeyCount, QString()));
+        QCOMPARE(tip, QStringLiteral("并口地址378H=888"));
+        QCOMPARE(valuesOf(settings_), valuesOf(sentinelSettings()));
+        QVERIFY(!QFile::exists(iniPath()));
+    }
+
+    void withoutFileSaveCreatesTheSection() {
+        open([&](SettingsDialog* dialog) {
+            dialog->setFieldText(0, "888");
+            dialog->setFieldText(4, "400");
+            button(dialog, "按钮1")->click();
+        });
+        QVERIFY(QFile::exists(iniPath()));
+        QCOMPARE(valuesOf(settings_), valuesOf(sentinelSettings()));  // Save loads nothing
+        PortSettings loaded = sentinelSettings();
+        QVERIFY(loadPortSettings(file_, loaded));
+        // The thirteen fields left empty were saved as empty values and load as 0.
+        QCOMPARE(valuesOf(loaded), (Values{888, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        const QByteArray ini = readIni();
+        QVERIFY(ini.contains(kSection));
+        for (const char* key : kKeys) QVERIFY2(ini.contains(QByteArray(key) + "="), key);
+    }
+
+    void typed400_9IsSavedAsTextAndShownAs400NextTime() {
+        writeIni(iniWith(kFileA));
+        open([&](SettingsDialog* dialog) {
+            dialog->setFieldText(4, QString());
+            QTest::keyClicks(qobject_cast<QComboBox*>(dialog->field(4))->lineEdit(), "400.9");
+            button(dialog, "按钮1")->click();
+        });
+        QVERIFY(readIni().contains("X\xC2\xF6\xB3\xE5\xCA\xFD=400.9\r\n"));
+        QCOMPARE(settings_.axis[0].pulsesPerMm, 200);  // still the value of the opening
+
+        QString shown;
+        open([&](SettingsDialog* dialog) {
+            shown = dialog->fieldText(4);
+            button(dialog, "按钮2")->click();
+        });
+        QCOMPARE(shown, QStringLiteral("400"));
+        QCOMPARE(settings_.axis[0].pulsesPerMm, 400);
+    }
+
+    // A value holding a line break (pasted, or set by a program) must stay on its line:
+    // otherwise it could end the section or add keys of its own to the file.
+    void lineBreakInAFieldCannotBreakTheFile() {
+        writeIni(iniWith(kFileA));
+        const QString hostile = QStringLiteral("400\r\n[端口设置]\nX步进=9");
+        open([&](SettingsDialog* dialog) {
+            qobject_cast<QComboBox*>(dialog->field(4))->setEditText(hostile);
+            dialog->setFieldText(1, "5");
+            QCOMPARE(dialog->savedTexts()[4], std::string("400  [端口设置] X步进=9"));
+            button(dialog, "按钮1")->click();
+        });
+        const QByteArray ini = readIni();
+        QCOMPARE(ini.count(kSection), 1);
+        QCOMPARE(ini.count("\n"), 2 + 1 + kSettingsKeyCount);  // no line was added
+        PortSettings loaded;
+        QVERIFY(loadPortSettings(file_, loaded));
+        QCOMPARE(loaded.axis[0].pulsesPerMm, 400);
+        QCOMPARE(loaded.axis[0].stepPin, 5);  // from its own field, not from the pasted text
+    }
+
+    // Opened from a handler nested inside a move (every step dispatches events), the
+    // window holds the move; the values reloaded at opening act from the next step.
+    void aMoveWaitsWhileTheWindowIsOpen() {
+        writeIni(iniWith(kFileA));
+        settings_.axis[0].stepPin = 2;
+        QList<int32_t> pinPerStep;
+        int stepsWhileOpen = -1;
+        QTimer::singleShot(0, [&] {
+            const int before = pinPerStep.size();
+            writeIni(iniWith(kFileB));  // the operator changed the file meanwhile
+            whenOpen([&](SettingsDialog* dialog) {
+                QTest::qWait(30);
+                stepsWhileOpen = pinPerStep.size() - before;
+                button(dialog, "按钮2")->click();
+            });
+            openSettingsWindow(nullptr, file_, settings_);
+        });
+        for (int step = 0; step < 4; ++step) {
+            pinPerStep << settings_.axis[0].stepPin;  // the step reads its pin ...
+            QCoreApplication::processEvents();        // ... and dispatches events
+        }
+        QCOMPARE(stepsWhileOpen, 0);
+        QCOMPARE(pinPerStep, QList<int32_t>({2, 9, 9, 9}));
+    }
+};
+
+QTEST_MAIN(TestSettingsDialog)
+#include "test_settings_dialog.moc"

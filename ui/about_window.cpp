@@ -1,0 +1,136 @@
+// The about window.
+#include "ui/about_window.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMovie>
+#include <QPushButton>
+
+#include "ui/dialog_fonts.h"
+#include "ui/dialog_resources.h"
+#include "ui/support_window.h"
+
+namespace vorlath {
+
+namespace {
+
+AboutWindow* g_openAbout = nullptr;  // the one open about window; the UI runs on one thread
+
+// The 150 x 131 animation keeps its proportions inside the 136 x 120 box.
+constexpr QRect kMachineBox{280, 80, 136, 120};
+constexpr QSize kMachineShown{136, 119};
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* addButton(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+}  // namespace
+
+QStringList aboutDescriptionLines() {
+    return {
+        QStringLiteral("  1.通过并口控制CNC三轴雕刻机"),
+        QStringLiteral("  2.三轴联动"),
+        QStringLiteral("  3.手动控制"),
+        QStringLiteral("  4.读取标准G-Code代码，目前可"),
+        QStringLiteral("   以识别：G0，G1指令；X，Y，Z"),
+        QStringLiteral("   参数，单位为mm。"),
+        QString(),
+        QStringLiteral("  主页：www.example.org"),
+        QStringLiteral("  邮箱：help@example.org"),
+        QStringLiteral("  手册：源代码目录中的README.md"),
+    };
+}
+
+AboutWindow::AboutWindow(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
+    initDialogResources();
+    g_openAbout = this;
+    setWindowTitle(QStringLiteral("关于Vorlath"));
+    setFont(dialogFont(12));
+    setFixedSize(kAboutClientSize);
+    move(50, 50);
+    setModal(true);
+
+    title_ = addLabel(this, "标题标签", QStringLiteral("Vorlath"), {83, 14, 293, 26});
+    title_->setFont(dialogFont(14, true));
+    version_ = addLabel(this, "版本标签", QStringLiteral("版本"), {83, 48, 293, 26});
+    addLabel(this, "描述标签", aboutDescriptionLines().join(QLatin1Char('\n')), {83, 80, 197, 136});
+
+    auto* pictureBox = addLabel(this, "图片框2", QString(), kMachineBox);
+    pictureBox->setAlignment(Qt::AlignCenter);
+    machine_ = new QMovie(QString::fromLatin1(kMachineAnimation), QByteArray(), this);
+    machine_->setScaledSize(kMachineShown);
+    pictureBox->setMovie(machine_);
+    machine_->start();
+
+    auto* separator = new QFrame(this);
+    separator->setObjectName(QStringLiteral("分隔条1"));
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setGeometry(16, 227, 426, 2);
+
+    QLabel* notice = addLabel(this, "标签4",
+                              QStringLiteral("本软件按现状提供，不附带任何明示或默示的担保。"
+                                             "运行前请核对机床接线与端口设置；因使用本软件"
+                                             "造成的损失，作者不承担责任。"),
+                              {17, 237, 300, 56});
+    notice->setWordWrap(true);
+
+    QPushButton* ok = addButton(this, "确定按钮", QStringLiteral("确定"), {335, 236, 96, 26});
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &AboutWindow::closeAboutWindow);
+    QPushButton* support =
+        addButton(this, "确定按钮1", QStringLiteral("支持作者"), {336, 280, 96, 26});
+    support->setAutoDefault(false);
+    connect(support, &QPushButton::clicked, this, &AboutWindow::openSupport);
+
+    onAboutCreated();
+}
+
+AboutWindow::~AboutWindow() {
+    if (g_openAbout == this) g_openAbout = nullptr;
+}
+
+AboutWindow* AboutWindow::openInstance() { return g_openAbout; }
+
+void AboutWindow::onAboutCreated() {
+    if (mainWindow_) {
+        title_->setText(mainWindow_->windowTitle());
+        title_->setToolTip(mainWindow_->windowTitle());  // a long caption is cut at the edge
+    }
+    version_->setText(QStringLiteral("版本：1.0.0"));
+}
+
+void AboutWindow::closeAboutWindow() { accept(); }
+
+void AboutWindow::openSupport() {
+    if (SupportWindow* beneath = SupportWindow::openInstance()) {
+        closeAboutWindow();
+        beneath->activateWindow();  // already on top once this one has closed
+        return;
+    }
+    openSupportWindow(mainWindow_);
+}
+
+void openAboutWindow(QWidget* mainWindow) {
+    if (AboutWindow* open = AboutWindow::openInstance()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    QPointer<AboutWindow> about = new AboutWindow(mainWindow);
+    about->exec();
+    delete about;
+}
+
+}  // namespace vorlath

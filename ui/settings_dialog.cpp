@@ -1,0 +1,251 @@
+// The port settings window: its form, its opening and its three buttons.
+#include "ui/settings_dialog.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+
+#include "ui/dialog_fonts.h"
+#include "ui/dialog_resources.h"
+
+namespace vorlath {
+
+namespace {
+
+const QStringList kPortAddresses = {"632", "888", "956"};
+const QStringList kPins = {"2", "3", "4", "5", "6", "7", "8", "9"};
+const QStringList kInvertFlags = {"0", "1"};
+
+// One label + combo box pair of the axis group, in the group's coordinates.
+struct AxisField {
+    int keyIndex;  // position of the edited key in CNC.ini's key order
+    const char* labelName;
+    const char* labelText;  // the trailing blanks of the Y and Z labels are part of the form
+    QPoint labelPos;
+    const char* comboName;
+    QPoint comboPos;
+    const QStringList* list;  // nullptr: typed value, no list
+};
+
+// Rows: step pin, direction pin, invert flag, pulses per mm; columns X, Y, Z.
+const AxisField kAxisFields[] = {
+    {1, "标签2", "X步进", {19, 15}, "组合框2", {67, 14}, &kPins},
+    {2, "标签3", "X方向", {19, 37}, "组合框3", {67, 42}, &kPins},
+    {3, "标签4", "X反相", {19, 67}, "组合框4", {67, 70}, &kInvertFlags},
+    {4, "标签5", "X脉冲数", {19, 97}, "组合框5", {67, 98}, nullptr},
+    {5, "标签6", "Y步进 ", {158, 16}, "组合框9", {203, 14}, &kPins},
+    {6, "标签7", "Y方向 ", {157, 45}, "组合框8", {203, 42}, &kPins},
+    {7, "标签8", "Y反相 ", {158, 74}, "组合框7", {203, 70}, &kInvertFlags},
+    {8, "标签9", "Y脉冲数 ", {156, 102}, "组合框6", {203, 98}, nullptr},
+    {9, "标签13", "Z步进 ", {299, 16}, "组合框13", {347, 14}, &kPins},
+    {10, "标签12", "Z方向 ", {299, 44}, "组合框12", {347, 42}, &kPins},
+    {11, "标签11", "Z反相 ", {299, 72}, "组合框11", {347, 70}, &kInvertFlags},
+    {12, "标签10", "Z脉冲数 ", {299, 102}, "组合框10", {347, 98}, nullptr},
+};
+
+constexpr QSize kComboSize{40, 20};
+// A 40-pixel combo box leaves room for two digits beside the style's drop-down button;
+// a narrower button lets three show (888, 400).
+constexpr const char* kComboStyle =
+    "QComboBox { padding: 0px 0px 0px 2px; } QComboBox::drop-down { width: 11px; }";
+constexpr QSize kConnectorBox{184, 64};
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setGeometry(geometry);
+    return label;
+}
+
+// Every combo box accepts typed text: the loaded value may lie outside its list (a pin
+// of 0 from an empty key), and the pulses per mm have no list at all. Typed text is not
+// added to the list. The field starts empty with no item chosen.
+QComboBox* addCombo(QWidget* parent, const char* name, QPoint pos, const QStringList* list) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromUtf8(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    if (list != nullptr) combo->addItems(*list);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+    combo->setGeometry(QRect(pos, kComboSize));
+    combo->setStyleSheet(QString::fromLatin1(kComboStyle));
+    return combo;
+}
+
+QLineEdit* addEdit(QWidget* parent, const char* name, QRect geometry) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromUtf8(name));
+    edit->setGeometry(geometry);
+    edit->setTextMargins(0, 0, 0, 0);
+    return edit;
+}
+
+QGroupBox* addGroup(QWidget* parent, const char* name, QRect geometry) {
+    auto* group = new QGroupBox(parent);
+    group->setObjectName(QString::fromUtf8(name));
+    group->setGeometry(geometry);
+    return group;
+}
+
+QString withoutLineBreaks(QString text) {
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(SettingsFile& file, PortSettings& settings, QWidget* parent)
+    : QDialog(parent), file_(file), settings_(settings) {
+    initDialogResources();
+    setWindowTitle(QStringLiteral("端口设置"));
+    setFont(dialogFont(12));
+    setFixedSize(kSettingsClientSize);
+    setModal(true);
+    buildPortGroup();
+    buildAxisGroup();
+    buildSpeedGroup();
+    buildButtons();
+}
+
+void SettingsDialog::buildPortGroup() {
+    QGroupBox* group = addGroup(this, "分组框3", {3, 8, 445, 80});
+    addLabel(group, "标签1", QStringLiteral("并口地址："), {16, 34, 56, 16});
+    fields_[0] = addCombo(group, "组合框1", {80, 32}, &kPortAddresses);
+
+    // The 295 x 100 drawing keeps its proportions inside the 184 x 64 box (184 x 62).
+    auto* picture = new QLabel(group);
+    picture->setObjectName(QStringLiteral("图片框1"));
+    picture->setGeometry(QRect({254, 11}, kConnectorBox));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setPixmap(QPixmap(QString::fromLatin1(kConnectorPicture))
+                           .scaled(kConnectorBox, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void SettingsDialog::buildAxisGroup() {
+    QGroupBox* group = addGroup(this, "分组框1", {2, 94, 448, 128});
+    for (const AxisField& f : kAxisFields) {
+        addLabel(group, f.labelName, QString::fromUtf8(f.labelText),
+                 QRect(f.labelPos, QSize(48, 16)));
+    }
+    for (const AxisField& f : kAxisFields) {
+        fields_[f.keyIndex] = addCombo(group, f.comboName, f.comboPos, f.list);
+    }
+    addLabel(group, "标签18", QStringLiteral("个/mm"), {115, 100, 40, 16});
+    addLabel(group, "标签19", QStringLiteral("个/mm"), {251, 100, 40, 16});
+    addLabel(group, "标签20", QStringLiteral("个/mm"), {395, 100, 40, 16});
+
+    // The heading sits on the group's top edge and hides the frame line behind its text.
+    QLabel* heading = addLabel(this, "标签21", QStringLiteral("输出设置"), {16, 91, 48, 16});
+    heading->setAutoFillBackground(true);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->raise();
+}
+
+void SettingsDialog::buildSpeedGroup() {
+    QGroupBox* group = addGroup(this, "分组框2", {2, 223, 240, 72});
+    addLabel(group, "标签14", QStringLiteral("最大进给速度"), {22, 12, 72, 16});
+    fields_[13] = addEdit(group, "编辑框2", {102, 12, 56, 16});
+    addLabel(group, "标签16", QStringLiteral("mm/分钟"), {166, 12, 48, 16});
+    addLabel(group, "标签15", QStringLiteral("最大铣削速度"), {22, 44, 80, 16});
+    fields_[14] = addEdit(group, "编辑框15", {102, 44, 56, 16});
+    addLabel(group, "标签17", QStringLiteral("mm/分钟"), {166, 44, 48, 16});
+}
+
+void SettingsDialog::buildButtons() {
+    struct Button {
+        const char* name;
+        const char* text;
+        int x;
+        void (SettingsDialog::*handler)();
+    };
+    const Button buttons[] = {
+        {"按钮1", "保存", 272, &SettingsDialog::saveSettings},
+        {"按钮3", "应用", 324, &SettingsDialog::applySettings},
+        {"按钮2", "取消", 376, &SettingsDialog::closeSettingsWindow},
+    };
+    for (const Button& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.text), this);
+        button->setObjectName(QString::fromUtf8(b.name));
+        button->setGeometry(b.x, 240, 36, 20);
+        // Enter in a field must not save by accident: no button is the default.
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, b.handler);
+    }
+}
+
+QWidget* SettingsDialog::field(int keyIndex) const { return fields_.at(keyIndex); }
+
+QString SettingsDialog::fieldText(int keyIndex) const {
+    QWidget* w = field(keyIndex);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+    return static_cast<QLineEdit*>(w)->text();
+}
+
+void SettingsDialog::setFieldText(int keyIndex, const QString& text) {
+    QWidget* w = field(keyIndex);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        // A text that is a list item also chooses that item (888 is the second address).
+        combo->setCurrentIndex(combo->findText(text));
+        combo->setEditText(text);
+    } else {
+        static_cast<QLineEdit*>(w)->setText(text);
+    }
+}
+
+std::array<std::string, kSettingsKeyCount> SettingsDialog::savedTexts() const {
+    std::array<std::string, kSettingsKeyCount> texts;
+    for (int i = 0; i < kSettingsKeyCount; ++i) {
+        texts[i] = withoutLineBreaks(fieldText(i)).toUtf8().toStdString();
+    }
+    return texts;
+}
+
+void SettingsDialog::showLoadedValues() {
+    const int32_t values[kSettingsKeyCount] = {
+        settings_.portAddress,         settings_.axis[0].stepPin,     settings_.axis[0].dirPin,
+        settings_.axis[0].invert,      settings_.axis[0].pulsesPerMm, settings_.axis[1].stepPin,
+        settings_.axis[1].dirPin,      settings_.axis[1].invert,      settings_.axis[1].pulsesPerMm,
+        settings_.axis[2].stepPin,     settings_.axis[2].dirPin,      settings_.axis[2].invert,
+        settings_.axis[2].pulsesPerMm, settings_.maxFeedSpeed,        settings_.maxMillingSpeed,
+    };
+    for (int i = 0; i < kSettingsKeyCount; ++i) setFieldText(i, QString::number(values[i]));
+}
+
+void SettingsDialog::showPortSettings() {
+    if (loadPortSettings(file_, settings_)) showLoadedValues();
+    // The balloon tips of the form are Qt tool tips; the one on the axis group also shows
+    // over its fields, which have no tips of their own.
+    fields_[0]->setToolTip(QStringLiteral("并口地址378H=888"));
+    findChild<QWidget*>(QStringLiteral("分组框1"))->setToolTip(QStringLiteral("并口输出端子选择"));
+    findChild<QWidget*>(QStringLiteral("图片框1"))
+        ->setToolTip(QStringLiteral("此图为并口输出端子排列"));
+}
+
+void SettingsDialog::saveSettings() {
+    savePortSettings(file_, savedTexts());
+    accept();
+}
+
+void SettingsDialog::applySettings() {
+    loadPortSettings(file_, settings_);
+    accept();
+}
+
+void SettingsDialog::closeSettingsWindow() { reject(); }
+
+void openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettings& settings) {
+    // Held by a guard pointer: should the parent be destroyed while the window is open,
+    // it takes the window with it and nothing here touches it again.
+    QPointer<SettingsDialog> dialog = new SettingsDialog(file, settings, parent);
+    dialog->showPortSettings();
+    dialog->exec();
+    delete dialog;
+}
+
+}  // namespace vorlath

@@ -1,0 +1,73 @@
+// SettingsDialog: the modal "端口设置" window that shows and edits the fifteen port settings
+// of CNC.ini.
+//
+// Opening reloads the file into PortSettings and shows the loaded integers; Save (按钮1)
+// writes the fields' texts to the file; Apply (按钮3) reloads the file into PortSettings,
+// dropping unsaved edits; Cancel (按钮2) and any other close (Escape, the frame) do nothing.
+// Each of the three buttons closes the window. Nothing typed is validated.
+#pragma once
+
+#include <QDialog>
+#include <QSize>
+#include <QString>
+#include <array>
+
+#include "settings/settings_file.h"
+
+namespace vorlath {
+
+// The form is 459 x 320 with its Windows frame. Frames differ between window managers, so
+// the client area is sized instead: the form's width less its 3-pixel borders, and room
+// for the lowest control (the speed group ends at 295) plus a 5-pixel margin.
+inline constexpr QSize kSettingsClientSize{459 - 6, 295 + 5};
+
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // Builds the controls with empty fields and no tips; showPortSettings() fills them.
+    // `file` and `settings` are the application's records and must outlive the window.
+    SettingsDialog(SettingsFile& file, PortSettings& settings, QWidget* parent);
+
+    // The window's opening: reloads CNC.ini into `settings`; when the file and its section
+    // were found, shows the fifteen loaded integers; attaches the three tips either way.
+    void showPortSettings();
+    // 按钮1 "保存": writes the fifteen field texts to CNC.ini, then closes.
+    void saveSettings();
+    // 按钮3 "应用": reloads CNC.ini into `settings` (the fields are not read), then closes.
+    void applySettings();
+    // 按钮2 "取消": closes; nothing else.
+    void closeSettingsWindow();
+
+    // The editing control of key `keyIndex` (0-based, in the key order of CNC.ini):
+    // 组合框1, 组合框2, 组合框3, 组合框4, 组合框5, 组合框9, 组合框8, 组合框7, 组合框6,
+    // 组合框13, 组合框12, 组合框11, 组合框10, 编辑框2, 编辑框15.
+    QWidget* field(int keyIndex) const;
+    QString fieldText(int keyIndex) const;
+    void setFieldText(int keyIndex, const QString& text);
+
+    // The texts Save hands to the settings file, in key order: each field's text as UTF-8,
+    // with every carriage return and line feed replaced by a space so that no value can
+    // split its line of the INI file. Everything else stands as typed.
+    std::array<std::string, kSettingsKeyCount> savedTexts() const;
+
+private:
+    void buildPortGroup();
+    void buildAxisGroup();
+    void buildSpeedGroup();
+    void buildButtons();
+    void showLoadedValues();
+
+    SettingsFile& file_;
+    PortSettings& settings_;
+    std::array<QWidget*, kSettingsKeyCount> fields_{};
+};
+
+// Creates the window with `parent` (the main window) as its parent, runs its opening and
+// shows it modally; returns when it has been closed and destroyed. Called from the menu
+// "设置(&S)" -> "选项(&O)" and toolbar button 6. When called from a handler nested inside a
+// move, the move waits here; the values reloaded at opening or by Apply act from its next
+// step.
+void openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettings& settings);
+
+}  // namespace vorlath

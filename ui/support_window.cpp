@@ -1,0 +1,130 @@
+// The support window.
+#include "ui/support_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextFrame>
+#include <QUrl>
+
+#include "ui/about_window.h"
+#include "ui/dialog_fonts.h"
+#include "ui/dialog_resources.h"
+
+namespace vorlath {
+
+namespace {
+
+SupportWindow* g_openSupport = nullptr;  // the one open support window; one UI thread
+
+constexpr int kThanksFontPx = 21;
+
+// The web view. Its last row lies just below the lower band; it is kept empty, as the
+// border of a web view would be, so no sliver of text shows under the buttons.
+class PageView : public QTextBrowser {
+public:
+    explicit PageView(QWidget* parent) : QTextBrowser(parent) { setViewportMargins(0, 0, 0, 1); }
+};
+
+// Margins of the page inside the web view, in pixels, so that its text starts in the strip
+// between the bands and inside the window: the upper band hides the top 16 rows, 11 columns
+// lie left of the window, about 30 right of it (with the hidden scroll bar), and the last
+// lines must scroll up clear of the lower band (33 rows).
+constexpr int kPageTop = 18, kPageLeft = 11 + 16, kPageRight = 30, kPageBottom = 36;
+
+void fitPageIntoStrip(QTextBrowser* page) {
+    QTextFrame* root = page->document()->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    format.setTopMargin(kPageTop);
+    format.setLeftMargin(kPageLeft);
+    format.setRightMargin(kPageRight);
+    format.setBottomMargin(kPageBottom);
+    root->setFrameFormat(format);
+}
+
+// A plain band of the window's own colour laid over the page.
+QWidget* addBand(QWidget* parent, const char* name, QRect geometry) {
+    auto* band = new QWidget(parent);
+    band->setObjectName(QString::fromUtf8(name));
+    band->setGeometry(geometry);
+    band->setAutoFillBackground(true);
+    return band;
+}
+
+QPushButton* addButton(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+SupportWindow::SupportWindow(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
+    initDialogResources();
+    g_openSupport = this;
+    setFont(dialogFont(12));  // the form has no caption: the window title stays empty
+    setFixedSize(kSupportClientSize);
+    move(50, 50);
+    setModal(true);
+
+    // The page lies at the bottom; the two bands cover its rows 0..15 and 78..110, so a
+    // 62-pixel strip shows between them. A QTextBrowser renders the local page: it needs no
+    // network and no web engine, scrolls and follows the page's own anchors.
+    page_ = new PageView(this);
+    page_->setObjectName(QStringLiteral("超文本浏览框1"));
+    page_->setGeometry(-11, 72, 512, 112);
+    page_->setFrameShape(QFrame::NoFrame);
+    page_->setOpenLinks(true);
+    page_->setOpenExternalLinks(false);
+    page_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page_->setSource(QUrl(QString::fromLatin1(kSupportPage)));
+    fitPageIntoStrip(page_);
+
+    addBand(this, "图片框1", {-8, 56, 472, 32});
+    QWidget* buttonBand = addBand(this, "图片框2", {0, 150, 464, 33});
+    QPushButton* about =
+        addButton(buttonBand, "按钮1", QStringLiteral("关于软件"), {120, 10, 128, 24});
+    connect(about, &QPushButton::clicked, this, &SupportWindow::openAbout);
+    QPushButton* close = addButton(buttonBand, "按钮2", QStringLiteral("关闭"), {320, 10, 104, 24});
+    connect(close, &QPushButton::clicked, this, &SupportWindow::closeSupportWindow);
+
+    auto* thanks = new QLabel(QStringLiteral("感谢您使用本软件，\n"
+                                             "请点击下面的广告（绿色文字），支持作者！"),
+                              this);
+    thanks->setObjectName(QStringLiteral("标签1"));
+    thanks->setGeometry(16, 8, 448, 72);
+    thanks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    thanks->setFont(dialogFont(kThanksFontPx, true));
+}
+
+SupportWindow::~SupportWindow() {
+    if (g_openSupport == this) g_openSupport = nullptr;
+}
+
+SupportWindow* SupportWindow::openInstance() { return g_openSupport; }
+
+void SupportWindow::closeSupportWindow() { accept(); }
+
+void SupportWindow::openAbout() {
+    if (AboutWindow* beneath = AboutWindow::openInstance()) {
+        closeSupportWindow();
+        beneath->activateWindow();  // already on top once this one has closed
+        return;
+    }
+    openAboutWindow(mainWindow_);
+}
+
+void openSupportWindow(QWidget* mainWindow) {
+    if (SupportWindow* open = SupportWindow::openInstance()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    QPointer<SupportWindow> support = new SupportWindow(mainWindow);
+    support->exec();
+    delete support;
+}
+
+}  // namespace vorlath
