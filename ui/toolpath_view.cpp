@@ -125,12 +125,14 @@ void ToolpathView::moveCrosshair(int32_t x, int32_t y) {
         combinePixel(kSilverPacked, x0, y);
         rowPass(kSilverPacked, y);
     } else if (standing && y == y0) {
+        // The erase ops commute with each other, so the row's two erase pixels may come
+        // before the column erase; both columns then go in one sweep (they touch different
+        // pixels, usually in the same cache line).
         combinePixel(bg, x0, y0);
         combinePixel(bg, x, y0);
-        columnPass(bg, x0);
+        columnPair(bg, x0, kSilverPacked, x);
         combinePixel(kSilverPacked, x0, y0);
         combinePixel(kSilverPacked, x, y0);
-        columnPass(kSilverPacked, x);
     } else {
         crosshairPass(bg, x0, y0);
         crosshairPass(kSilverPacked, x, y);
@@ -160,6 +162,28 @@ void ToolpathView::columnPass(int32_t colour, int32_t x) {
         maskPenNot(reinterpret_cast<uint32_t*>(p), pen);
     }
     markColumn(x);
+}
+
+// columnPass(first, x0) then columnPass(second, x1) for x0 != x1, in one sweep.
+void ToolpathView::columnPair(int32_t first, int32_t x0, int32_t second, int32_t x1) {
+    const int32_t w = image_.width();
+    const int32_t h = image_.height();
+    if (!inside(x0, w) || !inside(x1, w) || h <= 0) {
+        columnPass(first, x0);
+        columnPass(second, x1);
+        return;
+    }
+    const uint32_t pen0 = packedToRgb(first) & kColourBits;
+    const uint32_t pen1 = packedToRgb(second) & kColourBits;
+    const qsizetype stride = image_.bytesPerLine();
+    uchar* line = image_.bits();
+    for (int32_t row = 0; row < h; ++row, line += stride) {
+        auto* p = reinterpret_cast<uint32_t*>(line);
+        maskPenNot(p + x0, pen0);
+        maskPenNot(p + x1, pen1);
+    }
+    markColumn(x0);
+    markColumn(x1);
 }
 
 void ToolpathView::rowPass(int32_t colour, int32_t y) {

@@ -65,7 +65,7 @@ QString zoomLabelText(float displayRatio);
 // else to them.
 class ToolpathView : public QObject {
     Q_OBJECT
-  public:
+public:
     explicit ToolpathView(const MachineState& machine,
                           QSize canvasSize = QSize(kCanvasFormWidth, kCanvasFormHeight),
                           QObject* parent = nullptr);
@@ -130,13 +130,14 @@ class ToolpathView : public QObject {
     // canvas widget's frame timer.
     bool takeDirty(QRect& columns, QRect& rows);
 
-  private:
+private:
     friend class CanvasWidget;
     void attachCanvas(CanvasWidget* canvas);
     void detachCanvas(CanvasWidget* canvas);
     void moveCrosshair(int32_t x, int32_t y);
     void crosshairPass(int32_t colour, int32_t x, int32_t y);
     void columnPass(int32_t colour, int32_t x);
+    void columnPair(int32_t first, int32_t x0, int32_t second, int32_t x1);
     void rowPass(int32_t colour, int32_t y);
     void combinePixel(int32_t colour, int32_t x, int32_t y);
     void syncCanvasSize();
