@@ -1,24 +1,24 @@
 // MainWindow: opening the start-up picture, the settings window and the about and support
-// windows. Each is modal with the main window as its parent.
+// windows. Each is modal and returns when it has been closed.
+#include "ui/about_window.h"
 #include "ui/main_window.h"
+#include "ui/settings_dialog.h"
+#include "ui/splash_window.h"
+#include "ui/support_window.h"
 
 namespace vorlath {
 
-void MainWindow::showDefaultSplash() {
-    // The start-up picture is not part of the build yet: start-up goes straight on.
-}
+void MainWindow::showDefaultSplash() { runSplash(this); }
 
+// Menu "设置(&S)" -> "选项(&O)" and toolbar button 6. Opened from a handler nested in a move,
+// the move waits here; a reloaded port address shows in the status bar afterwards.
 void MainWindow::openSettings() {
-    // The settings window is not part of the build yet.
+    openSettingsWindow(this, services_.settingsFile, machine_.state.settings);
     refreshPortStatus();
 }
 
-void MainWindow::openAbout() {
-    // The about window is not part of the build yet.
-}
+void MainWindow::openAbout() { openAboutWindow(this); }
 
-void MainWindow::openSupport() {
-    // The support window is not part of the build yet.
-}
+void MainWindow::openSupport() { openSupportWindow(this); }
 
 }  // namespace vorlath
