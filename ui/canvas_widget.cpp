@@ -10,6 +10,9 @@ namespace vorlath {
 CanvasWidget::CanvasWidget(ToolpathView& view, QWidget* parent) : QWidget(parent), view_(&view) {
     setObjectName(QStringLiteral("画板1"));
     setAttribute(Qt::WA_OpaquePaintEvent);  // the image covers every pixel we paint
+    // An explicit minimum makes Qt clamp a shown widget's size at 0: a layout pass over a
+    // client area smaller than the fixed parts then leaves an empty canvas, not a negative one.
+    setMinimumSize(0, 0);
     setGeometry(48, 8, kCanvasFormWidth, kCanvasFormHeight);
     view.attachCanvas(this);
     view.resizeCanvas(size());

@@ -512,6 +512,13 @@ void TestToolpathView::canvasKeepsItsDrawingAndFollowsItsSize() {
     QCOMPARE(shown.pixel(282, 178), kGreen);
     QCOMPARE(shown.pixel(282, 10), kBlack);
     QCOMPARE(shown.pixel(0, 0), kWhite);
+    // A negative size from a tiny client area leaves an empty canvas that plots nothing.
+    canvas->resize(-110, 50);
+    QCOMPARE(canvas->width(), 0);
+    p.view.recentre();
+    QCOMPARE(p.view.canvasWidth(), 0);
+    p.plot(100, 50);
+    QCOMPARE(p.view.state().crosshairX, 10);  // remembered, drawn nowhere
     // Resizing, even while hidden, gives the view a blank image of the new size before
     // the layout pass recentres.
     group.hide();
