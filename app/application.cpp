@@ -35,8 +35,7 @@ Application::Application(ApplicationOptions options)
                                                  : nullptr),
       pump_(options_.pumpStepInterval),
       machine_{choosePort(options_, router_),
-               options_.counter != nullptr ? *options_.counter : *systemCounter_, display_,
-               pump_} {
+               options_.counter != nullptr ? *options_.counter : *systemCounter_, display_, pump_} {
     useCjkFont();
     window_ = std::make_unique<MainWindow>(MainWindowServices{
         machine_, runner_, settingsFile_, display_, router_.get(), options_.showSplash});

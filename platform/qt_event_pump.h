@@ -10,7 +10,8 @@ namespace vorlath {
 
 // Inside the step loop (PumpSite::Step) a dispatch costs about 1.7 us even when idle, so it
 // starts at most once per `stepInterval` of wall time, measured on the monotonic clock.
-// After a program line (PumpSite::Line) it always dispatches. Lives in the Qt side of the build (vorlath_ui): vorlath_platform has no Qt.
+// After a program line (PumpSite::Line) it always dispatches. Lives in the Qt side of the build
+// (vorlath_ui): vorlath_platform has no Qt.
 class QtEventPump final : public EventPump {
 public:
     static constexpr std::chrono::microseconds kDefaultStepInterval{200};

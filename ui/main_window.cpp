@@ -37,13 +37,20 @@ constexpr const char* kZoomStartText = "显示比例:10%";
 // The window's jog keys and their codes for the keyboard device.
 std::optional<JogKey> jogKeyOf(int qtKey) {
     switch (qtKey) {
-        case Qt::Key_Up: return JogKey::Up;
-        case Qt::Key_Down: return JogKey::Down;
-        case Qt::Key_Left: return JogKey::Left;
-        case Qt::Key_Right: return JogKey::Right;
-        case Qt::Key_PageUp: return JogKey::PageUp;
-        case Qt::Key_PageDown: return JogKey::PageDown;
-        default: return std::nullopt;
+        case Qt::Key_Up:
+            return JogKey::Up;
+        case Qt::Key_Down:
+            return JogKey::Down;
+        case Qt::Key_Left:
+            return JogKey::Left;
+        case Qt::Key_Right:
+            return JogKey::Right;
+        case Qt::Key_PageUp:
+            return JogKey::PageUp;
+        case Qt::Key_PageDown:
+            return JogKey::PageDown;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -143,21 +150,21 @@ void MainWindow::onMainWindowCreated() {
 void MainWindow::initialiseState() {
     MachineState& s = machine_.state;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));  // 1
-    loadPortSettings(services_.settingsFile, s.settings);                      // 2
-    s.start[index(AxisId::X)] = 0.0f;                                          // 3
+    loadPortSettings(services_.settingsFile, s.settings);                     // 2
+    s.start[index(AxisId::X)] = 0.0f;                                         // 3
     s.start[index(AxisId::Y)] = 0.0f;
     for (AxisId axis : {AxisId::X, AxisId::Y, AxisId::Z}) {  // 4
         readouts_->setText(axis, kZeroText);
     }
     readouts_->flush();
-    zoomLabel_->setText(QString::fromUtf8(kZoomStartText));           // 5
-    s.scale = 1.0f;                                                    // 6
-    view_->state().displayRatio = 0.1f;                                // 7
+    zoomLabel_->setText(QString::fromUtf8(kZoomStartText));             // 5
+    s.scale = 1.0f;                                                     // 6
+    view_->state().displayRatio = 0.1f;                                 // 7
     s.stepDelayUs = stepDelayFor(s.settings, s.settings.maxFeedSpeed);  // 8
-    scaleBox_->setText(QStringLiteral("1"));                           // 9
-    jogDistanceBox_->setCurrentText(QStringLiteral("0.01"));           // 10
+    scaleBox_->setText(QStringLiteral("1"));                            // 9
+    jogDistanceBox_->setCurrentText(QStringLiteral("0.01"));            // 10
     onJogDistanceChosen();
-    deriveStepSizes(s);  // 11
+    deriveStepSizes(s);                           // 11
     for (int32_t& steps : s.position) steps = 0;  // 12
     ToolpathViewState& v = view_->state();        // 13: from the canvas's current size
     v.viewOriginX = truncateToInt32(canvas_->width() / 2.0);
@@ -181,11 +188,20 @@ void MainWindow::onScaleChanged() {
 
 void MainWindow::onToolbarButton(int index) {
     switch (index) {
-        case 0: openProgram(OpenSource::Toolbar); break;
-        case 3: view_->zoomIn(); break;
-        case 4: view_->zoomOut(); break;
-        case 6: openSettings(); break;
-        default: break;  // 1 "保存" and the separators 2 and 5: no action
+        case 0:
+            openProgram(OpenSource::Toolbar);
+            break;
+        case 3:
+            view_->zoomIn();
+            break;
+        case 4:
+            view_->zoomOut();
+            break;
+        case 6:
+            openSettings();
+            break;
+        default:
+            break;  // 1 "保存" and the separators 2 and 5: no action
     }
 }
 
@@ -312,7 +328,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -325,12 +342,11 @@ void MainWindow::setProgramFileChooser(std::function<std::optional<std::string>(
 
 std::optional<std::string> MainWindow::showProgramFileDialog() {
     const QString current = QFile::decodeName(QByteArray::fromStdString(fileNameBox_->rawText()));
-    const QString folder = current.isEmpty()
-                               ? QFile::decodeName(QByteArray::fromStdString(
-                                     services_.settingsFile.programFolder))
-                               : QFileInfo(current).absolutePath();
-    const QString path =
-        QFileDialog::getOpenFileName(this, QString(), folder, programFileFilter());
+    const QString folder =
+        current.isEmpty()
+            ? QFile::decodeName(QByteArray::fromStdString(services_.settingsFile.programFolder))
+            : QFileInfo(current).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(this, QString(), folder, programFileFilter());
     if (path.isEmpty()) return std::nullopt;
     return QFile::encodeName(path).toStdString();
 }
@@ -348,10 +364,12 @@ QString MainWindow::portStatusText() const {
         case PortBackendKind::Ppdev:
             return port + QStringLiteral("：并口 ") +
                    QString::fromStdString(services_.portRouter->backendName(address));
-        case PortBackendKind::DirectIo: return port + QStringLiteral("：直接 I/O");
+        case PortBackendKind::DirectIo:
+            return port + QStringLiteral("：直接 I/O");
         case PortBackendKind::Simulated:
             return port + QStringLiteral("：模拟端口（不驱动硬件）");
-        case PortBackendKind::None: break;
+        case PortBackendKind::None:
+            break;
     }
     return port + QStringLiteral("：无端口");
 }

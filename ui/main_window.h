@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStringList>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <array>
 #include <cstdint>
@@ -169,32 +169,32 @@ private:
     std::function<std::optional<std::string>()> chooseFile_;
 
     QWidget* client_ = nullptr;
-    QToolBar* toolbar_ = nullptr;                 // 工具条1
-    std::array<QAction*, 7> toolbarActions_{};    // by 0-based button index
-    QPushButton* supportButton_ = nullptr;        // 按钮9
-    QGroupBox* viewGroup_ = nullptr;              // 分组框1
-    QGroupBox* readoutGroup_ = nullptr;           // 分组框2
-    QGroupBox* controlGroup_ = nullptr;           // 分组框3
-    QGroupBox* programGroup_ = nullptr;           // 分组框4
-    QStatusBar* statusBar_ = nullptr;             // 状态条1
+    QToolBar* toolbar_ = nullptr;               // 工具条1
+    std::array<QAction*, 7> toolbarActions_{};  // by 0-based button index
+    QPushButton* supportButton_ = nullptr;      // 按钮9
+    QGroupBox* viewGroup_ = nullptr;            // 分组框1
+    QGroupBox* readoutGroup_ = nullptr;         // 分组框2
+    QGroupBox* controlGroup_ = nullptr;         // 分组框3
+    QGroupBox* programGroup_ = nullptr;         // 分组框4
+    QStatusBar* statusBar_ = nullptr;           // 状态条1
     QLabel* portStatus_ = nullptr;
-    CanvasWidget* canvas_ = nullptr;              // 画板1
-    QScrollBar* horizontalBar_ = nullptr;         // 横向滚动条1
-    QScrollBar* verticalBar_ = nullptr;           // 纵向滚动条1
-    QLabel* zoomLabel_ = nullptr;                 // 标签7
-    QSlider* zoomSlider_ = nullptr;               // 滑块条2
-    RawLineEdit* entryBox_ = nullptr;             // 编辑框2
-    RawLineEdit* lineNumberBox_ = nullptr;        // 编辑框1
-    RawLineEdit* fileNameBox_ = nullptr;          // 编辑框7
-    QLineEdit* scaleBox_ = nullptr;               // 编辑框8
-    QComboBox* jogDistanceBox_ = nullptr;         // 组合框1
-    QCheckBox* keyboardSwitch_ = nullptr;         // 选择框1
-    QPushButton* startButton_ = nullptr;          // 按钮7
-    QPushButton* stopButton_ = nullptr;           // 按钮8
-    QPushButton* originButton_ = nullptr;         // 按钮10
-    QPushButton* zeroButton_ = nullptr;           // 按钮11
-    std::array<QPushButton*, 6> jogButtons_{};    // 按钮1..按钮6
-    QTimer keyboardTimer_;                        // 时钟1
+    CanvasWidget* canvas_ = nullptr;            // 画板1
+    QScrollBar* horizontalBar_ = nullptr;       // 横向滚动条1
+    QScrollBar* verticalBar_ = nullptr;         // 纵向滚动条1
+    QLabel* zoomLabel_ = nullptr;               // 标签7
+    QSlider* zoomSlider_ = nullptr;             // 滑块条2
+    RawLineEdit* entryBox_ = nullptr;           // 编辑框2
+    RawLineEdit* lineNumberBox_ = nullptr;      // 编辑框1
+    RawLineEdit* fileNameBox_ = nullptr;        // 编辑框7
+    QLineEdit* scaleBox_ = nullptr;             // 编辑框8
+    QComboBox* jogDistanceBox_ = nullptr;       // 组合框1
+    QCheckBox* keyboardSwitch_ = nullptr;       // 选择框1
+    QPushButton* startButton_ = nullptr;        // 按钮7
+    QPushButton* stopButton_ = nullptr;         // 按钮8
+    QPushButton* originButton_ = nullptr;       // 按钮10
+    QPushButton* zeroButton_ = nullptr;         // 按钮11
+    std::array<QPushButton*, 6> jogButtons_{};  // 按钮1..按钮6
+    QTimer keyboardTimer_;                      // 时钟1
 
     std::unique_ptr<ToolpathView> view_;
     std::unique_ptr<ZIndicator> zIndicator_;

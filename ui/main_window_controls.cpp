@@ -82,9 +82,9 @@ void MainWindow::buildClientArea() {
     buildControlGroup();
     buildProgramGroup();
 
-    statusBar_ = place(new QStatusBar(client_), "状态条1",
-                       {0, kClientFormHeight - kStatusBarHeight, kClientFormWidth,
-                        kStatusBarHeight});
+    statusBar_ =
+        place(new QStatusBar(client_), "状态条1",
+              {0, kClientFormHeight - kStatusBarHeight, kClientFormWidth, kStatusBarHeight});
     statusBar_->setSizeGripEnabled(false);
     portStatus_ = new QLabel(statusBar_);
     portStatus_->setObjectName(QStringLiteral("portStatus"));
@@ -134,8 +134,8 @@ void MainWindow::buildControlGroup() {
     }
     jogDistanceBox_->setCurrentIndex(-1);  // empty until start-up sets "0.01"
     label(g, "标签10", "mm", {128, 168, 24, 16});
-    keyboardSwitch_ = place(new QCheckBox(QStringLiteral("键盘控制"), g), "选择框1",
-                            {40, 208, 80, 24});
+    keyboardSwitch_ =
+        place(new QCheckBox(QStringLiteral("键盘控制"), g), "选择框1", {40, 208, 80, 24});
     startButton_ = button(g, "按钮7", "开始", {8, 248, 48, 24});
     stopButton_ = button(g, "按钮8", "停止", {104, 248, 48, 24});
     originButton_ = button(g, "按钮10", "回原点", {56, 288, 48, 24});

@@ -4,6 +4,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "core/machine_state.h"
 #include "ui/canvas_widget.h"
@@ -16,8 +17,10 @@ namespace {
 
 void setLeft(QWidget* w, double x) { w->move(truncateToInt32(x), w->y()); }
 void setTop(QWidget* w, double y) { w->move(w->x(), truncateToInt32(y)); }
-void setWidth(QWidget* w, double width) { w->resize(truncateToInt32(width), w->height()); }
-void setHeight(QWidget* w, double height) { w->resize(w->width(), truncateToInt32(height)); }
+// Sizes below 0 (a client area under 160 + 70 pixels) are stored as 0.
+int size(double value) { return std::max(0, truncateToInt32(value)); }
+void setWidth(QWidget* w, double width) { w->resize(size(width), w->height()); }
+void setHeight(QWidget* w, double height) { w->resize(w->width(), size(height)); }
 
 // Maximum, then the position at half of it; the minimum stays 1. Setting them from here
 // is not an operator's action, so no pan follows.
@@ -29,8 +32,8 @@ void setRangeAndCentre(QScrollBar* bar, int maximum) {
 }  // namespace
 
 // W x H is the client area (below the menu bar). Each step reads the sizes written by the
-// steps before it; Qt keeps widget sizes at 0 or more, so a client area narrower than 160
-// or lower than 160 pixels leaves empty groups rather than negative ones.
+// steps before it. A client area too small for the left group leaves it and the canvas at
+// size 0 rather than negative.
 void MainWindow::layoutMainWindow() {
     const double w = client_->width();
     const double h = client_->height();
@@ -39,23 +42,23 @@ void MainWindow::layoutMainWindow() {
     statusBar_->setGeometry(0, client_->height() - kStatusBarHeight, client_->width(),
                             kStatusBarHeight);
 
-    setLeft(readoutGroup_, w - 160);                         // 1
-    setLeft(controlGroup_, w - 160);                         // 2
-    setWidth(viewGroup_, w - 160);                           // 3
-    setHeight(viewGroup_, h - 160);                          // 4
-    setTop(programGroup_, viewGroup_->height() + 45.0);      // 5
-    setWidth(programGroup_, viewGroup_->width());            // 6
-    setWidth(canvas_, viewGroup_->width() - 70.0);           // 7
-    setHeight(canvas_, viewGroup_->height() - 30.0);         // 8
-    setTop(horizontalBar_, canvas_->height() + 10.0);        // 9
-    setLeft(verticalBar_, viewGroup_->width() - 20.0);       // 10
-    setWidth(horizontalBar_, canvas_->width());              // 11
-    setRangeAndCentre(horizontalBar_, canvas_->width());     // 12, 13
-    setHeight(verticalBar_, canvas_->height());              // 14
-    setRangeAndCentre(verticalBar_, canvas_->height());      // 15, 16
-    setHeight(zIndicator_->slider(), canvas_->height());     // 17
-    view_->recentre();                                       // 18
-    zIndicator_->fitToHeight(canvas_->height());             // 19
+    setLeft(readoutGroup_, w - 160);                      // 1
+    setLeft(controlGroup_, w - 160);                      // 2
+    setWidth(viewGroup_, w - 160);                        // 3
+    setHeight(viewGroup_, h - 160);                       // 4
+    setTop(programGroup_, viewGroup_->height() + 45.0);   // 5
+    setWidth(programGroup_, viewGroup_->width());         // 6
+    setWidth(canvas_, viewGroup_->width() - 70.0);        // 7
+    setHeight(canvas_, viewGroup_->height() - 30.0);      // 8
+    setTop(horizontalBar_, canvas_->height() + 10.0);     // 9
+    setLeft(verticalBar_, viewGroup_->width() - 20.0);    // 10
+    setWidth(horizontalBar_, canvas_->width());           // 11
+    setRangeAndCentre(horizontalBar_, canvas_->width());  // 12, 13
+    setHeight(verticalBar_, canvas_->height());           // 14
+    setRangeAndCentre(verticalBar_, canvas_->height());   // 15, 16
+    setHeight(zIndicator_->slider(), canvas_->height());  // 17
+    view_->recentre();                                    // 18
+    zIndicator_->fitToHeight(canvas_->height());          // 19
 }
 
 }  // namespace vorlath

@@ -2,9 +2,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "ui/main_window.h"
@@ -46,9 +46,7 @@ protected:
     }
 };
 
-QAction* item(QMenu* menu, const char* text) {
-    return menu->addAction(QString::fromUtf8(text));
-}
+QAction* item(QMenu* menu, const char* text) { return menu->addAction(QString::fromUtf8(text)); }
 
 }  // namespace
 
@@ -89,7 +87,8 @@ void MainWindow::buildToolbar() {
     // Picture over caption, so that the five buttons fit left of 按钮9 (x 208) within the
     // strip's 28 pixels.
     // No frame or item margins: the style's would take 4 of the strip's 28 pixels.
-    toolbar_->setStyleSheet(QStringLiteral("QToolBar { border: none; padding: 0px 2px; spacing: 0px; }"));
+    toolbar_->setStyleSheet(
+        QStringLiteral("QToolBar { border: none; padding: 0px 2px; spacing: 0px; }"));
     toolbar_->setGeometry(0, 0, kClientFormWidth, kToolbarHeight);
 
     struct Button {
@@ -112,8 +111,7 @@ void MainWindow::buildToolbar() {
             toolbarActions_[i] = toolbar_->addSeparator();
             continue;
         }
-        auto* action =
-            new QAction(toolbarIcon(b.picture), QString::fromUtf8(b.caption), toolbar_);
+        auto* action = new QAction(toolbarIcon(b.picture), QString::fromUtf8(b.caption), toolbar_);
         action->setObjectName(QStringLiteral("工具条1_%1").arg(i));
         auto* widget = new ToolbarButton(action, toolbar_);
         widget->setObjectName(QStringLiteral("工具条1_按钮%1").arg(i));

@@ -34,8 +34,8 @@ void ReadoutPanel::flush() {
         if (!slot.dirty) continue;
         slot.dirty = false;
         if (slot.label != nullptr) {
-            slot.label->setText(QString::fromUtf8(slot.text.data(),
-                                                  static_cast<qsizetype>(slot.length)));
+            slot.label->setText(
+                QString::fromUtf8(slot.text.data(), static_cast<qsizetype>(slot.length)));
         }
     }
 }

@@ -1,5 +1,5 @@
-// Toolbar pictures painted with QPainter on a 16 x 16 grid, scaled to the icon size: a folder, a diskette, two
-// magnifiers and a DB-25 connector for the port settings.
+// Toolbar pictures painted with QPainter on a 16 x 16 grid, scaled to the icon size: a folder, a
+// diskette, two magnifiers and a DB-25 connector for the port settings.
 #include "ui/toolbar_icons.h"
 
 #include <QPainter>
@@ -14,10 +14,10 @@ const QColor kOutline(60, 60, 60);
 void drawFolder(QPainter& p) {
     p.setPen(QPen(QColor(150, 110, 20), 1));
     p.setBrush(QColor(240, 200, 80));
-    p.drawRect(QRectF(1.5, 4.5, 13, 9));       // body
-    p.drawRect(QRectF(1.5, 2.5, 5, 2));        // tab
+    p.drawRect(QRectF(1.5, 4.5, 13, 9));  // body
+    p.drawRect(QRectF(1.5, 2.5, 5, 2));   // tab
     p.setBrush(QColor(255, 225, 120));
-    QPainterPath flap;                         // open front flap
+    QPainterPath flap;  // open front flap
     flap.moveTo(1.5, 13.5);
     flap.lineTo(4.5, 7.5);
     flap.lineTo(15.5, 7.5);
@@ -31,9 +31,9 @@ void drawDiskette(QPainter& p) {
     p.setBrush(QColor(40, 80, 170));
     p.drawRect(QRectF(1.5, 1.5, 13, 13));
     p.setBrush(QColor(235, 235, 235));
-    p.drawRect(QRectF(4.5, 1.5, 7, 5));   // shutter
+    p.drawRect(QRectF(4.5, 1.5, 7, 5));  // shutter
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(3.5, 8.5, 9, 6));   // label
+    p.drawRect(QRectF(3.5, 8.5, 9, 6));  // label
     p.setPen(QPen(QColor(40, 80, 170), 1));
     p.drawLine(QPointF(9.5, 2.5), QPointF(9.5, 5.5));
 }
@@ -75,11 +75,21 @@ QIcon toolbarIcon(ToolbarPicture picture, int size) {
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 16.0, size / 16.0);  // the drawings below use a 16 x 16 grid
     switch (picture) {
-        case ToolbarPicture::Open: drawFolder(p); break;
-        case ToolbarPicture::Save: drawDiskette(p); break;
-        case ToolbarPicture::ZoomIn: drawMagnifier(p, true); break;
-        case ToolbarPicture::ZoomOut: drawMagnifier(p, false); break;
-        case ToolbarPicture::Settings: drawConnector(p); break;
+        case ToolbarPicture::Open:
+            drawFolder(p);
+            break;
+        case ToolbarPicture::Save:
+            drawDiskette(p);
+            break;
+        case ToolbarPicture::ZoomIn:
+            drawMagnifier(p, true);
+            break;
+        case ToolbarPicture::ZoomOut:
+            drawMagnifier(p, false);
+            break;
+        case ToolbarPicture::Settings:
+            drawConnector(p);
+            break;
     }
     p.end();
     return QIcon(pixmap);

@@ -119,51 +119,31 @@ private slots:
             QRect geometry;
         };
         const Row rows[] = {
-            {"按钮9", "支持作者", {208, 8, 88, 24}},
-            {"分组框1", "", {0, 32, 616, 408}},
-            {"分组框2", "", {632, 32, 160, 152}},
-            {"分组框3", "", {632, 200, 160, 328}},
-            {"分组框4", "", {0, 440, 616, 88}},
-            {"滑块条1", "", {3, 8, 20, 384}},
-            {"动画框1", "", {29, 8, 20, 384}},
-            {"画板1", "", {48, 8, 544, 368}},
-            {"横向滚动条1", "", {48, 378, 544, 20}},
-            {"纵向滚动条1", "", {594, 8, 20, 368}},
-            {"标签1", "X轴", {16, 19, 24, 16}},
-            {"标签2", "Y轴", {16, 51, 24, 16}},
-            {"标签3", "Z轴", {16, 82, 24, 16}},
-            {"标签11", "", {40, 16, 112, 24}},
-            {"标签12", "", {40, 48, 112, 24}},
-            {"标签13", "", {40, 80, 112, 24}},
-            {"标签15", "单位：mm", {20, 117, 48, 20}},
-            {"按钮11", "全部清零", {80, 115, 72, 24}},
-            {"按钮2", "+Y", {55, 16, 50, 25}},
-            {"按钮3", "-X", {5, 48, 50, 25}},
-            {"按钮4", "+X", {104, 48, 50, 25}},
-            {"按钮1", "-Y", {54, 80, 50, 25}},
-            {"按钮5", "-Z", {8, 128, 50, 25}},
-            {"按钮6", "+Z", {104, 128, 50, 25}},
-            {"标签9", "单步距离：", {8, 168, 56, 24}},
-            {"组合框1", "", {64, 168, 56, 20}},
-            {"标签10", "mm", {128, 168, 24, 16}},
-            {"选择框1", "键盘控制", {40, 208, 80, 24}},
-            {"按钮7", "开始", {8, 248, 48, 24}},
-            {"按钮8", "停止", {104, 248, 48, 24}},
-            {"按钮10", "回原点", {56, 288, 48, 24}},
-            {"标签5", "当前行：", {12, 17, 48, 24}},
-            {"编辑框2", "", {64, 18, 248, 24}},
-            {"标签7", "显示比例:", {320, 16, 88, 24}},
-            {"滑块条2", "", {408, 18, 200, 22}},
-            {"标签6", "行数：", {16, 48, 40, 24}},
-            {"编辑框1", "", {64, 52, 72, 20}},
-            {"标签8", "G代码比例:", {200, 51, 64, 24}},
-            {"编辑框8", "", {264, 52, 48, 20}},
-            {"标签4", "文件：", {352, 48, 32, 24}},
+            {"按钮9", "支持作者", {208, 8, 88, 24}},   {"分组框1", "", {0, 32, 616, 408}},
+            {"分组框2", "", {632, 32, 160, 152}},      {"分组框3", "", {632, 200, 160, 328}},
+            {"分组框4", "", {0, 440, 616, 88}},        {"滑块条1", "", {3, 8, 20, 384}},
+            {"动画框1", "", {29, 8, 20, 384}},         {"画板1", "", {48, 8, 544, 368}},
+            {"横向滚动条1", "", {48, 378, 544, 20}},   {"纵向滚动条1", "", {594, 8, 20, 368}},
+            {"标签1", "X轴", {16, 19, 24, 16}},        {"标签2", "Y轴", {16, 51, 24, 16}},
+            {"标签3", "Z轴", {16, 82, 24, 16}},        {"标签11", "", {40, 16, 112, 24}},
+            {"标签12", "", {40, 48, 112, 24}},         {"标签13", "", {40, 80, 112, 24}},
+            {"标签15", "单位：mm", {20, 117, 48, 20}}, {"按钮11", "全部清零", {80, 115, 72, 24}},
+            {"按钮2", "+Y", {55, 16, 50, 25}},         {"按钮3", "-X", {5, 48, 50, 25}},
+            {"按钮4", "+X", {104, 48, 50, 25}},        {"按钮1", "-Y", {54, 80, 50, 25}},
+            {"按钮5", "-Z", {8, 128, 50, 25}},         {"按钮6", "+Z", {104, 128, 50, 25}},
+            {"标签9", "单步距离：", {8, 168, 56, 24}}, {"组合框1", "", {64, 168, 56, 20}},
+            {"标签10", "mm", {128, 168, 24, 16}},      {"选择框1", "键盘控制", {40, 208, 80, 24}},
+            {"按钮7", "开始", {8, 248, 48, 24}},       {"按钮8", "停止", {104, 248, 48, 24}},
+            {"按钮10", "回原点", {56, 288, 48, 24}},   {"标签5", "当前行：", {12, 17, 48, 24}},
+            {"编辑框2", "", {64, 18, 248, 24}},        {"标签7", "显示比例:", {320, 16, 88, 24}},
+            {"滑块条2", "", {408, 18, 200, 22}},       {"标签6", "行数：", {16, 48, 40, 24}},
+            {"编辑框1", "", {64, 52, 72, 20}},         {"标签8", "G代码比例:", {200, 51, 64, 24}},
+            {"编辑框8", "", {264, 52, 48, 20}},        {"标签4", "文件：", {352, 48, 32, 24}},
             {"编辑框7", "", {392, 50, 216, 24}},
         };
         for (const Row& row : rows) {
-            QTest::newRow(row.name) << QString::fromUtf8(row.name) << QString::fromUtf8(row.text)
-                                    << row.geometry;
+            QTest::newRow(row.name)
+                << QString::fromUtf8(row.name) << QString::fromUtf8(row.text) << row.geometry;
         }
     }
     void controlsHaveFormNamesTextsAndGeometry() {
@@ -216,8 +196,8 @@ private slots:
             menus << entry.join(QLatin1Char('|'));
         }
         QCOMPARE(menus, QStringList({"文件(&F)|打开(&O)|关闭(&C)|退出(&X)",
-                                     "视图(&V)|放大|缩小|刷新(&R)|选项(&O)",
-                                     "设置(&S)|选项(&O)", "帮助(&H)|帮助(&H)|-|关于(&A)"}));
+                                     "视图(&V)|放大|缩小|刷新(&R)|选项(&O)", "设置(&S)|选项(&O)",
+                                     "帮助(&H)|帮助(&H)|-|关于(&A)"}));
 
         auto* toolbar = c.find<QToolBar>("工具条1");
         QVERIFY(toolbar != nullptr);
@@ -277,7 +257,8 @@ private slots:
         // The status bar names the backend behind the port address, and nothing else.
         auto* status = c.find<QStatusBar>("状态条1");
         QCOMPARE(status->currentMessage(), QString());
-        QCOMPARE(c.window().portStatusText(), QStringLiteral("端口 888 (0x378)：模拟端口（不驱动硬件）"));
+        QCOMPARE(c.window().portStatusText(),
+                 QStringLiteral("端口 888 (0x378)：模拟端口（不驱动硬件）"));
     }
 
     void startUpWithoutSettingsFileStillCompletes() {
@@ -347,13 +328,26 @@ private slots:
         QCOMPARE(c.find<QGroupBox>("分组框2")->x(), 740);
     }
 
+    // Below 160 + 70 pixels the groups and the canvas shrink to nothing; moves still draw
+    // (off the canvas) without touching memory outside the image.
+    void tinyClientAreaLeavesEmptyCanvas() {
+        Controller c;
+        QVERIFY(c.start());
+        c.window().resizeClientArea(QSize(120, 100));
+        QTRY_VERIFY(c.window().clientArea()->width() <= 200);
+        QCOMPARE(c.find<QWidget>("画板1")->width(), 0);
+        c.enterLine("G1 X1 Y1 Z1");
+        QCOMPARE(c.machine().state.position[0], 400);
+        c.window().resizeClientArea(QSize(792, 566));
+        QTRY_COMPARE(c.find<QWidget>("画板1")->size(), QSize(562, 376));
+    }
+
     void resizeDuringMoveClearsDrawingAndRecentres() {
         Controller c;
         QVERIFY(c.start());
         // Inside the move's first event dispatch, the window grows by 100 pixels.
         c.typeLine("G1 X1");
-        QTimer::singleShot(0, &c.window(),
-                           [&] { c.window().resizeClientArea(QSize(892, 566)); });
+        QTimer::singleShot(0, &c.window(), [&] { c.window().resizeClientArea(QSize(892, 566)); });
         c.pressEnter();
         QCOMPARE(c.window().clientArea()->width(), 892);
         QCOMPARE(c.window().toolpathView().state().viewOriginX, 331);
@@ -400,7 +394,7 @@ private slots:
         ReadoutPanel& readouts = c.window().readouts();
         readouts.setText(AxisId::X, "12.5000");
         QCOMPARE(readouts.text(AxisId::X), std::string_view("12.5000"));
-        QCOMPARE(c.readoutLabel("标签11"), QStringLiteral("0.0000"));  // model only
+        QCOMPARE(c.readoutLabel("标签11"), QStringLiteral("0.0000"));       // model only
         QTRY_COMPARE(c.readoutLabel("标签11"), QStringLiteral("12.5000"));  // next frame
     }
 
@@ -471,9 +465,9 @@ private slots:
             QFile f(dir.filePath(QString::fromUtf8(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        QStringList found = QDir(dir.path())
-                                .entryList(programFilePatterns(),
-                                           QDir::Files | QDir::CaseSensitive, QDir::Name);
+        QStringList found =
+            QDir(dir.path())
+                .entryList(programFilePatterns(), QDir::Files | QDir::CaseSensitive, QDir::Name);
         QCOMPARE(found, QStringList({"a.GC", "b.gc"}));
     }
 
