@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
 
 #include "platform/monotonic_clock.h"
@@ -37,12 +39,14 @@ Application::Application(ApplicationOptions options)
       machine_{choosePort(options_, router_),
                options_.counter != nullptr ? *options_.counter : *systemCounter_, display_, pump_} {
     useCjkFont();
+    useChineseQtTexts(qtTexts_);
     window_ = std::make_unique<MainWindow>(MainWindowServices{
         machine_, runner_, settingsFile_, display_, router_.get(), options_.showSplash});
 }
 
 Application::~Application() {
     window_.reset();
+    QCoreApplication::removeTranslator(&qtTexts_);
     exitCleanUp(runner_, settingsFile_);
 }
 
@@ -67,6 +71,13 @@ void useCjkFont() {
     QFont font(family);
     font.setPixelSize(12);
     QApplication::setFont(font);
+}
+
+void useChineseQtTexts(QTranslator& translator) {
+    if (translator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator);
+    }
 }
 
 }  // namespace vorlath

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTranslator>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -60,6 +61,7 @@ private:
                                         std::unique_ptr<PortRouter>& router);
 
     ApplicationOptions options_;
+    QTranslator qtTexts_;  // Qt's own texts (file dialog, standard buttons) in Chinese
     SettingsFile settingsFile_;
     ProgramRunner runner_;
     std::unique_ptr<PortRouter> router_;
@@ -80,5 +82,9 @@ void exitCleanUp(ProgramRunner& runner, SettingsFile& settingsFile);
 // Mono face has half-width Latin letters and digits, as the classic CJK system fonts do, so
 // texts such as "单位：mm" fit their form widths.
 void useCjkFont();
+
+// Shows Qt's own texts (the open-file dialog, standard buttons) in Simplified Chinese when
+// Qt's translations are installed (Debian's qt6-translations-l10n); English otherwise.
+void useChineseQtTexts(QTranslator& translator);
 
 }  // namespace vorlath

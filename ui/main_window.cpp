@@ -346,7 +346,9 @@ std::optional<std::string> MainWindow::showProgramFileDialog() {
         current.isEmpty()
             ? QFile::decodeName(QByteArray::fromStdString(services_.settingsFile.programFolder))
             : QFileInfo(current).absolutePath();
-    const QString path = QFileDialog::getOpenFileName(this, QString(), folder, programFileFilter());
+    // The filter shows as "*.GC"; its four spellings of the extension stay out of sight.
+    const QString path = QFileDialog::getOpenFileName(this, QString(), folder, programFileFilter(),
+                                                      nullptr, QFileDialog::HideNameFilterDetails);
     if (path.isEmpty()) return std::nullopt;
     return QFile::encodeName(path).toStdString();
 }
