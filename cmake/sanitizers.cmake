@@ -1,0 +1,36 @@
+# Sanitizer and fuzzing builds of the machine-independent layers (core, platform, settings,
+# gcode, sim and their tests). Both are meant for their own build folders with Qt and the
+# benchmarks off; scripts/sanitize.sh and scripts/fuzz.sh configure them.
+#
+#   VORLATH_SANITIZE  AddressSanitizer + UndefinedBehaviorSanitizer on every target; the
+#                     first report aborts the program (no recovery), so ctest fails.
+#   VORLATH_FUZZ      clang only: every library gets libFuzzer's coverage instrumentation
+#                     plus ASan/UBSan, and the fuzz targets under fuzz/ are added.
+option(VORLATH_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VORLATH_FUZZ "Build the libFuzzer targets under fuzz/ (clang only)" OFF)
+
+set(VORLATH_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
+    -fno-omit-frame-pointer -g)
+
+if(VORLATH_SANITIZE OR VORLATH_FUZZ)
+  if(VORLATH_WITH_QT)
+    message(WARNING "Sanitizer and fuzzing builds are meant for -DVORLATH_WITH_QT=OFF: Qt's "
+                    "own libraries are not instrumented and drown the reports.")
+  endif()
+  add_compile_options(${VORLATH_SANITIZER_FLAGS})
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
+if(VORLATH_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VORLATH_FUZZ needs clang (libFuzzer): configure with "
+                        "-DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # Coverage feedback for the fuzzer in every library; only the fuzz targets link the
+  # fuzzer's own main (fuzz/CMakeLists.txt).
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  # The fuzz targets link the libraries by name and ask which optional ones exist, so they
+  # are defined after the whole top-level list has run.
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR}
+                 CALL include ${PROJECT_SOURCE_DIR}/fuzz/targets.cmake)
+endif()
