@@ -1,0 +1,104 @@
+// Shared pieces of the fuzz targets: a scratch folder, whole-file writes, a machine whose
+// clock is virtual and whose step count is capped, and an invariant check that aborts.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/event_pump.h"
+#include "core/machine.h"
+#include "core/port_bits.h"
+#include "core/step_display.h"
+#include "platform/virtual_counter.h"
+
+namespace vorlath::fuzz {
+
+// A broken invariant is a finding: print it and abort, so libFuzzer saves the input.
+#define FUZZ_CHECK(condition)                                                                 \
+    do {                                                                                      \
+        if (!(condition)) {                                                                   \
+            std::fprintf(stderr, "fuzz invariant failed: %s (%s:%d)\n", #condition, __FILE__, \
+                         __LINE__);                                                           \
+            std::abort();                                                                     \
+        }                                                                                     \
+    } while (0)
+
+// One private folder per fuzzing process, on a memory file system where there is one (the
+// INI writer flushes every save to the disk), removed at exit. Files written here are
+// overwritten by every input.
+inline const std::string& scratchFolder() {
+    // Never destroyed: the exit handler below still needs it.
+    static const std::string* const folder = [] {
+        std::string pattern = "/dev/shm/vorlath-fuzz-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            pattern = (std::filesystem::temp_directory_path() / "vorlath-fuzz-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        }
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratchFolder(), ignored);
+        });
+        return new std::string(pattern);
+    }();
+    return *folder;
+}
+
+inline void writeWholeFile(const std::string& path, std::string_view bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) std::abort();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+        std::abort();
+    }
+    std::fclose(out);
+}
+
+// Counts the rising edges a step makes (NotPortBit on a low step line) per port write.
+class CountingPort final : public ParallelPortBits {
+public:
+    int64_t writes = 0;
+    void SetPortBit(int32_t, int32_t) override { ++writes; }
+    void ClrPortBit(int32_t, int32_t) override { ++writes; }
+    void NotPortBit(int32_t, int32_t) override { ++writes; }
+};
+
+// Ends every motion once `stepBudget` steps have been dispatched: a move of a billion
+// steps is legal, but a fuzzer must not wait for it. Counts Line dispatches too.
+class BudgetPump final : public EventPump {
+public:
+    explicit BudgetPump(int64_t stepBudget) : budget_(stepBudget) {}
+    void attach(Machine& machine) { machine_ = &machine; }
+    int64_t steps = 0;
+    int64_t lines = 0;
+    bool exhausted() const { return steps >= budget_; }
+
+    void processPendingEvents(PumpSite site) override {
+        if (site == PumpSite::Line) {
+            ++lines;
+            return;
+        }
+        if (++steps >= budget_ && machine_ != nullptr) machine_->flags.abortRequested = true;
+    }
+
+private:
+    int64_t budget_;
+    Machine* machine_ = nullptr;
+};
+
+// A machine on fakes: no screen, a clock that jumps, a port that counts.
+struct FuzzMachine {
+    CountingPort port;
+    VirtualCounter counter;
+    NullStepDisplay display;
+    BudgetPump pump;
+    Machine machine{port, counter, display, pump};
+
+    explicit FuzzMachine(int64_t stepBudget) : pump(stepBudget) { pump.attach(machine); }
+};
+
+}  // namespace vorlath::fuzz

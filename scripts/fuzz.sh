@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, ASan+UBSan, into build-fuzz/) and runs them.
+#
+#   scripts/fuzz.sh TARGET SECONDS   one target, e.g. scripts/fuzz.sh fuzz_ini 60
+#   scripts/fuzz.sh all SECONDS      every target in turn, SECONDS each
+#   scripts/fuzz.sh --smoke          every target for 10 s (what ./test.sh runs)
+#
+# Each run starts from the seed corpus in fuzz/corpus/TARGET/ and keeps what it finds in
+# build-fuzz/corpus/TARGET/ (the repository's seeds are never written). A crash, a broken
+# invariant, a sanitizer report, a leak or an input slower than 10 s fails the script and
+# leaves the input in build-fuzz/artifacts/TARGET/; turn it into a seed and a regression
+# test. Without clang the script says so and succeeds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+targets_all=(fuzz_to_number fuzz_entry_line fuzz_ini fuzz_program)
+declare -A dict=(
+  [fuzz_to_number]=number [fuzz_entry_line]=gcode [fuzz_ini]=ini [fuzz_program]=gcode
+)
+
+usage() {
+  echo "usage: $0 TARGET|all SECONDS | --smoke   (targets: ${targets_all[*]})" >&2
+  exit 2
+}
+
+if [ "${1:-}" = "--smoke" ]; then
+  which=all
+  seconds=10
+else
+  [ $# -eq 2 ] || usage
+  which=$1
+  seconds=$2
+  [[ "$seconds" =~ ^[0-9]+$ ]] || usage
+fi
+if [ "$which" = all ]; then
+  targets=("${targets_all[@]}")
+else
+  [[ " ${targets_all[*]} " == *" $which "* ]] || usage
+  targets=("$which")
+fi
+
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ not found, fuzzing skipped (scripts/setup-debian.sh installs it)"
+  exit 0
+fi
+
+build_dir=build-fuzz
+cmake -S . -B "$build_dir" \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVORLATH_FUZZ=ON -DVORLATH_WITH_QT=OFF -DVORLATH_WITH_BENCH=OFF >/dev/null
+cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}"
+
+# libFuzzer checks for leaks itself where LeakSanitizer can run.
+leaks=0
+scripts/lsan-works.sh clang++ && leaks=1
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=$leaks"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+failed=()
+printf '%-16s %10s %8s %8s %8s %s\n' target executions exec/s cov ft corpus
+for target in "${targets[@]}"; do
+  work="$build_dir/corpus/$target"
+  artifacts="$build_dir/artifacts/$target"
+  log="$build_dir/logs/$target.log"
+  mkdir -p "$work" "$artifacts" "$(dirname "$log")"
+  status=0
+  "$build_dir/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -detect_leaks="$leaks" -print_final_stats=1 -dict="fuzz/dict/${dict[$target]}.dict" \
+    -artifact_prefix="$artifacts/" "$work" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+  # The last progress line holds the coverage figures: "#N DONE cov: C ft: F corp: K/..."
+  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
+  ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
+  corp=$(sed -n 's/.* corp: \([0-9]*\).*/\1/p' <<<"$last")
+  printf '%-16s %10s %8s %8s %8s %s\n' "$target" "${execs:-?}" "${rate:-?}" "${cov:-?}" \
+    "${ft:-?}" "${corp:-?}"
+  if [ "$status" -ne 0 ]; then
+    failed+=("$target")
+    echo "fuzz: $target FAILED (exit $status); log: $log" >&2
+    grep -E 'ERROR|runtime error|invariant failed|Test unit written|SUMMARY' "$log" >&2 || true
+  fi
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "fuzz: failing targets: ${failed[*]}" >&2
+  exit 1
+fi
