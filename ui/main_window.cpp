@@ -316,8 +316,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             if (watched == client_) layoutMainWindow();
             break;
         case QEvent::ToolTip:
-            // Toolbar buttons without a tooltip of their own.
-            if (watched->parent() == toolbar_) return true;
+            // Toolbar buttons without a tooltip of their own show none (not their caption).
+            if (watched->property(kNoToolTipProperty).toBool()) return true;
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {

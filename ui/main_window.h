@@ -47,6 +47,8 @@ inline constexpr int kClientFormWidth = 792;
 inline constexpr int kClientFormHeight = 566;
 inline constexpr int kToolbarHeight = 28;
 inline constexpr int kStatusBarHeight = 20;
+// Marks toolbar buttons whose tooltip the window swallows (see eventFilter).
+inline constexpr const char* kNoToolTipProperty = "vorlathNoToolTip";
 
 inline constexpr const char* kMainWindowCaption = "BrimloVorlathV1.0      -Brimlo网络软件出品";
 

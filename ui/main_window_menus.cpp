@@ -119,7 +119,9 @@ void MainWindow::buildToolbar() {
         if (b.tooltip != nullptr) {
             action->setToolTip(QString::fromUtf8(b.tooltip));
         } else {
-            widget->installEventFilter(this);  // swallows the caption-as-tooltip default
+            // Without a tooltip of its own an action shows its caption; the window's event
+            // filter swallows the tooltip of buttons marked so.
+            widget->setProperty(kNoToolTipProperty, true);
         }
         connect(action, &QAction::triggered, this, [this, i] { onToolbarButton(i); });
         toolbarActions_[i] = action;

@@ -99,6 +99,15 @@ struct Controller {
     QString readoutLabel(const char* name) { return find<QLabel>(name)->text(); }
 };
 
+// Records whether a tooltip event got as far as the object's own filters.
+struct ToolTipProbe : QObject {
+    bool reached = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+        reached = reached || event->type() == QEvent::ToolTip;
+        return false;
+    }
+};
+
 QRect rectOf(QWidget* w) { return w ? w->geometry() : QRect(-1, -1, -1, -1); }
 
 }  // namespace
@@ -186,6 +195,7 @@ private slots:
 
     void menuBarAndToolbarAsTabled() {
         Controller c;
+        QVERIFY(c.start());
         QStringList menus;
         for (QAction* menuAction : c.window().menuBar()->actions()) {
             QStringList entry{menuAction->text()};
@@ -203,6 +213,7 @@ private slots:
         QVERIFY(toolbar != nullptr);
         QCOMPARE(toolbar->height(), kToolbarHeight);
         QStringList buttons;
+        QStringList tips;
         for (QAction* action : toolbar->actions()) {
             if (action->isSeparator()) {
                 buttons << QStringLiteral("-");
@@ -216,9 +227,17 @@ private slots:
                            (own->toolTip() == own->text() ? QString() : own->toolTip());
             // The buttons stay left of 按钮9, which shares the strip.
             QVERIFY(button->geometry().right() < 208);
+            // Hovering shows the tooltip of the table, or none at all (the tooltip event
+            // never reaches a button without one).
+            ToolTipProbe probe;
+            button->installEventFilter(&probe);
+            QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(button, &hover);
+            tips << (probe.reached ? own->toolTip() : QString());
         }
         QCOMPARE(buttons, QStringList({"打开/打开G代码文件", "保存/", "-", "放大/", "缩小/", "-",
                                        "设置/端口设置"}));
+        QCOMPARE(tips, QStringList({"打开G代码文件", "", "", "", "端口设置"}));
     }
 
     // ---- Start-up.
@@ -229,6 +248,9 @@ private slots:
         // The splash ran first, before the settings were read.
         QVERIFY(c.splashShown);
         QCOMPARE(c.portAddressDuringSplash, 0);
+        // The form's 800 x 600 frame gives a client area of 792 x 566, laid out once.
+        QCOMPARE(c.window().clientArea()->size(), QSize(kClientFormWidth, kClientFormHeight));
+        QCOMPARE(c.find<QWidget>("画板1")->size(), QSize(562, 376));
         const MachineState& s = c.machine().state;
         QCOMPARE(s.settings.portAddress, 888);
         for (AxisId axis : {AxisId::X, AxisId::Y, AxisId::Z}) {
