@@ -1,0 +1,181 @@
+// Helpers of the hostile-input tests: scratch folders, whole files, CNC.ini texts built
+// from the GBK key names, and vorlath-sim run as a child process with a deadline.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace vorlath::hostile {
+
+inline std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vorlath-hostile-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+        EXPECT_FALSE(path_.empty());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::string path_;
+};
+
+// "端口设置" and the fifteen keys in GBK, in key order (port; X step, dir, invert, pulses;
+// Y ...; Z ...; feed speed; milling speed).
+inline const std::string kSection = "\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3";
+inline const std::array<std::string, 15> kKeys = {
+    "\xB2\xA2\xBF\xDA\xB5\xD8\xD6\xB7",  // 并口地址
+    "X\xB2\xBD\xBD\xF8",
+    "X\xB7\xBD\xCF\xF2",
+    "X\xB7\xB4\xCF\xE0",
+    "X\xC2\xF6\xB3\xE5\xCA\xFD",
+    "Y\xB2\xBD\xBD\xF8",
+    "Y\xB7\xBD\xCF\xF2",
+    "Y\xB7\xB4\xCF\xE0",
+    "Y\xC2\xF6\xB3\xE5\xCA\xFD",
+    "Z\xB2\xBD\xBD\xF8",
+    "Z\xB7\xBD\xCF\xF2",
+    "Z\xB7\xB4\xCF\xE0",
+    "Z\xC2\xF6\xB3\xE5\xCA\xFD",
+    "\xD7\xEE\xB4\xF3\xBD\xF8\xB8\xF8\xCB\xD9\xB6\xC8",  // 最大进给速度
+    "\xD7\xEE\xB4\xF3\xCF\xB3\xCF\xF7\xCB\xD9\xB6\xC8",  // 最大铣削速度
+};
+
+using SettingsTexts = std::array<std::string, 15>;
+
+// The sample machine: port 888, pins 2..7, invert 0, 400 pulses per mm, speeds 600/300.
+inline const SettingsTexts kSampleTexts = {"888", "2", "3", "0", "400", "4",   "5",  "0",
+                                           "400", "6", "7", "0", "400", "600", "300"};
+
+// A CNC.ini holding the section and one item per key, `lineBreak` after every line.
+inline std::string cncIni(const SettingsTexts& values, std::string_view lineBreak = "\r\n") {
+    std::string text = "[" + kSection + "]" + std::string(lineBreak);
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        text += kKeys[i] + "=" + values[i] + std::string(lineBreak);
+    }
+    return text;
+}
+
+// What a child process did: its exit status, or that a signal or the deadline ended it.
+struct ProcessResult {
+    int exitStatus = -1;  // valid when exited
+    bool exited = false;
+    bool timedOut = false;
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `args`, stdout and stderr into files of `folder`. A child still
+// running after `deadline` is killed and reported as timed out: a hang fails the case
+// instead of stalling the test run.
+inline ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                                const TempFolder& folder,
+                                std::chrono::seconds deadline = std::chrono::seconds(60)) {
+    const std::string outPath = folder.file("stdout.txt");
+    const std::string errPath = folder.file("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> argvText{program};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argvText) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    ProcessResult result;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        return result;
+    }
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            result.timedOut = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    result.exited = !result.timedOut && WIFEXITED(status);
+    if (result.exited) result.exitStatus = WEXITSTATUS(status);
+    if (!result.timedOut && WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    result.out = readBytes(outPath);
+    result.err = readBytes(errPath);
+    return result;
+}
+
+// The three integers of a JSON key such as "position": [400, 0, -12]; nothing when absent.
+inline std::optional<std::array<int64_t, 3>> jsonTriple(const std::string& json,
+                                                        const std::string& key) {
+    const std::regex pattern("\"" + key + "\": \\[(-?\\d+), (-?\\d+), (-?\\d+)\\]");
+    std::smatch match;
+    if (!std::regex_search(json, match, pattern)) return std::nullopt;
+    return std::array<int64_t, 3>{std::stoll(match[1]), std::stoll(match[2]), std::stoll(match[3])};
+}
+
+inline std::optional<int64_t> jsonInteger(const std::string& json, const std::string& key) {
+    const std::regex pattern("\"" + key + "\": (-?\\d+)");
+    std::smatch match;
+    if (!std::regex_search(json, match, pattern)) return std::nullopt;
+    return std::stoll(match[1]);
+}
+
+}  // namespace vorlath::hostile
