@@ -1,7 +1,6 @@
 // The application object: owns the one machine, its adapters, the records and the window.
 #pragma once
 
-#include <QPointer>
 #include <QTranslator>
 #include <chrono>
 #include <functional>
