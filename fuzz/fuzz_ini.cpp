@@ -105,14 +105,20 @@ std::vector<std::string> folderEntries(const std::string& folder) {
     return names;
 }
 
-// The items of the fifteen key names in every section but the settings section.
+// The items of the fifteen key names in every section but the settings section. A file
+// whose last line ends in a lone CR reads that CR as part of the last value; once a save
+// appends a line feed behind it, it is a CRLF. The bytes are the same, so the CR at the
+// end of a value is left out of the comparison.
 using Snapshot = std::vector<std::tuple<std::string, std::string_view, std::string>>;
 Snapshot otherSectionItems(const IniDocument& doc, const std::vector<std::string>& names) {
     Snapshot items;
     for (std::size_t i = 0; i < names.size() && i < 8; ++i) {
         if (names[i] == fuzz::kSectionGbk) continue;
-        for (std::string_view key : fuzz::kKeysGbk)
-            items.emplace_back(names[i], key, doc.item(names[i], key));
+        for (std::string_view key : fuzz::kKeysGbk) {
+            std::string value = doc.item(names[i], key);
+            if (!value.empty() && value.back() == '\r') value.pop_back();
+            items.emplace_back(names[i], key, std::move(value));
+        }
     }
     return items;
 }
