@@ -69,6 +69,28 @@ private:
     std::string path_;
 };
 
+// File content given compactly: `head`, then `fillBytes` copies of `fill`, then `tail`.
+// The 10 MB cases are expanded only when their test runs: every test runs in a process of
+// its own, and each would otherwise build and copy all of them first.
+struct Content {
+    Content(std::string bytes) : head(std::move(bytes)) {}  // NOLINT: plain bytes
+    Content(const char* bytes) : head(bytes) {}             // NOLINT
+    Content(std::string before, std::size_t count, char filler, std::string after)
+        : head(std::move(before)), fillBytes(count), fill(filler), tail(std::move(after)) {}
+
+    std::string bytes() const {
+        std::string out;
+        out.reserve(head.size() + fillBytes + tail.size());
+        out.append(head).append(fillBytes, fill).append(tail);
+        return out;
+    }
+
+    std::string head;
+    std::size_t fillBytes = 0;
+    char fill = 0;
+    std::string tail;
+};
+
 // "端口设置" and the fifteen keys in GBK, in key order (port; X step, dir, invert, pulses;
 // Y ...; Z ...; feed speed; milling speed).
 inline const std::string kSection = "\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3";

@@ -75,7 +75,7 @@ struct CncFolder {
 
 struct LoadCase {
     const char* name;
-    std::string bytes;
+    Content content;
     std::optional<Fields> loaded;  // nothing: the load fails and changes no field
 };
 
@@ -123,9 +123,8 @@ std::vector<LoadCase> loadCases() {
         {"BinaryBeforeTheSection", binaryBytes() + "\r\n" + sample, kSampleFields},
         {"NulInsideAValue", header() + kKeys[0] + "=8" + std::string(1, '\0') + "88\r\n", nul},
         {"NulInsideTheSectionName", withNulInName(), std::nullopt},
-        {"TenMegabyteCommentLine", "; " + std::string(kHugeLine, 'x') + "\r\n" + sample,
-         kSampleFields},
-        {"TenMegabyteValue", header() + kKeys[4] + "=" + std::string(kHugeLine, '9') + "\r\n",
+        {"TenMegabyteCommentLine", Content("; ", kHugeLine, 'x', "\r\n" + sample), kSampleFields},
+        {"TenMegabyteValue", Content(header() + kKeys[4] + "=", kHugeLine, '9', "\r\n"),
          kZero},  // +infinity, which no 32-bit field holds: 0
         // One line to the reader: the header is found, the items behind it on that line
         // are not, so every field is 0 and no axis can move.
@@ -152,9 +151,10 @@ class SettingsHostileTable : public ::testing::TestWithParam<LoadCase> {};
 // The load: what toNumber makes of each value, or nothing changed; the file untouched.
 TEST_P(SettingsHostileTable, LoadsAsDefinedAndLeavesTheFile) {
     const LoadCase& c = GetParam();
-    CncFolder cnc(c.bytes);
+    const std::string bytes = c.content.bytes();
+    CncFolder cnc(bytes);
     EXPECT_EQ(cnc.load(), c.loaded);
-    EXPECT_EQ(readBytes(cnc.path()), c.bytes);
+    EXPECT_EQ(readBytes(cnc.path()), bytes);
     EXPECT_EQ(cnc.folder.entries(), std::vector<std::string>{"CNC.ini"});
 }
 
@@ -162,13 +162,14 @@ TEST_P(SettingsHostileTable, LoadsAsDefinedAndLeavesTheFile) {
 // a file that lacked the section keeps every byte in front of the one it gains.
 TEST_P(SettingsHostileTable, SaveLoadsBackAndKeepsTheRest) {
     const LoadCase& c = GetParam();
-    CncFolder cnc(c.bytes);
+    const std::string bytes = c.content.bytes();
+    CncFolder cnc(bytes);
     cnc.load();
     savePortSettings(cnc.file, kSampleTexts);
     EXPECT_EQ(cnc.load(), kSampleFields);
     const std::string saved = readBytes(cnc.path());
     if (!c.loaded) {
-        EXPECT_EQ(saved.substr(0, c.bytes.size()), c.bytes);
+        EXPECT_EQ(saved.substr(0, bytes.size()), bytes);
     }
     EXPECT_EQ(cnc.folder.entries(), std::vector<std::string>{"CNC.ini"});
 }
@@ -242,29 +243,30 @@ struct FailurePlan {
 };
 
 // Saves the new values with every write cut to one byte, so each byte boundary is a
-// point where the save can stop; at each write a second reader loads CNC.ini (what the
-// controller would see if the save died right there).
+// point where the save can stop. At the failing call a second reader loads CNC.ini: what
+// the controller would see if the save died right there.
 struct InterruptedSave {
     int writes = 0;
     bool failed = false;
-    std::vector<std::optional<Fields>> seenDuringSave;
+    std::optional<Fields> seenAtFailure;
 
     void run(SettingsFile& file, const FailurePlan& plan, const std::string& folder) {
         int counts[4] = {};
-        const auto failsNow = [&](FailurePlan::Call call) {
+        const auto failsNow = [&, folder](FailurePlan::Call call) {
             const bool fail = call == plan.call && counts[call] == plan.failAt;
             ++counts[call];
-            failed = failed || fail;
+            if (fail) {
+                failed = true;
+                SettingsFile reader;
+                reader.programFolder = folder;
+                PortSettings seen;
+                if (loadPortSettings(reader, seen)) seenAtFailure = fieldsOf(seen);
+            }
             return fail;
         };
         FileWriteCalls calls;
-        calls.write = [&, folder](int fd, const void* data, std::size_t) -> ssize_t {
+        calls.write = [&](int fd, const void* data, std::size_t) -> ssize_t {
             ++writes;
-            SettingsFile reader;
-            reader.programFolder = folder;
-            PortSettings seen;
-            seenDuringSave.push_back(loadPortSettings(reader, seen) ? std::optional(fieldsOf(seen))
-                                                                    : std::nullopt);
             if (failsNow(FailurePlan::Write)) return errno = ENOSPC, -1;
             return ::write(fd, data, 1);
         };
@@ -315,8 +317,7 @@ TEST(InterruptedSave, EveryFailingCallLeavesTheOldFileNeverAMixture) {
         ASSERT_TRUE(save.failed);
         EXPECT_EQ(readBytes(cnc.path()), old);
         EXPECT_EQ(cnc.folder.entries(), std::vector<std::string>{"CNC.ini"});
-        for (const std::optional<Fields>& seen : save.seenDuringSave)
-            EXPECT_EQ(seen, kSampleFields);
+        EXPECT_EQ(save.seenAtFailure, kSampleFields);
         // The next save, undisturbed, completes.
         savePortSettings(cnc.file, kNewTexts);
         EXPECT_EQ(readBytes(cnc.path()), fresh);

@@ -24,8 +24,8 @@ constexpr std::size_t kHugeLine = 10 * 1024 * 1024;
 
 struct SimCase {
     const char* name;
-    std::string program;             // bytes of program.GC
-    std::optional<std::string> ini;  // bytes of CNC.ini; the sample machine when absent
+    Content program;             // bytes of program.GC
+    std::optional<Content> ini;  // bytes of CNC.ini; the sample machine when absent
     int exitStatus = 0;
     Triple position{};  // machine position in steps at the end
     Triple steps{};     // rising edges of each axis's step line
@@ -70,13 +70,13 @@ std::vector<SimCase> simCases() {
          {800, 2000, 0},
          {800, 2000, 0}},
         {"TenMegabyteLineOfFiller",
-         "G0 X1 " + std::string(kHugeLine, 'A') + "\r\nG0 Y1\r\nM2\r\n",
+         Content("G0 X1 ", kHugeLine, 'A', "\r\nG0 Y1\r\nM2\r\n"),
          {},
          0,
          {400, 400, 0},
          {400, 400, 0}},
         {"TenMegabyteNumberIsRefused",
-         "G0 Y1\r\nG0 X" + std::string(kHugeLine, '1') + "\r\nG0 Y2\r\n",
+         Content("G0 Y1\r\nG0 X", kHugeLine, '1', "\r\nG0 Y2\r\n"),
          {},
          0,
          {0, 400, 0},
@@ -152,7 +152,7 @@ std::vector<SimCase> simCases() {
          {0, 0, 0}},
         {"TenMegabyteLineBeforeTheSection",
          "G0 X1\r\n",
-         "; " + std::string(kHugeLine, 'x') + "\r\n" + cncIni(kSampleTexts),
+         Content("; ", kHugeLine, 'x', "\r\n" + cncIni(kSampleTexts)),
          0,
          {400, 0, 0},
          {400, 0, 0}},
@@ -166,8 +166,8 @@ class SimHostileTable : public ::testing::TestWithParam<SimCase> {};
 TEST_P(SimHostileTable, EndsAsDefined) {
     const SimCase& c = GetParam();
     TempFolder folder;
-    writeBytes(folder.file("program.GC"), c.program);
-    writeBytes(folder.file("CNC.ini"), c.ini ? *c.ini : cncIni(kSampleTexts));
+    writeBytes(folder.file("program.GC"), c.program.bytes());
+    writeBytes(folder.file("CNC.ini"), c.ini ? c.ini->bytes() : cncIni(kSampleTexts));
     const std::string iniBefore = readBytes(folder.file("CNC.ini"));
 
     const ProcessResult run =
@@ -220,7 +220,7 @@ TEST(SimHostileFiles, ANamedPipeAsTheProgramDoesNotHang) {
     ASSERT_EQ(::mkfifo(folder.file("program.GC").c_str(), 0600), 0);
     const ProcessResult run = runProcess(
         VORLATH_SIM_PATH, {"--settings", folder.file("CNC.ini"), folder.file("program.GC")}, folder,
-        std::chrono::seconds(10));
+        std::chrono::seconds(5));
     EXPECT_FALSE(run.timedOut) << "vorlath-sim blocked on the pipe";
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.exitStatus, 2) << run.err;
