@@ -1,6 +1,9 @@
 // toNumber over arbitrary bytes: never NaN, sign-symmetric, blank-insensitive, and equal
 // to the C library's reading wherever both read an ordinary decimal number; the
-// truncation the settings reader applies afterwards is defined for every result.
+// truncation the settings reader applies afterwards is defined for every result. The
+// number read then goes through the other helpers of the machine record: roundHalfEven
+// stays within half a unit of the last digit kept, and formatMillimetres reads back
+// within half of its last decimal.
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -41,6 +44,30 @@ void checkAgainstStrtod(std::string_view text, double value) {
     FUZZ_CHECK(value == reference);
 }
 
+void checkRounding(double value) {
+    for (int digits : {0, 1, 5}) {
+        const double rounded = vorlath::roundHalfEven(value, digits);
+        if (!std::isfinite(value)) {
+            FUZZ_CHECK(std::isnan(value) ? std::isnan(rounded) : rounded == value);
+            continue;
+        }
+        // Within 1e-7 (scaled) of a half is a tie, which may go to the farther neighbour.
+        const double unit = std::pow(10.0, -digits);
+        FUZZ_CHECK(std::fabs(rounded - value) <=
+                   unit * (0.5 + 1e-7) + 1e-12 * std::fabs(value) + 1e-300);
+    }
+}
+
+void checkReadoutText(double value) {
+    char buffer[vorlath::kMillimetreTextCapacity];
+    const std::string_view text = vorlath::formatMillimetres(value, buffer);
+    FUZZ_CHECK(!text.empty() && text.size() <= sizeof buffer);
+    if (!std::isfinite(value)) return;
+    const std::size_t point = text.find('.');
+    FUZZ_CHECK(point != std::string_view::npos && text.size() - point - 1 == 4);
+    FUZZ_CHECK(std::fabs(toNumber(text) - value) <= 0.00005 + 1e-15 * std::fabs(value));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -61,5 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
 
     checkAgainstStrtod(text, value);
+    checkRounding(value);
+    checkReadoutText(value);
     return 0;
 }
