@@ -1,7 +1,9 @@
 // Line-by-line reading of program files over a 64 KiB buffer.
 #include "platform/line_reader.h"
 
-#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorlath {
 
@@ -11,7 +13,16 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 
 bool LineReader::open(const std::string& path) {
     close();
-    file_ = std::fopen(path.c_str(), "rb");
+    // Non-blocking open: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    file_ = ::fdopen(fd, "rb");
+    if (file_ == nullptr) ::close(fd);
     return file_ != nullptr;
 }
 
@@ -21,6 +32,7 @@ void LineReader::close() {
     buffer_.clear();
     buffer_.shrink_to_fit();
     begin_ = end_ = 0;
+    skipLineFeed_ = false;
 }
 
 bool LineReader::fill() {
@@ -36,17 +48,20 @@ bool LineReader::readLine(std::string& line) {
     bool gotAny = false;
     for (;;) {
         if (begin_ == end_ && !fill()) break;
+        if (skipLineFeed_) {
+            skipLineFeed_ = false;
+            if (buffer_[begin_] == '\n' && ++begin_ == end_) continue;
+        }
         gotAny = true;
         const char* from = buffer_.data() + begin_;
-        const auto* newline = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
-        if (newline == nullptr) {
-            line.append(from, end_ - begin_);
-            begin_ = end_;
-            continue;
-        }
-        line.append(from, static_cast<std::size_t>(newline - from));
-        begin_ += static_cast<std::size_t>(newline - from) + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const char* stop = buffer_.data() + end_;
+        const char* lineEnd = from;
+        while (lineEnd != stop && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
+        line.append(from, static_cast<std::size_t>(lineEnd - from));
+        begin_ += static_cast<std::size_t>(lineEnd - from);
+        if (lineEnd == stop) continue;
+        ++begin_;
+        skipLineFeed_ = *lineEnd == '\r';
         return true;
     }
     return gotAny;  // a last line without an ending

@@ -7,9 +7,11 @@
 
 namespace vorlath {
 
-// Reads a file front to back. A line ends at "\n" or "\r\n" (neither is part of the line);
-// a lone "\r" is an ordinary byte of its line. The last line needs no ending. Any byte
-// content is accepted, NUL included; a line is as long as the file allows.
+// Reads a file front to back. A line ends at "\r\n", "\n" or a lone "\r" (none is part of
+// the line), so files from any editor split into the lines their author saw; running a
+// CR-only file as one line would merge its moves into one diagonal at the wrong height.
+// The last line needs no ending. Any byte content is accepted, NUL included; a line is as
+// long as the file allows. Only regular files are opened: a FIFO or a device never blocks.
 class LineReader {
 public:
     LineReader() = default;
@@ -34,6 +36,7 @@ private:
     std::vector<char> buffer_;
     std::size_t begin_ = 0;  // first unread byte of buffer_
     std::size_t end_ = 0;    // one past the last valid byte of buffer_
+    bool skipLineFeed_ = false;  // the last line ended at "\r": a "\n" next belongs to it
 };
 
 }  // namespace vorlath

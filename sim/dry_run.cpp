@@ -12,6 +12,7 @@
 #include "core/step_output.h"
 #include "gcode/program_runner.h"
 #include "platform/ini_file.h"
+#include "platform/line_reader.h"
 #include "platform/monotonic_clock.h"
 #include "platform/simulated_port.h"
 #include "platform/vcd_recorder.h"
@@ -87,11 +88,11 @@ std::string initialise(MachineState& state, const SimOptions& options,
     return {};
 }
 
+// Opened the way the runner opens it: only a readable regular file passes, and a FIFO or
+// device never blocks the check.
 std::string checkReadable(const std::string& path) {
-    std::error_code error;
-    if (fs::is_directory(path, error) || !std::ifstream(path, std::ios::binary)) {
-        return "cannot read program " + path;
-    }
+    LineReader reader;
+    if (!reader.open(path)) return "cannot read program " + path;
     return {};
 }
 

@@ -2,6 +2,7 @@
 #include "platform/line_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -37,19 +38,32 @@ struct ReaderCase {
     std::vector<std::string> lines;
 };
 
-TEST(LineReader, SplitsAtLineFeedWithOrWithoutCarriageReturn) {
+TEST(LineReader, SplitsAtLineFeedCarriageReturnOrBoth) {
     const std::string longLine(65535, 'x');  // "\r" is the last byte of the first buffer
     const ReaderCase cases[] = {
         {"", {}},
         {"G0 X1\r\nM2\r\n", {"G0 X1", "M2"}},
         {"G0 X1\nM2", {"G0 X1", "M2"}},
         {"\r\n\r\nM2\r\n", {"", "", "M2"}},
-        {"G0\rX1\rM2\r", {"G0\rX1\rM2\r"}},  // carriage returns alone end nothing
+        {"G0\rX1\rM2\r", {"G0", "X1", "M2"}},  // an old Mac editor's file
+        {"G0\r\rX1", {"G0", "", "X1"}},
+        {"G0\n\rX1", {"G0", "", "X1"}},
+        {longLine + "\r\nM2\r", {longLine, "M2"}},  // "\r" and "\n" in separate buffers
         {"a\0b\r\n\xff\xfe\r\n"s, {"a\0b"s, "\xff\xfe"}},
         {longLine + "\r\nM2", {longLine, "M2"}},
         {"M2\r\n\r\n", {"M2", ""}},
     };
     for (const ReaderCase& c : cases) EXPECT_EQ(readAll(c.content), c.lines);
+}
+
+TEST(LineReader, OpensOnlyRegularFiles) {
+    const std::string fifo = (std::filesystem::temp_directory_path() /
+                              ("vorlath-fifo-" + std::to_string(::getpid()))).string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    LineReader reader;
+    EXPECT_FALSE(reader.open(fifo));  // returns at once: nobody ever writes to it
+    std::filesystem::remove(fifo);
+    EXPECT_FALSE(reader.open(std::filesystem::temp_directory_path().string()));
 }
 
 TEST(LineReader, UnopenedReaderReadsNothing) {
