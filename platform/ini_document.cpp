@@ -22,6 +22,7 @@ struct Line {
     std::size_t end = 0;
     LineKind kind = LineKind::Other;
     std::string_view name;  // section name or key, in the file's encoding
+    std::size_t afterEquals = 0;  // just past the '=' of an item
     std::size_t valueBegin = 0;
     std::size_t valueEnd = 0;  // value without surrounding blanks (quotes still on)
 };
@@ -70,6 +71,7 @@ void classify(std::string_view bytes, IniEncoding encoding, Line& line) {
     if (keyEnd == p) return;  // Other: no key
     line.kind = LineKind::Item;
     line.name = bytes.substr(p, keyEnd - p);
+    line.afterEquals = equals + 1;
     line.valueBegin = equals + 1;
     while (line.valueBegin < line.contentEnd && isBlank(bytes[line.valueBegin])) ++line.valueBegin;
     line.valueEnd = line.contentEnd;
@@ -241,8 +243,12 @@ bool IniDocument::setItem(std::string_view section, std::string_view key, std::s
     for (std::size_t i = header + 1; i < lines.size() && lines[i].kind != LineKind::Section; ++i) {
         const Line& line = lines[i];
         if (line.kind == LineKind::Item && sameName(line.name, key, encoding_)) {
-            // In place: key, '=' and the blanks after it stay; the old value goes.
-            bytes_.replace(line.valueBegin, line.contentEnd - line.valueBegin, fileValue);
+            // In place: key, '=' and the blanks after it stay; the old value goes. A value
+            // that starts with blanks brings its own, so the old ones go too: otherwise
+            // every save of the same value would add blanks in front of it.
+            const bool valueHasLeadingBlank = !fileValue.empty() && isBlank(fileValue.front());
+            const std::size_t from = valueHasLeadingBlank ? line.afterEquals : line.valueBegin;
+            bytes_.replace(from, line.contentEnd - from, fileValue);
             return true;
         }
         if (line.kind == LineKind::Item || line.kind == LineKind::Other) insertAfter = i;
