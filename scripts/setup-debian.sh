@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-zenhei            # CJK glyphs for the captions and labels
+  qt6-translations-l10n       # Qt's own dialogs (open file, buttons) in Chinese
   xvfb xauth imagemagick      # screenshots and a display when none is present
   clang libclang-rt-14-dev    # sanitizer and fuzzing builds
 )
