@@ -77,12 +77,6 @@ int32_t loadedValueOf(std::string text) {
     return truncateToInt32(toNumber(text));
 }
 
-// True when the text, as written (line breaks as blanks), begins with a blank.
-bool startsWithBlank(const std::string& text) {
-    return !text.empty() &&
-           (text[0] == ' ' || text[0] == '\t' || text[0] == '\r' || text[0] == '\n');
-}
-
 int32_t fieldOf(const PortSettings& s, int key) {
     if (key == 0) return s.portAddress;
     if (key == 13) return s.maxFeedSpeed;
@@ -221,16 +215,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(after.document.sectionNames() == expectedNames);
     FUZZ_CHECK(otherSectionItems(after.document, names) == othersBefore);
 
-    // Saving the same texts again touches nothing; another save and back gives the same
-    // bytes. (A value that starts with a blank is left out: the blanks after '=' of an
-    // existing item stay in place, so such a value gains them at each save; it still
-    // loads as the same number.)
-    if (std::none_of(texts.begin(), texts.end(), startsWithBlank)) {
-        savePortSettings(file, texts);
-        FUZZ_CHECK(readBytes(path) == saved);
-        savePortSettings(file, fuzz::pickSettingsTexts(0));
-        savePortSettings(file, texts);
-        FUZZ_CHECK(readBytes(path) == saved);
-    }
+    // Saving the same texts again touches nothing; another save and back gives the same bytes.
+    savePortSettings(file, texts);
+    FUZZ_CHECK(readBytes(path) == saved);
+    savePortSettings(file, fuzz::pickSettingsTexts(0));
+    savePortSettings(file, texts);
+    FUZZ_CHECK(readBytes(path) == saved);
     return 0;
 }
