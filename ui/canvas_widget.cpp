@@ -34,17 +34,25 @@ void CanvasWidget::onFrame() {
     if (!rows.isEmpty()) update(rows);
 }
 
+// A frame's region is usually a thin column strip plus a thin row strip. Each rectangle of
+// it is drawn on its own with a clip of just that rectangle: under a clip of the whole
+// region the raster engine cuts a column strip into one span per row and hands them to
+// its thread pool, and waiting for those threads cost a frame about 0.2 ms inside a move.
+// With a rectangular clip the strip is one plain blit, and no pixel outside the region
+// changes either way.
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRect area = event->rect();
-    if (view_ == nullptr) {
-        painter.fillRect(area, Qt::white);
-        return;
+    const QImage* image = view_ != nullptr ? &view_->image() : nullptr;
+    for (const QRect& area : event->region()) {
+        painter.setClipRect(area);
+        if (image == nullptr) {
+            painter.fillRect(area, Qt::white);
+            continue;
+        }
+        if (!image->rect().contains(area)) painter.fillRect(area, Qt::white);
+        const QRect source = area.intersected(image->rect());
+        if (!source.isEmpty()) painter.drawImage(source.topLeft(), *image, source);
     }
-    const QImage& image = view_->image();
-    if (!image.rect().contains(area)) painter.fillRect(area, Qt::white);
-    const QRect source = area.intersected(image.rect());
-    if (!source.isEmpty()) painter.drawImage(source.topLeft(), image, source);
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent* event) {

@@ -91,6 +91,7 @@ private slots:
     void recentreCentresAndClears();
     void canvasKeepsItsDrawingAndFollowsItsSize();
     void canvasRepaintsOnlyChangedStripsAtFrameRate();
+    void canvasPaintsARegionOfStripsExactly();
     void layoutPassClearsTheDrawingAndResetsTheIndicator();
 };
 
@@ -562,6 +563,30 @@ void TestToolpathView::canvasRepaintsOnlyChangedStripsAtFrameRate() {
     for (const QRegion& region : spy.regions) painted += region;
     QVERIFY((painted - allowed).isEmpty());
     QVERIFY(painted.intersects(QRect(0, minY, 544, 1)));
+}
+
+// A frame's region is a column strip plus a row strip; the canvas draws each of its
+// rectangles from the image and touches nothing between them.
+void TestToolpathView::canvasPaintsARegionOfStripsExactly() {
+    Plotter p;
+    QWidget group;
+    auto* canvas = new CanvasWidget(p.view, &group);
+    p.plot(100, 50);
+    p.plot(130, 20, 5);
+    const QRegion strips = QRegion(280, 0, 5, 368) + QRegion(0, 176, 544, 4);
+    const QRgb marker = qRgb(255, 0, 255);
+    QImage target(canvas->size(), QImage::Format_RGB32);
+    target.fill(marker);
+    canvas->render(&target, QPoint(), strips, QWidget::RenderFlags());
+    int wrong = 0;
+    for (int y = 0; y < target.height(); ++y) {
+        for (int x = 0; x < target.width(); ++x) {
+            const QRgb expected = strips.contains(QPoint(x, y)) ? at(p.view, x, y) : marker;
+            wrong += target.pixel(x, y) != expected;
+        }
+    }
+    QCOMPARE(wrong, 0);
+    QCOMPARE(target.pixel(282, 178), kGreen);  // the first dot lies inside the strips
 }
 
 // What the main window's layout pass does to these two widgets (its last four steps).
