@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Large-program benchmark: generates a G0/G1 program of LINES lines (default 1,000,000) and
+# runs it through vorlath-sim on its virtual clock, so the figure is the cost of reading,
+# keeping, interpreting and stepping the lines, not the machining time. Prints one JSON
+# object: lines per second, peak resident memory (from /usr/bin/time -v), the program's
+# size and average line length, and the peak memory per line.
+#
+# Usage: bench/large_program.sh [BUILD_DIR] [LINES]   (BUILD_DIR default: build)
+#
+# The program engraves a raster of short strokes (0.05 mm to 0.3 mm, 20 to 120 steps at
+# 400 pulses per mm) inside a 20 mm square, with a G0 hop and Z moves every 50 lines, so
+# most of the time goes into the lines rather than into long runs of steps.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="${1:-$here/../build}"
+lines="${2:-1000000}"
+sim="$build/vorlath-sim"
+if [[ ! -x "$sim" ]]; then
+    echo "large_program.sh: no $sim; build it first (cmake --build $build --target vorlath-sim)" >&2
+    exit 2
+fi
+if [[ ! -x /usr/bin/time ]]; then
+    echo "large_program.sh: /usr/bin/time is needed (apt-get install time)" >&2
+    exit 2
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+program="$work/large.GC"
+
+# Deterministic: a fixed seed, so every run gets the same program.
+awk -v n="$lines" 'BEGIN {
+    srand(20240601);
+    x = 10; y = 10; z = 0;
+    for (i = 1; i <= n; i++) {
+        if (i % 50 == 1) {
+            z = (z == 0) ? -0.1 : 0;
+            printf "G0 X%.3f Y%.3f Z%.2f\r\n", x, y, z;
+            continue;
+        }
+        x += (rand() < 0.5 ? -1 : 1) * (0.05 + int(rand() * 6) * 0.05);
+        y += (rand() < 0.5 ? -1 : 1) * (0.05 + int(rand() * 6) * 0.05);
+        if (x < 0) x = -x; if (x > 20) x = 40 - x;
+        if (y < 0) y = -y; if (y > 20) y = 40 - y;
+        printf "G1 X%.3f Y%.3f\r\n", x, y;
+    }
+}' > "$program"
+
+bytes=$(stat -c %s "$program")
+report="$work/report.json"
+timing="$work/time.txt"
+/usr/bin/time -v "$sim" "$program" > "$report" 2> "$timing"
+
+seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {
+    n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$timing")
+user=$(awk -F': ' '/User time/ {print $2}' "$timing")
+rssKb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$timing")
+linesRun=$(awk -F': ' '/"linesRun"/ {gsub(/[ ,]/, "", $2); print $2}' "$report")
+
+# An empty program for the fixed part of the peak (libraries, settings, buffers).
+: > "$work/empty.GC"
+/usr/bin/time -v "$sim" "$work/empty.GC" > /dev/null 2> "$work/time0.txt"
+baseKb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time0.txt")
+
+awk -v lines="$lines" -v run="$linesRun" -v bytes="$bytes" -v s="$seconds" -v u="$user" \
+    -v rss="$rssKb" -v base="$baseKb" 'BEGIN {
+    printf "{\n";
+    printf "  \"lines\": %d,\n  \"linesRun\": %d,\n", lines, run;
+    printf "  \"programBytes\": %d,\n  \"averageLineBytes\": %.2f,\n", bytes, bytes / lines;
+    printf "  \"wallSeconds\": %.2f,\n  \"userSeconds\": %.2f,\n", s, u;
+    printf "  \"linesPerSecond\": %.0f,\n", (s > 0 ? lines / s : 0);
+    printf "  \"peakRssKb\": %d,\n  \"emptyProgramPeakRssKb\": %d,\n", rss, base;
+    printf "  \"peakBytesPerLine\": %.1f\n}\n", (rss - base) * 1024 / lines;
+}'
