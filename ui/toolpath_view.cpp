@@ -1,11 +1,14 @@
 // The tool-path view: pixel work on the canvas image, zoom, pan and recentring.
 #include "ui/toolpath_view.h"
 
+#include <sys/mman.h>
+
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <cmath>
+#include <cstdlib>
 
 #include "ui/canvas_widget.h"
 
@@ -21,6 +24,26 @@ inline void maskPenNot(uint32_t* pixel, uint32_t pen) { *pixel = kOpaque | (pen 
 
 inline bool inside(int32_t v, int32_t size) {
     return static_cast<uint32_t>(v) < static_cast<uint32_t>(size);
+}
+
+// The canvas image's pixels in memory that the kernel may back with 2 MiB pages. A crosshair
+// column touches one pixel in every row, and rows lie a page or so apart: with 4 KiB pages a
+// column pass costs a TLB miss per row, several microseconds inside a move, where the TLB
+// has gone cold between steps; one or two huge pages hold the whole canvas. Freed with the
+// last copy of the image. Falls back to an ordinary image.
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+void releasePixels(void* pixels) { std::free(pixels); }
+
+QImage canvasImage(QSize size) {
+    const qsizetype bytesPerLine = static_cast<qsizetype>(size.width()) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(bytesPerLine) * size.height();
+    const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    void* pixels = std::aligned_alloc(kHugePageBytes, rounded);
+    if (pixels == nullptr) return QImage(size, QImage::Format_RGB32);
+    ::madvise(pixels, rounded, MADV_HUGEPAGE);  // a hint; without it the pages are ordinary
+    return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), bytesPerLine,
+                  QImage::Format_RGB32, releasePixels, pixels);
 }
 
 }  // namespace
@@ -276,7 +299,7 @@ void ToolpathView::resizeCanvas(QSize size) {
     const QSize bounded = size.expandedTo(QSize(0, 0));
     if (!image_.isNull() && bounded == image_.size()) return;
     if (image_.isNull() && bounded.isEmpty()) return;
-    image_ = bounded.isEmpty() ? QImage() : QImage(bounded, QImage::Format_RGB32);
+    image_ = bounded.isEmpty() ? QImage() : canvasImage(bounded);
     image_.fill(packedToRgb(backgroundColour_));
     crosshairOnCanvas_ = false;
     markAll();

@@ -92,6 +92,7 @@ private slots:
     void canvasKeepsItsDrawingAndFollowsItsSize();
     void canvasRepaintsOnlyChangedStripsAtFrameRate();
     void canvasPaintsARegionOfStripsExactly();
+    void imageCopiesOutliveTheViewAndItsResizes();
     void layoutPassClearsTheDrawingAndResetsTheIndicator();
 };
 
@@ -587,6 +588,27 @@ void TestToolpathView::canvasPaintsARegionOfStripsExactly() {
     }
     QCOMPARE(wrong, 0);
     QCOMPARE(target.pixel(282, 178), kGreen);  // the first dot lies inside the strips
+}
+
+// The image's pixels live in a buffer of the view's own; a copy taken by a caller keeps
+// them, across a resize and after the view is gone.
+void TestToolpathView::imageCopiesOutliveTheViewAndItsResizes() {
+    QImage beforeResize;
+    QImage afterResize;
+    {
+        Plotter p;
+        p.plot(100, 50);
+        beforeResize = p.view.image();
+        p.view.resizeCanvas(QSize(300, 200));
+        p.view.recentre();
+        p.plot(0, 0);
+        afterResize = p.view.image();
+        QCOMPARE(afterResize.pixel(150, 100), kGreen);
+    }
+    QCOMPARE(beforeResize.size(), QSize(544, 368));
+    QCOMPARE(beforeResize.pixel(282, 178), kGreen);
+    QCOMPARE(afterResize.size(), QSize(300, 200));
+    QCOMPARE(afterResize.pixel(150, 100), kGreen);
 }
 
 // What the main window's layout pass does to these two widgets (its last four steps).
