@@ -8,13 +8,18 @@
 
 namespace vorlath {
 
-// Inside the step loop (PumpSite::Step) a dispatch costs about 1.7 us even when idle, so it
-// starts at most once per `stepInterval` of wall time, measured on the monotonic clock.
-// After a program line (PumpSite::Line) it always dispatches. Lives in the Qt side of the build
-// (vorlath_ui): vorlath_platform has no Qt.
+// Inside the step loop (PumpSite::Step) a dispatch costs 1.7 to 3 us even when idle (a
+// poll() system call and the event loop's bookkeeping), so it starts at most once per
+// `stepInterval` of wall time, measured on the monotonic clock. After a program line
+// (PumpSite::Line) it always dispatches. Lives in the Qt side of the build (vorlath_ui):
+// vorlath_platform has no Qt.
+//
+// The default of 1 ms keeps idle dispatches to about 0.25% of a 20 kHz step loop (every
+// 200 us cost about 1%, measured with bench/step_timing) while a click, a key or a frame
+// still waits at most 1 ms, far below the 16 ms of a frame.
 class QtEventPump final : public EventPump {
 public:
-    static constexpr std::chrono::microseconds kDefaultStepInterval{200};
+    static constexpr std::chrono::microseconds kDefaultStepInterval{1000};
 
     explicit QtEventPump(std::chrono::microseconds stepInterval = kDefaultStepInterval);
 
