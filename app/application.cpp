@@ -65,6 +65,10 @@ void exitCleanUp(ProgramRunner& runner, SettingsFile& settingsFile) {
     std::vector<std::string>().swap(settingsFile.sectionNames);
 }
 
+void prepareQtPlatform() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 void useCjkFont() {
     const QString family = QStringLiteral("WenQuanYi Zen Hei Mono");
     if (!QFontDatabase::families().contains(family)) return;

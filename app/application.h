@@ -76,6 +76,14 @@ private:
 // event loop has returned.
 void exitCleanUp(ProgramRunner& runner, SettingsFile& settingsFile);
 
+// Qt platform settings the controller relies on; main() calls this before the QApplication
+// exists. On X11 the window's backing store goes to the server without MIT-SHM: with a shared
+// segment, a frame that repaints an area the frame before had sent (the readouts, every frame)
+// first waits for a round trip to the X server, 0.2 to 0.4 ms inside a move. Without it the
+// few changed strips of a frame go over the socket and nothing waits. A value already in the
+// environment is kept.
+void prepareQtPlatform();
+
 // Uses a CJK face for the whole program when it is installed (WenQuanYi Zen Hei Mono, from
 // Debian's fonts-wqy-zenhei), at the 12-pixel size the form geometry was laid out for. The
 // Mono face has half-width Latin letters and digits, as the classic CJK system fonts do, so

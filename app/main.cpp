@@ -4,6 +4,7 @@
 #include "app/application.h"
 
 int main(int argc, char* argv[]) {
+    vorlath::prepareQtPlatform();
     QApplication qtApplication(argc, argv);
     // The text lists are created empty with their owners; exitCleanUp runs when the
     // application object goes, after the event loop.
