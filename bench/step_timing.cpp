@@ -183,17 +183,24 @@ void wirePort(MachineState& s) {
     deriveStepSizes(s);
 }
 
-// A 45-degree line through the machine origin, half its steps on each axis, from
-// (-steps/4, -steps/4) to (+steps/4, +steps/4): centred on the canvas's origin.
-void planDiagonal(MachineState& s, const Options& o) {
+// A 45-degree line through the machine origin, half its steps on each axis, between
+// (-steps/4, -steps/4) and (+steps/4, +steps/4), centred on the canvas's origin: outward
+// (up and right) or back. The window's rounds go out and back from where the tool stands,
+// so the crosshair never jumps (a jump would repaint the whole canvas in one frame).
+void placeTool(MachineState& s, const Options& o, bool atEnd) {
+    const int32_t quarter = static_cast<int32_t>(o.steps / 4);
+    s.position[index(AxisId::X)] = s.position[index(AxisId::Y)] = atEnd ? quarter : -quarter;
+    s.position[index(AxisId::Z)] = 0;
+}
+
+void planDiagonal(MachineState& s, const Options& o, bool outward) {
     const int32_t quarter = static_cast<int32_t>(o.steps / 4);
     for (AxisId axis : {AxisId::X, AxisId::Y}) {
         const int a = index(axis);
-        s.position[a] = -quarter;
-        s.start[a] = static_cast<float>(-quarter * static_cast<double>(s.stepSize[a]));
-        s.target[a] = static_cast<float>(quarter * static_cast<double>(s.stepSize[a]));
+        const double stepMm = s.stepSize[a];
+        s.start[a] = static_cast<float>((outward ? -quarter : quarter) * stepMm);
+        s.target[a] = static_cast<float>((outward ? quarter : -quarter) * stepMm);
     }
-    s.position[index(AxisId::Z)] = 0;
     s.start[index(AxisId::Z)] = s.target[index(AxisId::Z)] = 0.0f;
     s.stepDelayUs = o.delayUs;
 }
@@ -216,8 +223,8 @@ void dumpEdges(const EdgeRecorder& edges, const std::string& path) {
 }
 
 RunFigures runMove(Machine& machine, SimulatedPort& port, EdgeRecorder& edges, const Options& o,
-                   const char* mode) {
-    planDiagonal(machine.state, o);
+                   bool outward, const char* mode) {
+    planDiagonal(machine.state, o, outward);
     raiseStepLines(port);
     edges.reset(port.dataRegister(kPortAddress));
     port.setObserver(&edges);
@@ -235,7 +242,8 @@ RunFigures runCore(const Options& o) {
     Machine machine{port, clock, display, pump};
     wirePort(machine.state);
     EdgeRecorder edges(clock, stepMask(), static_cast<std::size_t>(o.steps) + 16);
-    return runMove(machine, port, edges, o, "core");
+    placeTool(machine.state, o, false);
+    return runMove(machine, port, edges, o, true, "core");
 }
 
 // ---- The window ----------------------------------------------------------------------
@@ -269,6 +277,7 @@ void runCoreRounds(const Options& o, Rounds& rounds) {
 }
 
 std::string runWithWindow(int& argc, char** argv, const Options& o, Rounds& rounds) {
+    prepareQtPlatform();  // as the controller's main() does
     QApplication qt(argc, argv);
     QTemporaryDir folder;  // no CNC.ini: the port settings are set below
     SimulatedPort port;
@@ -290,6 +299,8 @@ std::string runWithWindow(int& argc, char** argv, const Options& o, Rounds& roun
     zoomTo(window, o.zoom);
     Machine& machine = app.machine();
     wirePort(machine.state);
+    placeTool(machine.state, o, false);
+    window.toolpathView().plotToolPosition();  // the crosshair at the start, before timing
     settle(300);
 
     EdgeRecorder edges(clock, stepMask(), static_cast<std::size_t>(o.steps) + 16);
@@ -299,7 +310,7 @@ std::string runWithWindow(int& argc, char** argv, const Options& o, Rounds& roun
         for (int r = 0; r < o.rounds; ++r) {
             if (o.core) rounds.core.push_back(runCore(o));
             const int64_t before = pump != nullptr ? pump->dispatchCount() : 0;
-            rounds.gui.push_back(runMove(machine, port, edges, o, "gui"));
+            rounds.gui.push_back(runMove(machine, port, edges, o, r % 2 == 0, "gui"));
             rounds.gui.back().dispatches = pump != nullptr ? pump->dispatchCount() - before : 0;
             settle(100);  // the last frame goes out before the next round
         }
