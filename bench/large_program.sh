@@ -2,8 +2,9 @@
 # Large-program benchmark: generates a G0/G1 program of LINES lines (default 1,000,000) and
 # runs it through vorlath-sim on its virtual clock, so the figure is the cost of reading,
 # keeping, interpreting and stepping the lines, not the machining time. Prints one JSON
-# object: lines per second, peak resident memory (from /usr/bin/time -v), the program's
-# size and average line length, and the peak memory per line.
+# object: lines and steps per second, peak resident memory (from /usr/bin/time -v), the
+# program's size and average line length (with its CR LF), and the peak memory per line
+# beyond that of an empty program.
 #
 # Usage: bench/large_program.sh [BUILD_DIR] [LINES]   (BUILD_DIR default: build)
 #
@@ -57,6 +58,7 @@ seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {
 user=$(awk -F': ' '/User time/ {print $2}' "$timing")
 rssKb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$timing")
 linesRun=$(awk -F': ' '/"linesRun"/ {gsub(/[ ,]/, "", $2); print $2}' "$report")
+steps=$(awk -F'[][]' '/"steps"/ {n = split($2, s, ","); t = 0; for (i = 1; i <= n; i++) t += s[i]; print t}' "$report")
 
 # An empty program for the fixed part of the peak (libraries, settings, buffers).
 : > "$work/empty.GC"
@@ -64,12 +66,13 @@ linesRun=$(awk -F': ' '/"linesRun"/ {gsub(/[ ,]/, "", $2); print $2}' "$report")
 baseKb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time0.txt")
 
 awk -v lines="$lines" -v run="$linesRun" -v bytes="$bytes" -v s="$seconds" -v u="$user" \
-    -v rss="$rssKb" -v base="$baseKb" 'BEGIN {
+    -v rss="$rssKb" -v base="$baseKb" -v steps="$steps" 'BEGIN {
     printf "{\n";
     printf "  \"lines\": %d,\n  \"linesRun\": %d,\n", lines, run;
     printf "  \"programBytes\": %d,\n  \"averageLineBytes\": %.2f,\n", bytes, bytes / lines;
     printf "  \"wallSeconds\": %.2f,\n  \"userSeconds\": %.2f,\n", s, u;
     printf "  \"linesPerSecond\": %.0f,\n", (s > 0 ? lines / s : 0);
+    printf "  \"steps\": %d,\n  \"stepsPerSecond\": %.0f,\n", steps, (s > 0 ? steps / s : 0);
     printf "  \"peakRssKb\": %d,\n  \"emptyProgramPeakRssKb\": %d,\n", rss, base;
     printf "  \"peakBytesPerLine\": %.1f\n}\n", (rss - base) * 1024 / lines;
 }'
