@@ -22,19 +22,15 @@
 // both|core|gui (one kind of run alone, for profiling), --dump PREFIX (the edges of the last
 // round as PREFIX-core.csv and PREFIX-gui.csv, one step a line: fall ns, rise ns).
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
