@@ -92,5 +92,38 @@ TEST(ProgramLines, NumbersFromOneAndKeepsEmptyLines) {
     EXPECT_EQ(lines.count(), 0);
 }
 
+// Many lines spill over several blocks, one line is longer than any block: every line
+// reads back whole, in order, and views taken early survive later appends.
+TEST(ProgramLines, LinesAcrossBlocksReadBackWhole) {
+    ProgramLines lines;
+    const std::string longLine(3 << 20, 'X');
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200000; ++i) {
+        expected.push_back(i == 1000 ? longLine : "G1 X" + std::to_string(i) + " Y-" + std::to_string(i % 977));
+        lines.append(expected.back());
+    }
+    const std::string_view first = lines.line(1);
+    lines.append("M2");
+    expected.push_back("M2");
+    ASSERT_EQ(lines.count(), static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(first, expected[0]);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(lines.line(static_cast<int32_t>(i + 1)), expected[i]) << "line " << i + 1;
+    }
+}
+
+// What the lines hold stays near their text: a million 17-byte lines must not cost twice
+// their size (one growing buffer does, at the moment it doubles).
+TEST(ProgramLines, MemoryStaysNearTheTextLength) {
+    ProgramLines lines;
+    const std::string line = "G1 X12.345 Y6.789";
+    for (int i = 0; i < 1000000; ++i) lines.append(line);
+    const double perLine = static_cast<double>(lines.bytesReserved()) / 1e6;
+    EXPECT_LT(perLine, line.size() + 6.0);
+    lines.clear();
+    EXPECT_EQ(lines.bytesReserved(), 0u);
+    EXPECT_FALSE(lines.contains(1));
+}
+
 }  // namespace
 }  // namespace vorlath
