@@ -16,8 +16,7 @@ CanvasWidget::CanvasWidget(ToolpathView& view, QWidget* parent) : QWidget(parent
     setGeometry(48, 8, kCanvasFormWidth, kCanvasFormHeight);
     view.attachCanvas(this);
     view.resizeCanvas(size());
-    connect(&frameTimer_, &QTimer::timeout, this, &CanvasWidget::onFrame);
-    frameTimer_.start(kFrameIntervalMs);
+    connect(&FrameClock::shared(), &FrameClock::tick, this, &CanvasWidget::onFrame);
 }
 
 CanvasWidget::~CanvasWidget() {

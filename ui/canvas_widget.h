@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
+#include "ui/frame_clock.h"
 #include "ui/toolpath_view.h"
 
 namespace vorlath {
@@ -17,7 +17,7 @@ namespace vorlath {
 class CanvasWidget : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int kFrameIntervalMs = 16;
+    static constexpr int kFrameIntervalMs = FrameClock::kFrameIntervalMs;
 
     // Object name 画板1, form geometry (48, 8), 544 x 368 inside the parent group.
     explicit CanvasWidget(ToolpathView& view, QWidget* parent = nullptr);
@@ -32,7 +32,6 @@ class CanvasWidget : public QWidget {
     void onFrame();
 
     QPointer<ToolpathView> view_;
-    QTimer frameTimer_;
 };
 
 }  // namespace vorlath

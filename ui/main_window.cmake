@@ -1,5 +1,7 @@
 # The main window, its panels and the Qt half of the event pump.
 target_sources(vorlath_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/frame_clock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frame_clock.h
   ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window.h
   ${CMAKE_CURRENT_LIST_DIR}/main_window_controls.cpp

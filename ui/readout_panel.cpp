@@ -11,8 +11,7 @@ ReadoutPanel::ReadoutPanel(QLabel* x, QLabel* y, QLabel* z, QObject* parent) : Q
     slots_[index(AxisId::X)].label = x;
     slots_[index(AxisId::Y)].label = y;
     slots_[index(AxisId::Z)].label = z;
-    connect(&frameTimer_, &QTimer::timeout, this, &ReadoutPanel::flush);
-    frameTimer_.start(kFrameIntervalMs);
+    connect(&FrameClock::shared(), &FrameClock::tick, this, &ReadoutPanel::flush);
 }
 
 void ReadoutPanel::setText(AxisId axis, std::string_view text) {

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "core/machine_state.h"
+#include "ui/frame_clock.h"
 
 class QLabel;
 
@@ -20,7 +20,7 @@ namespace vorlath {
 class ReadoutPanel final : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kFrameIntervalMs = 16;
+    static constexpr int kFrameIntervalMs = FrameClock::kFrameIntervalMs;
     static constexpr std::size_t kCapacity = kMillimetreTextCapacity;
 
     ReadoutPanel(QLabel* x, QLabel* y, QLabel* z, QObject* parent = nullptr);
@@ -42,7 +42,6 @@ private:
         bool dirty = false;
     };
     std::array<Slot, kAxisCount> slots_;
-    QTimer frameTimer_;
 };
 
 }  // namespace vorlath

@@ -29,8 +29,7 @@ ZIndicator::ZIndicator(QWidget* group, QObject* parent) : QObject(parent) {
     slider_->setTickPosition(QSlider::TicksRight);
     slider_->setEnabled(false);  // display only
     box_ = new AnimationBox(group);
-    connect(&frameTimer_, &QTimer::timeout, this, &ZIndicator::flush);
-    frameTimer_.start(kFrameIntervalMs);
+    connect(&FrameClock::shared(), &FrameClock::tick, this, &ZIndicator::flush);
 }
 
 ZIndicator::~ZIndicator() = default;

@@ -5,10 +5,10 @@
 #include <QPoint>
 #include <QPointer>
 #include <QSlider>
-#include <QTimer>
 #include <cstdint>
 
 #include "ui/animation_box.h"
+#include "ui/frame_clock.h"
 
 namespace vorlath {
 
@@ -28,7 +28,7 @@ namespace vorlath {
 class ZIndicator : public QObject {
     Q_OBJECT
   public:
-    static constexpr int kFrameIntervalMs = 16;
+    static constexpr int kFrameIntervalMs = FrameClock::kFrameIntervalMs;
     static constexpr int kTickInterval = 5;  // slider units (mm) between tick marks
     static constexpr int kSpriteHeight = 32;
 
@@ -61,7 +61,6 @@ class ZIndicator : public QObject {
 
     QPointer<QSlider> slider_;
     QPointer<AnimationBox> box_;
-    QTimer frameTimer_;
     int32_t spriteHandle_ = 0;
     int32_t sliderMaximum_ = 100;  // form range 1..100, position 50
     int32_t sliderPosition_ = 50;
