@@ -65,6 +65,9 @@ void styleReadout(QLabel* readout) {
     palette.setColor(QPalette::Window, Qt::black);
     palette.setColor(QPalette::WindowText, QColor(0, 230, 0));
     readout->setPalette(palette);
+    // A fixed size tells Qt the text cannot change the label's geometry: without it every
+    // new text posts a layout request to the group, a pause in the step loop each frame.
+    readout->setFixedSize(readout->size());
 }
 
 }  // namespace

@@ -112,6 +112,15 @@ QRect rectOf(QWidget* w) { return w ? w->geometry() : QRect(-1, -1, -1, -1); }
 
 }  // namespace
 
+// Counts the layout requests a widget receives.
+struct LayoutRequestCounter : QObject {
+    int layoutRequests = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) ++layoutRequests;
+        return false;
+    }
+};
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -418,6 +427,27 @@ private slots:
         QCOMPARE(readouts.text(AxisId::X), std::string_view("12.5000"));
         QCOMPARE(c.readoutLabel("标签11"), QStringLiteral("0.0000"));       // model only
         QTRY_COMPARE(c.readoutLabel("标签11"), QStringLiteral("12.5000"));  // next frame
+    }
+
+    // A new readout text must not make Qt lay out the readout group again: inside a move
+    // that would be one more pause of the step loop every frame.
+    void readoutTextsPostNoLayoutRequest() {
+        Controller c;
+        QVERIFY(c.start());
+        auto* group = c.find<QGroupBox>("分组框2");
+        QCoreApplication::processEvents();  // what start-up left queued
+        LayoutRequestCounter counter;
+        group->installEventFilter(&counter);
+        ReadoutPanel& readouts = c.window().readouts();
+        for (const char* text : {"1.0000", "-123.4567", "88888.8888"}) {
+            readouts.setText(AxisId::X, text);
+            readouts.setText(AxisId::Z, text);
+            readouts.flush();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(c.readoutLabel("标签11"), QStringLiteral("88888.8888"));
+        QCOMPARE(counter.layoutRequests, 0);
+        QCOMPARE(c.find<QLabel>("标签13")->size(), QSize(112, 24));
     }
 
     void entryBoxKeepsRawBytes() {
