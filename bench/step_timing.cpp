@@ -126,6 +126,7 @@ struct RunFigures {
     Percentiles low, high;
     bool valid = false;
     int64_t dispatches = 0;
+    int64_t dispatchNs = 0;  // wall time inside the event pump's dispatches
 };
 
 Percentiles excessOf(std::vector<double>& phasesNs, double nominalNs) {
@@ -306,8 +307,11 @@ std::string runWithWindow(int& argc, char** argv, const Options& o, Rounds& roun
         for (int r = 0; r < o.rounds; ++r) {
             if (o.core) rounds.core.push_back(runCore(o));
             const int64_t before = pump != nullptr ? pump->dispatchCount() : 0;
+            const int64_t nsBefore = pump != nullptr ? pump->dispatchNanoseconds() : 0;
             rounds.gui.push_back(runMove(machine, port, edges, o, r % 2 == 0, "gui"));
             rounds.gui.back().dispatches = pump != nullptr ? pump->dispatchCount() - before : 0;
+            rounds.gui.back().dispatchNs =
+                pump != nullptr ? pump->dispatchNanoseconds() - nsBefore : 0;
             settle(100);  // the last frame goes out before the next round
         }
         QCoreApplication::quit();
@@ -430,6 +434,14 @@ void printJson(const Options& o, const Rounds& rounds, const std::string& platfo
     std::printf("  \"guiDispatchesPerSecond\": %.0f,\n",
                 median(rounds.gui, [](const RunFigures& f) {
                     return f.elapsedNs > 0 ? f.dispatches * 1e9 / f.elapsedNs : 0.0;
+                }));
+    // The window's cost split: event dispatch (frames, timers, idle polls) per step; the
+    // rest of guiOverheadNsPerStep is the display calls inside stepAxis (and host noise).
+    std::printf("  \"guiDispatchNsPerStep\": %.1f,\n",
+                median(rounds.gui, [](const RunFigures& f) {
+                    return f.steps > 0 ? static_cast<double>(f.dispatchNs) /
+                                             static_cast<double>(f.steps)
+                                       : 0.0;
                 }));
     std::printf("  \"steps\": %lld,\n  \"rounds\": %d,\n  \"pumpIntervalUs\": %d,\n",
                 static_cast<long long>(o.steps), o.rounds, o.pumpUs);

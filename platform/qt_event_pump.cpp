@@ -15,6 +15,7 @@ void QtEventPump::processPendingEvents(PumpSite site) {
     dispatchedOnce_ = true;
     ++dispatches_;
     QCoreApplication::processEvents();
+    dispatchTime_ += Clock::now() - now;
 }
 
 }  // namespace vorlath

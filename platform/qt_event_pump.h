@@ -27,6 +27,8 @@ public:
 
     // How many dispatches ran (for tests and benchmarks).
     int64_t dispatchCount() const { return dispatches_; }
+    // Wall time spent inside those dispatches, in nanoseconds (for benchmarks).
+    int64_t dispatchNanoseconds() const { return dispatchTime_.count(); }
 
 private:
     using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC on Linux
@@ -35,6 +37,7 @@ private:
     Clock::time_point lastDispatch_{};
     bool dispatchedOnce_ = false;
     int64_t dispatches_ = 0;
+    std::chrono::nanoseconds dispatchTime_{0};
 };
 
 }  // namespace vorlath
