@@ -14,12 +14,12 @@ namespace vorlath {
 // (PumpSite::Line) it always dispatches. Lives in the Qt side of the build (vorlath_ui):
 // vorlath_platform has no Qt.
 //
-// The default of 1 ms keeps idle dispatches to about 0.25% of a 20 kHz step loop (every
-// 200 us cost about 1%, measured with bench/step_timing) while a click, a key or a frame
-// still waits at most 1 ms, far below the 16 ms of a frame.
+// The default of 2 ms keeps idle dispatches near 0.1% of a 20 kHz step loop (every 200 us
+// cost about 1%, every 1 ms about 0.25%: bench/step_timing, guiDispatchNsPerStep) while a
+// click, a key or a frame still waits at most 2 ms, far below the 16 ms of a frame.
 class QtEventPump final : public EventPump {
 public:
-    static constexpr std::chrono::microseconds kDefaultStepInterval{1000};
+    static constexpr std::chrono::microseconds kDefaultStepInterval{2000};
 
     explicit QtEventPump(std::chrono::microseconds stepInterval = kDefaultStepInterval);
 
