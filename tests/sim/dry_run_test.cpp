@@ -2,15 +2,14 @@
 #include "sim/dry_run.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
 
 #include "sim/step_edge_counter.h"
+#include "tests/support/temp_files.h"
 
 namespace vorlath {
 namespace {
@@ -44,25 +43,19 @@ std::string settingsText(int pulsesPerMm, int feed, int milling) {
 
 class DryRunTest : public ::testing::Test {
 protected:
-    DryRunTest() {
-        folder = fs::temp_directory_path() /
-                 ("vorlath_dry_run_" + std::to_string(::getpid()) + "_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(folder);
-        write("CNC.ini", settingsText(400, 600, 300));
-    }
-    ~DryRunTest() override { fs::remove_all(folder); }
+    DryRunTest() { write("CNC.ini", settingsText(400, 600, 300)); }
 
     std::string write(const std::string& name, const std::string& content) {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
+        const std::string path = scratch.file(name);
+        test::writeBytes(path, content);
+        return path;
     }
     std::variant<DryRunReport, std::string> run(SimOptions options) {
         return runDry(options, folder.string());
     }
 
-    fs::path folder;
+    test::TempFolder scratch{"vorlath-dry-run-"};
+    const fs::path folder{scratch.path()};
 };
 
 TEST_F(DryRunTest, DefaultSettingsComeFromBesideTheExecutable) {
