@@ -10,30 +10,15 @@
 
 #include "core/machine_state.h"
 #include "settings/settings_file.h"
+#include "tests/support/settings_keys_gbk.h"
 
 namespace vorlath::fuzz {
 
 using SettingsTexts = std::array<std::string, kSettingsKeyCount>;
 
 // The section "端口设置" and its fifteen keys in GBK, in key order.
-inline constexpr std::string_view kSectionGbk = "\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3";
-inline constexpr std::array<std::string_view, kSettingsKeyCount> kKeysGbk = {
-    "\xB2\xA2\xBF\xDA\xB5\xD8\xD6\xB7",  // 并口地址
-    "X\xB2\xBD\xBD\xF8",
-    "X\xB7\xBD\xCF\xF2",
-    "X\xB7\xB4\xCF\xE0",          // X步进 X方向 X反相
-    "X\xC2\xF6\xB3\xE5\xCA\xFD",  // X脉冲数
-    "Y\xB2\xBD\xBD\xF8",
-    "Y\xB7\xBD\xCF\xF2",
-    "Y\xB7\xB4\xCF\xE0",
-    "Y\xC2\xF6\xB3\xE5\xCA\xFD",
-    "Z\xB2\xBD\xBD\xF8",
-    "Z\xB7\xBD\xCF\xF2",
-    "Z\xB7\xB4\xCF\xE0",
-    "Z\xC2\xF6\xB3\xE5\xCA\xFD",
-    "\xD7\xEE\xB4\xF3\xBD\xF8\xB8\xF8\xCB\xD9\xB6\xC8",  // 最大进给速度
-    "\xD7\xEE\xB4\xF3\xCF\xB3\xCF\xF7\xCB\xD9\xB6\xC8",  // 最大铣削速度
-};
+using test::kKeysGbk;
+using test::kSectionGbk;
 
 // In the key order of CNC.ini: port, X step/dir/invert/pulses, Y ..., Z ..., feed, milling.
 inline const std::array<SettingsTexts, 7>& settingsTable() {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/settings_keys_gbk.h"
 #include "tests/support/temp_files.h"
 
 namespace vorlath::hostile {
@@ -54,25 +55,13 @@ struct Content {
 };
 
 // "端口设置" and the fifteen keys in GBK, in key order (port; X step, dir, invert, pulses;
-// Y ...; Z ...; feed speed; milling speed).
-inline const std::string kSection = "\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3";
-inline const std::array<std::string, 15> kKeys = {
-    "\xB2\xA2\xBF\xDA\xB5\xD8\xD6\xB7",  // 并口地址
-    "X\xB2\xBD\xBD\xF8",
-    "X\xB7\xBD\xCF\xF2",
-    "X\xB7\xB4\xCF\xE0",
-    "X\xC2\xF6\xB3\xE5\xCA\xFD",
-    "Y\xB2\xBD\xBD\xF8",
-    "Y\xB7\xBD\xCF\xF2",
-    "Y\xB7\xB4\xCF\xE0",
-    "Y\xC2\xF6\xB3\xE5\xCA\xFD",
-    "Z\xB2\xBD\xBD\xF8",
-    "Z\xB7\xBD\xCF\xF2",
-    "Z\xB7\xB4\xCF\xE0",
-    "Z\xC2\xF6\xB3\xE5\xCA\xFD",
-    "\xD7\xEE\xB4\xF3\xBD\xF8\xB8\xF8\xCB\xD9\xB6\xC8",  // 最大进给速度
-    "\xD7\xEE\xB4\xF3\xCF\xB3\xCF\xF7\xCB\xD9\xB6\xC8",  // 最大铣削速度
-};
+// Y ...; Z ...; feed speed; milling speed), as strings for building file texts.
+inline const std::string kSection{test::kSectionGbk};
+inline const std::array<std::string, 15> kKeys = [] {
+    std::array<std::string, 15> keys;
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = test::kKeysGbk[i];
+    return keys;
+}();
 
 using SettingsTexts = std::array<std::string, 15>;
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/step_edge_counter.h"
+#include "tests/support/settings_keys_gbk.h"
 #include "tests/support/temp_files.h"
 
 namespace vorlath {
@@ -18,26 +19,11 @@ namespace fs = std::filesystem;
 
 // GBK bytes of the section and keys, written as CNC.ini by the settings window.
 std::string settingsText(int pulsesPerMm, int feed, int milling) {
-    const char* keys[] = {"\xB2\xA2\xBF\xDA\xB5\xD8\xD6\xB7",
-                          "X\xB2\xBD\xBD\xF8",
-                          "X\xB7\xBD\xCF\xF2",
-                          "X\xB7\xB4\xCF\xE0",
-                          "X\xC2\xF6\xB3\xE5\xCA\xFD",
-                          "Y\xB2\xBD\xBD\xF8",
-                          "Y\xB7\xBD\xCF\xF2",
-                          "Y\xB7\xB4\xCF\xE0",
-                          "Y\xC2\xF6\xB3\xE5\xCA\xFD",
-                          "Z\xB2\xBD\xBD\xF8",
-                          "Z\xB7\xBD\xCF\xF2",
-                          "Z\xB7\xB4\xCF\xE0",
-                          "Z\xC2\xF6\xB3\xE5\xCA\xFD",
-                          "\xD7\xEE\xB4\xF3\xBD\xF8\xB8\xF8\xCB\xD9\xB6\xC8",
-                          "\xD7\xEE\xB4\xF3\xCF\xB3\xCF\xF7\xCB\xD9\xB6\xC8"};
     const int values[] = {888,         2, 3, 0, pulsesPerMm, 4,    5,      0,
                           pulsesPerMm, 6, 7, 0, pulsesPerMm, feed, milling};
-    std::string text = "[\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3]\r\n";
-    for (int i = 0; i < 15; ++i)
-        text += std::string(keys[i]) + "=" + std::to_string(values[i]) + "\r\n";
+    std::string text = "[" + std::string(test::kSectionGbk) + "]\r\n";
+    for (int i = 0; i < kSettingsKeyCount; ++i)
+        text += std::string(test::kKeysGbk[i]) + "=" + std::to_string(values[i]) + "\r\n";
     return text;
 }
 

@@ -11,9 +11,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <array>
 #include <functional>
+#include <string_view>
 
 #include "settings/settings_file.h"
+#include "tests/support/settings_keys_gbk.h"
 #include "ui/settings_dialog.h"
 
 using namespace vorlath;
@@ -22,25 +25,17 @@ namespace {
 
 using Values = std::array<int32_t, kSettingsKeyCount>;
 
+QByteArray bytesOf(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // "[端口设置]" and the fifteen keys in GBK, in key order.
-const QByteArray kSection = "[\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3]";
-const char* const kKeys[kSettingsKeyCount] = {
-    "\xB2\xA2\xBF\xDA\xB5\xD8\xD6\xB7",  // 并口地址
-    "X\xB2\xBD\xBD\xF8",
-    "X\xB7\xBD\xCF\xF2",
-    "X\xB7\xB4\xCF\xE0",
-    "X\xC2\xF6\xB3\xE5\xCA\xFD",
-    "Y\xB2\xBD\xBD\xF8",
-    "Y\xB7\xBD\xCF\xF2",
-    "Y\xB7\xB4\xCF\xE0",
-    "Y\xC2\xF6\xB3\xE5\xCA\xFD",
-    "Z\xB2\xBD\xBD\xF8",
-    "Z\xB7\xBD\xCF\xF2",
-    "Z\xB7\xB4\xCF\xE0",
-    "Z\xC2\xF6\xB3\xE5\xCA\xFD",
-    "\xD7\xEE\xB4\xF3\xBD\xF8\xB8\xF8\xCB\xD9\xB6\xC8",  // 最大进给速度
-    "\xD7\xEE\xB4\xF3\xCF\xB3\xCF\xF7\xCB\xD9\xB6\xC8",  // 最大铣削速度
-};
+const QByteArray kSection = "[" + bytesOf(test::kSectionGbk) + "]";
+const std::array<QByteArray, kSettingsKeyCount> kKeys = [] {
+    std::array<QByteArray, kSettingsKeyCount> keys;
+    for (int i = 0; i < kSettingsKeyCount; ++i) keys[i] = bytesOf(test::kKeysGbk[i]);
+    return keys;
+}();
 
 // A file whose section holds the fifteen value texts, in key order.
 QByteArray iniWith(const QList<QByteArray>& texts) {
@@ -297,7 +292,7 @@ private slots:
         QCOMPARE(valuesOf(loaded), (Values{888, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
         const QByteArray ini = readIni();
         QVERIFY(ini.contains(kSection));
-        for (const char* key : kKeys) QVERIFY2(ini.contains(QByteArray(key) + "="), key);
+        for (const QByteArray& key : kKeys) QVERIFY2(ini.contains(key + "="), key.constData());
     }
 
     void typed400_9IsSavedAsTextAndShownAs400NextTime() {
