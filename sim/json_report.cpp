@@ -44,7 +44,7 @@ void appendValue(std::string& out, float value) {
 void appendValue(std::string& out, const std::string& text) { appendEscaped(out, text); }
 
 template <typename T>
-void appendArray(std::string& out, const std::array<T, 3>& values) {
+void appendValue(std::string& out, const std::array<T, 3>& values) {
     out += '[';
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) out += ", ";
@@ -53,36 +53,30 @@ void appendArray(std::string& out, const std::array<T, 3>& values) {
     out += ']';
 }
 
-void appendKey(std::string& out, std::string_view key, bool first = false) {
+// One `"key": value` line: the object's opening brace before the first, a comma before
+// every other.
+template <typename T>
+void appendField(std::string& out, std::string_view key, const T& value, bool first = false) {
     out += first ? "{\n  \"" : ",\n  \"";
     out += key;
     out += "\": ";
+    appendValue(out, value);
 }
 
 }  // namespace
 
 std::string toJson(const DryRunReport& r) {
     std::string out;
-    appendKey(out, "backend", true);
-    appendEscaped(out, r.backend);
-    appendKey(out, "linesRun");
-    appendValue(out, r.linesRun);
-    appendKey(out, "lineNumber");
-    appendValue(out, r.lineNumber);
-    appendKey(out, "stopRequested");
-    appendValue(out, r.stopRequested);
-    appendKey(out, "position");
-    appendArray(out, r.position);
-    appendKey(out, "target");
-    appendArray(out, r.target);
-    appendKey(out, "readouts");
-    appendArray(out, r.readouts);
-    appendKey(out, "steps");
-    appendArray(out, r.steps);
-    appendKey(out, "stepDelayUs");
-    appendValue(out, r.stepDelayUs);
-    appendKey(out, "elapsedUs");
-    appendValue(out, r.elapsedUs);
+    appendField(out, "backend", r.backend, true);
+    appendField(out, "linesRun", r.linesRun);
+    appendField(out, "lineNumber", r.lineNumber);
+    appendField(out, "stopRequested", r.stopRequested);
+    appendField(out, "position", r.position);
+    appendField(out, "target", r.target);
+    appendField(out, "readouts", r.readouts);
+    appendField(out, "steps", r.steps);
+    appendField(out, "stepDelayUs", r.stepDelayUs);
+    appendField(out, "elapsedUs", r.elapsedUs);
     out += "\n}\n";
     return out;
 }
