@@ -24,25 +24,24 @@ DirectIoPort::~DirectIoPort() {
 #endif
 }
 
-template <typename Change>
-void DirectIoPort::modify(int32_t port, int32_t bit, Change change) {
+void DirectIoPort::modify(int32_t port, int32_t bit, PortBitChange change) {
     if (!open_ || port != address_ || !isWritablePortBit(port, bit)) return;
 #ifdef VORLATH_HAVE_DIRECT_IO
     const auto io = static_cast<unsigned short>(address_);
-    outb(change(inb(io), static_cast<unsigned char>(1u << bit)), io);
+    outb(changedPortByte(inb(io), bit, change), io);
 #else
     (void)change;
 #endif
 }
 
 void DirectIoPort::SetPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, [](unsigned char d, unsigned char m) { return static_cast<unsigned char>(d | m); });
+    modify(port, bit, PortBitChange::Set);
 }
 void DirectIoPort::ClrPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, [](unsigned char d, unsigned char m) { return static_cast<unsigned char>(d & ~m); });
+    modify(port, bit, PortBitChange::Clear);
 }
 void DirectIoPort::NotPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, [](unsigned char d, unsigned char m) { return static_cast<unsigned char>(d ^ m); });
+    modify(port, bit, PortBitChange::Toggle);
 }
 
 }  // namespace vorlath

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/port_bits.h"
+#include "platform/port_bit_change.h"
 
 namespace vorlath {
 
@@ -22,8 +23,9 @@ public:
     void NotPortBit(int32_t port, int32_t bit) override;
 
 private:
-    template <typename Change>
-    void modify(int32_t port, int32_t bit, Change change);
+    // Reads the data register, applies `change` to `bit` and writes it back; touches the
+    // device only when it is open, `port` is its address and the bit is writable.
+    void modify(int32_t port, int32_t bit, PortBitChange change);
 
     int32_t address_;
     bool open_ = false;

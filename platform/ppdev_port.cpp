@@ -79,13 +79,12 @@ PpdevPort::~PpdevPort() {
 #endif
 }
 
-template <typename Change>
-void PpdevPort::modify(int32_t port, int32_t bit, Change change) {
+void PpdevPort::modify(int32_t port, int32_t bit, PortBitChange change) {
     if (fd_ < 0 || port != address_ || !isWritablePortBit(port, bit)) return;
 #ifdef VORLATH_HAVE_PPDEV
     unsigned char data = 0;
     if (::ioctl(fd_, PPRDATA, &data) != 0) return;
-    data = change(data, static_cast<unsigned char>(1u << bit));
+    data = changedPortByte(data, bit, change);
     ::ioctl(fd_, PPWDATA, &data);
 #else
     (void)change;
@@ -93,13 +92,13 @@ void PpdevPort::modify(int32_t port, int32_t bit, Change change) {
 }
 
 void PpdevPort::SetPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, [](unsigned char d, unsigned char m) { return static_cast<unsigned char>(d | m); });
+    modify(port, bit, PortBitChange::Set);
 }
 void PpdevPort::ClrPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, [](unsigned char d, unsigned char m) { return static_cast<unsigned char>(d & ~m); });
+    modify(port, bit, PortBitChange::Clear);
 }
 void PpdevPort::NotPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, [](unsigned char d, unsigned char m) { return static_cast<unsigned char>(d ^ m); });
+    modify(port, bit, PortBitChange::Toggle);
 }
 
 }  // namespace vorlath

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/port_bits.h"
+#include "platform/port_bit_change.h"
 
 namespace vorlath {
 
@@ -31,8 +32,9 @@ public:
     void NotPortBit(int32_t port, int32_t bit) override;
 
 private:
-    template <typename Change>
-    void modify(int32_t port, int32_t bit, Change change);
+    // Reads the data register, applies `change` to `bit` and writes it back; touches the
+    // device only when it is open, `port` is its address and the bit is writable.
+    void modify(int32_t port, int32_t bit, PortBitChange change);
 
     std::string devicePath_;
     int32_t address_;
