@@ -34,6 +34,15 @@ void deriveStepSizes(MachineState& state) {
     }
 }
 
+void resetForStartUp(MachineState& state, float scale) {
+    state.start[index(AxisId::X)] = 0.0f;
+    state.start[index(AxisId::Y)] = 0.0f;
+    state.scale = scale;
+    state.stepDelayUs = stepDelayFor(state.settings, state.settings.maxFeedSpeed);
+    deriveStepSizes(state);
+    for (int32_t& steps : state.position) steps = 0;
+}
+
 int32_t stepDelayFor(const PortSettings& settings, int32_t speedMmPerMin) {
     const int32_t pulsesX = settings.axis[index(AxisId::X)].pulsesPerMm;
     if (speedMmPerMin <= 0 || pulsesX <= 0) return kMaxStepDelayUs;

@@ -74,8 +74,18 @@ std::string formatMillimetres(double value);
 // begin with a number gives 0; overflow gives +-infinity. Locale-independent.
 double toNumber(std::string_view text);
 
+// A number stored as float (coordinates, scale, jog distance): a value beyond the float
+// range becomes an infinity of its sign (moves refuse it) instead of an undefined
+// conversion; NaN stays NaN.
+float toStoredFloat(double value);
+
 // Truncates toward zero into the signed 32-bit range by keeping the low 32 bits of the
 // 64-bit truncation (2^32 -> 0); NaN and values beyond the 64-bit range give 0.
 int32_t truncateToInt32(double value);
+
+// The machine record as the controller starts with it once the port settings are loaded:
+// start X/Y 0, the given G-code scale, the step delay of the maximum feed speed, step sizes
+// from the pulses per mm, and every position counter 0.
+void resetForStartUp(MachineState& state, float scale);
 
 }  // namespace vorlath

@@ -68,6 +68,13 @@ double toNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
+float toStoredFloat(double value) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (value > kMax) return std::numeric_limits<float>::infinity();
+    if (value < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
 int32_t truncateToInt32(double value) {
     // Beyond +-2^63 the 64-bit truncation itself is undefined; such values read as 0.
     if (!(std::fabs(value) < 9223372036854775808.0)) return 0;

@@ -2,22 +2,12 @@
 #include "gcode/interpreter.h"
 
 #include <cmath>
-#include <limits>
 
 namespace vorlath {
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-
-// Coordinates are stored as floats; a value beyond the float range becomes an infinity of
-// its sign (executeMove refuses it) instead of an undefined conversion.
-float toStoredFloat(double value) {
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (value > kMax) return std::numeric_limits<float>::infinity();
-    if (value < -kMax) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
-}
 
 // target[axis] = the number after the first `letter` of `word`, when the word has one.
 void readCoordinate(MachineState& state, std::string_view word, char letter, AxisId axis) {

@@ -72,6 +72,14 @@ bool findSettingsSection(SettingsFile& file) {
 
 }  // namespace
 
+int32_t& portSettingsField(PortSettings& settings, int key) {
+    return kKeys[key].field(settings);
+}
+
+int32_t portSettingsField(const PortSettings& settings, int key) {
+    return kKeys[key].field(const_cast<PortSettings&>(settings));
+}
+
 bool loadPortSettings(SettingsFile& file, PortSettings& settings) {
     file.settingsPath = file.programFolder + "/CNC.ini";
     const IniFileRead read = readIniFile(file.settingsPath);

@@ -24,6 +24,12 @@ struct SettingsFile {
 // changed) when the file or the section is missing.
 bool loadPortSettings(SettingsFile& file, PortSettings& settings);
 
+// The field of `settings` that key `key` (0-based, in the section's key order: port,
+// X step/dir/invert/pulses, Y ..., Z ..., feed speed, milling speed) fills.
+// Precondition: 0 <= key < kSettingsKeyCount.
+int32_t& portSettingsField(PortSettings& settings, int key);
+int32_t portSettingsField(const PortSettings& settings, int key);
+
 // Writes the fifteen texts, in key order, as the values of the section. Reports nothing;
 // a failed write leaves the old file as it was.
 void savePortSettings(SettingsFile& file, const std::array<std::string, kSettingsKeyCount>& texts);
