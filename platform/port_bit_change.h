@@ -1,5 +1,5 @@
-// The read-modify-write step shared by the hardware port backends: the data register byte
-// after SetPortBit, ClrPortBit or NotPortBit.
+// The read-modify-write step shared by every port backend: the data register byte after
+// SetPortBit, ClrPortBit or NotPortBit.
 #pragma once
 
 #include <cstdint>

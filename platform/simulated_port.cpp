@@ -1,6 +1,15 @@
 #include "platform/simulated_port.h"
 
+#include <cstddef>
+
 namespace vorlath {
+
+namespace {
+// Addresses a machine writes to: one or two, so registerAt never allocates while stepping.
+constexpr std::size_t kReservedAddresses = 4;
+}  // namespace
+
+SimulatedPort::SimulatedPort() { registers_.reserve(kReservedAddresses); }
 
 SimulatedPort::Register& SimulatedPort::registerAt(int32_t address) {
     for (Register& reg : registers_) {
@@ -23,22 +32,20 @@ void SimulatedPort::write(Register& reg, uint8_t value, int32_t address) {
     if (observer_ != nullptr) observer_->dataChanged(address, value);
 }
 
-void SimulatedPort::SetPortBit(int32_t port, int32_t bit) {
+void SimulatedPort::modify(int32_t port, int32_t bit, PortBitChange change) {
     if (!isWritablePortBit(port, bit)) return;
     Register& reg = registerAt(port);
-    write(reg, static_cast<uint8_t>(reg.value | (1u << bit)), port);
+    write(reg, changedPortByte(reg.value, bit, change), port);
 }
 
+void SimulatedPort::SetPortBit(int32_t port, int32_t bit) { modify(port, bit, PortBitChange::Set); }
+
 void SimulatedPort::ClrPortBit(int32_t port, int32_t bit) {
-    if (!isWritablePortBit(port, bit)) return;
-    Register& reg = registerAt(port);
-    write(reg, static_cast<uint8_t>(reg.value & ~(1u << bit)), port);
+    modify(port, bit, PortBitChange::Clear);
 }
 
 void SimulatedPort::NotPortBit(int32_t port, int32_t bit) {
-    if (!isWritablePortBit(port, bit)) return;
-    Register& reg = registerAt(port);
-    write(reg, static_cast<uint8_t>(reg.value ^ (1u << bit)), port);
+    modify(port, bit, PortBitChange::Toggle);
 }
 
 }  // namespace vorlath

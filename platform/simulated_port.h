@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/port_bits.h"
+#include "platform/port_bit_change.h"
 
 namespace vorlath {
 
@@ -17,6 +18,8 @@ public:
 
 class SimulatedPort final : public ParallelPortBits {
 public:
+    SimulatedPort();
+
     void SetPortBit(int32_t port, int32_t bit) override;
     void ClrPortBit(int32_t port, int32_t bit) override;
     void NotPortBit(int32_t port, int32_t bit) override;
@@ -30,6 +33,7 @@ private:
         uint8_t value;
     };
     Register& registerAt(int32_t address);
+    void modify(int32_t port, int32_t bit, PortBitChange change);
     void write(Register& reg, uint8_t value, int32_t address);
 
     std::vector<Register> registers_;  // a machine uses one or two addresses

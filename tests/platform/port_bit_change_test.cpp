@@ -1,4 +1,4 @@
-// changedPortByte: the byte the ppdev and direct I/O backends write back to the register.
+// changedPortByte: the byte every port backend writes back to the register.
 #include "platform/port_bit_change.h"
 
 #include <gtest/gtest.h>
