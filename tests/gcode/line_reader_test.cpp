@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "gcode/program_lines.h"
+#include "tests/support/temp_files.h"
 
 namespace vorlath {
 namespace {
@@ -18,18 +16,16 @@ namespace {
 using namespace std::string_literals;
 
 std::vector<std::string> readAll(const std::string& content) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("vorlath_line_reader_" + std::to_string(::getpid()) + "_" +
-                       std::to_string(content.size()) + ".txt");
-    std::ofstream(path, std::ios::binary) << content;
+    const test::TempFolder folder("vorlath-line-reader-");
+    const std::string path = folder.file("program.GC");
+    test::writeBytes(path, content);
     LineReader reader;
-    EXPECT_TRUE(reader.open(path.string()));
+    EXPECT_TRUE(reader.open(path));
     std::vector<std::string> lines;
     std::string line;
     while (reader.readLine(line)) lines.push_back(line);
     EXPECT_EQ(line, "");
     EXPECT_FALSE(reader.readLine(line));  // the end stays the end
-    std::filesystem::remove(path);
     return lines;
 }
 
@@ -57,13 +53,12 @@ TEST(LineReader, SplitsAtLineFeedCarriageReturnOrBoth) {
 }
 
 TEST(LineReader, OpensOnlyRegularFiles) {
-    const std::string fifo = (std::filesystem::temp_directory_path() /
-                              ("vorlath-fifo-" + std::to_string(::getpid()))).string();
+    const test::TempFolder folder("vorlath-line-reader-");
+    const std::string fifo = folder.file("fifo.GC");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     LineReader reader;
     EXPECT_FALSE(reader.open(fifo));  // returns at once: nobody ever writes to it
-    std::filesystem::remove(fifo);
-    EXPECT_FALSE(reader.open(std::filesystem::temp_directory_path().string()));
+    EXPECT_FALSE(reader.open(folder.path()));
 }
 
 TEST(LineReader, UnopenedReaderReadsNothing) {

@@ -3,14 +3,12 @@
 #include "gcode/program_runner.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/virtual_counter.h"
 #include "tests/gcode/runner_fakes.h"
+#include "tests/support/temp_files.h"
 
 namespace vorlath {
 namespace {
@@ -37,18 +35,12 @@ protected:
         machine.state.scale = 1.0f;
         machine.state.stepDelayUs = stepDelayFor(p, p.maxFeedSpeed);
         deriveStepSizes(machine.state);
-        // One folder per test and process: other build folders may run these tests too.
-        folder = std::filesystem::temp_directory_path() /
-                 ("vorlath_runner_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
     }
-    ~RunnerTest() override { std::filesystem::remove_all(folder); }
 
     // Writes `content` as a program file and opens it from the menu.
     OpenResult open(const std::string& name, const std::string& content) {
-        const std::string path = (folder / name).string();
-        std::ofstream(path, std::ios::binary) << content;
+        const std::string path = folder.file(name);
+        test::writeBytes(path, content);
         controls.nextChoice = path;
         return openProgramFile(machine, runner, controls, OpenSource::Menu);
     }
@@ -61,7 +53,7 @@ protected:
     Machine machine{port, clock, display, pump};
     ProgramRunner runner;
     FakeControls controls;
-    std::filesystem::path folder;
+    test::TempFolder folder{"vorlath-runner-"};  // one per test, removed after it
 };
 
 TEST_F(RunnerTest, ThreeLineProgramRunsTwiceSecondRunMakesNoMotion) {
@@ -194,8 +186,8 @@ TEST_F(RunnerTest, OpeningANewFileDiscardsOldLinesAndClearsTheCanvas) {
     ASSERT_EQ(runner.programLines.count(), 3);
     const int clearsBefore = controls.canvasClears;
 
-    const std::string pathB = (folder / "b.GC").string();
-    std::ofstream(pathB, std::ios::binary) << "G0 Y3\r\nM2\r\n";
+    const std::string pathB = folder.file("b.GC");
+    test::writeBytes(pathB, "G0 Y3\r\nM2\r\n");
     controls.nextChoice = pathB;
     EXPECT_EQ(openProgramFile(machine, runner, controls, OpenSource::Toolbar), OpenResult::Opened);
     EXPECT_EQ(runner.programLines.count(), 0);
@@ -211,7 +203,7 @@ TEST_F(RunnerTest, OpeningANewFileDiscardsOldLinesAndClearsTheCanvas) {
 
 TEST_F(RunnerTest, MenuCaptionHasTwoSpaces) {
     open("m.GC", "M2\r\n");
-    EXPECT_EQ(controls.caption, "VorlathV1.0  - " + (folder / "m.GC").string());
+    EXPECT_EQ(controls.caption, "VorlathV1.0  - " + folder.file("m.GC"));
 }
 
 TEST_F(RunnerTest, CancelledOpenChangesNothing) {
@@ -229,7 +221,7 @@ TEST_F(RunnerTest, CancelledOpenChangesNothing) {
 }
 
 TEST_F(RunnerTest, FileThatCannotBeOpenedKeepsItsNameAndRunsNothing) {
-    controls.nextChoice = (folder / "missing.GC").string();
+    controls.nextChoice = folder.file("missing.GC");
     EXPECT_EQ(openProgramFile(machine, runner, controls, OpenSource::Menu), OpenResult::OpenFailed);
     EXPECT_EQ(controls.fileName, *controls.nextChoice);
     EXPECT_EQ(machine.state.lineNumber, 1);
