@@ -24,15 +24,6 @@ bool directionLevel(AxisId axis, int direction, int32_t invert) {
     return direction > 0 ? positiveLevel : !positiveLevel;
 }
 
-namespace {
-
-int32_t bitOfPinChecked(int32_t pin) {
-    // pin - 2 without signed overflow; far-off pins give a bit the backends ignore.
-    return pin < INT32_MIN + 2 ? -1 : bitOfPin(pin);
-}
-
-}  // namespace
-
 void stepAxis(Machine& machine, AxisId axis, int direction) {
     MachineState& state = machine.state;
     const int a = index(axis);
@@ -45,8 +36,8 @@ void stepAxis(Machine& machine, AxisId axis, int direction) {
 
     const AxisSettings& wiring = state.settings.axis[a];
     const int32_t port = state.settings.portAddress;
-    const int32_t stepBit = bitOfPinChecked(wiring.stepPin);
-    const int32_t dirBit = bitOfPinChecked(wiring.dirPin);
+    const int32_t stepBit = bitOfPin(wiring.stepPin);
+    const int32_t dirBit = bitOfPin(wiring.dirPin);
 
     // Direction first, then the step line goes low: the driver sees a settled direction
     // for a whole half-period before the rising edge.

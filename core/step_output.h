@@ -12,8 +12,8 @@ namespace vorlath {
 void delayMicroseconds(MonotonicCounter& counter, int64_t us);
 
 // Bit number of a DB-25 data pin: pin 2 is D0 ... pin 9 is D7; other pins give bits that
-// the port backends ignore.
-constexpr int32_t bitOfPin(int32_t pin) { return pin - 2; }
+// the port backends ignore (pins within 2 of INT32_MIN give -1: pin - 2 would overflow).
+constexpr int32_t bitOfPin(int32_t pin) { return pin < INT32_MIN + 2 ? -1 : pin - 2; }
 
 // The direction level for a step of `axis` toward `direction` (+1 or -1): true drives the
 // line high. X has the opposite sense to Y and Z; only invert == 1 inverts.

@@ -25,6 +25,7 @@
 #include <variant>
 
 #include "core/move.h"
+#include "core/step_output.h"
 #include "fuzz/fuzz_settings.h"
 #include "fuzz/fuzz_support.h"
 #include "gcode/program_runner.h"
@@ -146,8 +147,6 @@ float storedScale(const char* text) {
     return static_cast<float>(value);
 }
 
-int32_t checkedBit(int32_t pin) { return pin < INT32_MIN + 2 ? -1 : pin - 2; }
-
 bool sameFloat(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 // True when every step and direction pin is a data line and no two share one.
@@ -228,7 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const auto i = static_cast<std::size_t>(a);
         FUZZ_CHECK(sim.position[i] == s.position[a]);
         FUZZ_CHECK(sameFloat(sim.target[i], s.target[a]));
-        const int32_t bit = checkedBit(s.settings.axis[a].stepPin);
+        const int32_t bit = bitOfPin(s.settings.axis[a].stepPin);
         FUZZ_CHECK(sim.steps[i] ==
                    (bit >= 0 && bit <= 7 ? port.rising[static_cast<std::size_t>(bit)] : 0));
     }

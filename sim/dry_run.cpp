@@ -131,8 +131,7 @@ void fillReport(const Machine& machine, const SimControls& controls, const StepE
         report.position[i] = s.position[a];
         report.target[i] = s.target[a];
         report.readouts[i] = controls.readouts[i];
-        const int32_t pin = s.settings.axis[a].stepPin;  // below 2: no data line, no overflow
-        report.steps[i] = edges.risingEdges(pin < 2 ? -1 : bitOfPin(pin));
+        report.steps[i] = edges.risingEdges(bitOfPin(s.settings.axis[a].stepPin));
     }
     report.stepDelayUs = s.stepDelayUs;
 }
