@@ -24,13 +24,13 @@ void ProgramLines::append(std::string_view line) {
     if (count_ >= kMaxLines) return;
     // Offsets inside a block are 32-bit: a line of 4 GiB or more is cut there.
     const std::size_t length = std::min<std::size_t>(line.size(), UINT32_MAX);
-    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < length) {
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used() < length) {
         startBlock(length);
     }
     Block& block = blocks_.back();
-    if (length > 0) std::memcpy(block.text.get() + block.used, line.data(), length);
-    block.used += length;
-    block.ends.push_back(static_cast<uint32_t>(block.used));
+    const std::size_t start = block.used();
+    if (length > 0) std::memcpy(block.text.get() + start, line.data(), length);
+    block.ends.push_back(static_cast<uint32_t>(start + length));
     ++count_;
 }
 
