@@ -1,13 +1,12 @@
 // Reading whole INI files from disk and writing them back atomically.
 #include "platform/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace vorlath {
 
@@ -15,16 +14,10 @@ namespace {
 
 // Reads the whole file; false (with errno kept) when it cannot be opened or read. Only a
 // regular file is read: a FIFO or a device at the path would block or never end, so it is
-// opened without blocking and refused.
+// refused (errno EINVAL, see regular_file.h).
 bool readAll(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = openRegularFileForReading(path);
     if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return false;
-    }
     char buffer[4096];
     bool ok = true;
     for (;;) {

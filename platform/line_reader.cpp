@@ -1,9 +1,9 @@
 // Line-by-line reading of program files over a 64 KiB buffer.
 #include "platform/line_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/regular_file.h"
 
 namespace vorlath {
 
@@ -13,14 +13,9 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 
 bool LineReader::open(const std::string& path) {
     close();
-    // Non-blocking open: opening a FIFO for reading would otherwise wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Only a regular file, opened without blocking: a FIFO would wait for a writer.
+    const int fd = openRegularFileForReading(path);
     if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     file_ = ::fdopen(fd, "rb");
     if (file_ == nullptr) ::close(fd);
     return file_ != nullptr;
