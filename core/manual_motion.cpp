@@ -53,7 +53,9 @@ bool readoutToStart(std::string_view text, double divisor, float& start) {
 
 }  // namespace
 
-float jogDistanceFromText(std::string_view text) { return static_cast<float>(toNumber(text)); }
+// Beyond the float range the distance is an infinity of its sign: jogStepCount refuses
+// +infinity and moves nothing for -infinity.
+float jogDistanceFromText(std::string_view text) { return toStoredFloat(toNumber(text)); }
 
 JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistance) {
     if (machine.flags.jogRunning) return JogResult::RefusedBusy;

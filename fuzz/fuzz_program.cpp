@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
@@ -137,16 +136,6 @@ private:
     }
 };
 
-// The scale as the window stores its box: toNumber, beyond the float range an infinity.
-float storedScale(const char* text) {
-    const double value = toNumber(text);
-    if (std::fabs(value) > std::numeric_limits<float>::max()) {
-        return value > 0 ? std::numeric_limits<float>::infinity()
-                         : -std::numeric_limits<float>::infinity();
-    }
-    return static_cast<float>(value);
-}
-
 bool sameFloat(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 // True when every step and direction pin is a data line and no two share one.
@@ -170,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int starts = provider.ConsumeIntegralInRange<int>(1, 3);
     const std::string program = provider.ConsumeRemainingBytesAsString();
 
-    // Start-up: settings, start X/Y 0, scale, delay from the feed speed, step sizes.
+    // Start-up: the settings, then the controller's reset with the scale box's value.
     SettingsFile settingsFile;
     settingsFile.programFolder = settingsFolder(settingsRow);
     PortSettings settings;
@@ -183,9 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     pump.machine = &machine;
     MachineState& s = machine.state;
     s.settings = settings;
-    s.scale = storedScale(scaleText);
-    s.stepDelayUs = stepDelayFor(s.settings, s.settings.maxFeedSpeed);
-    deriveStepSizes(s);
+    resetForStartUp(s, toStoredFloat(toNumber(scaleText)));
 
     Controls controls;
     controls.program = fuzz::scratchFolder() + "/program.GC";

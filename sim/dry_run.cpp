@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <memory>
 
 #include "core/machine.h"
@@ -26,13 +25,6 @@ namespace vorlath {
 namespace {
 
 namespace fs = std::filesystem;
-
-float toStoredFloat(double value) {
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (value > kMax) return std::numeric_limits<float>::infinity();
-    if (value < -kMax) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
-}
 
 // SettingsFile always reads "CNC.ini" in its folder; a settings file of another name is
 // read through a private copy under that name, removed again with this object.
@@ -79,12 +71,7 @@ std::string initialise(MachineState& state, const SimOptions& options,
     if (!loadPortSettings(file, state.settings)) {
         return "no port settings section in " + settingsPath.string();
     }
-    state.start[index(AxisId::X)] = 0.0f;
-    state.start[index(AxisId::Y)] = 0.0f;
-    state.scale = toStoredFloat(toNumber(options.scaleText));
-    state.stepDelayUs = stepDelayFor(state.settings, state.settings.maxFeedSpeed);
-    deriveStepSizes(state);
-    for (int32_t& p : state.position) p = 0;
+    resetForStartUp(state, toStoredFloat(toNumber(options.scaleText)));
     return {};
 }
 
