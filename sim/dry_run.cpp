@@ -11,7 +11,6 @@
 #include "core/step_output.h"
 #include "gcode/program_runner.h"
 #include "platform/ini_file.h"
-#include "platform/line_reader.h"
 #include "platform/monotonic_clock.h"
 #include "platform/simulated_port.h"
 #include "platform/vcd_recorder.h"
@@ -75,11 +74,14 @@ std::string initialise(MachineState& state, const SimOptions& options,
     return {};
 }
 
-// Opened the way the runner opens it: only a readable regular file passes, and a FIFO or
-// device never blocks the check.
-std::string checkReadable(const std::string& path) {
-    LineReader reader;
-    if (!reader.open(path)) return "cannot read program " + path;
+// Menu Open with the program as the dialog's choice. Only a readable regular file opens;
+// a FIFO or device never blocks. Empty, or a message.
+std::string openProgram(Machine& machine, ProgramRunner& runner, SimControls& controls,
+                        const std::string& path) {
+    controls.programToOpen = path;
+    if (openProgramFile(machine, runner, controls, OpenSource::Menu) != OpenResult::Opened) {
+        return "cannot read program " + path;
+    }
     return {};
 }
 
@@ -91,12 +93,10 @@ std::string checkWritable(const std::string& path) {
     return {};
 }
 
-void pressStartAndEnter(Machine& machine, SimControls& controls, const SimOptions& options,
-                        DryRunReport& report) {
-    ProgramRunner runner;
+// Start `starts` times on the program opened before (if any), then Enter on each entry.
+void pressStartAndEnter(Machine& machine, ProgramRunner& runner, SimControls& controls,
+                        const SimOptions& options, DryRunReport& report) {
     if (options.programPath) {
-        controls.programToOpen = *options.programPath;
-        openProgramFile(machine, runner, controls, OpenSource::Menu);
         for (int32_t i = 0; i < options.starts; ++i) {
             report.linesRun += runProgram(machine, runner, controls).linesRun;
         }
@@ -139,8 +139,12 @@ std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
     if (std::string error = initialise(machine.state, options, executableFolder); !error.empty()) {
         return error;
     }
+    ProgramRunner runner;
     if (options.programPath) {
-        if (std::string error = checkReadable(*options.programPath); !error.empty()) return error;
+        if (std::string error = openProgram(machine, runner, controls, *options.programPath);
+            !error.empty()) {
+            return error;
+        }
     }
     if (options.tracePath) {
         if (std::string error = checkWritable(*options.tracePath); !error.empty()) return error;
@@ -154,7 +158,7 @@ std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
 
     DryRunReport report;
     const int64_t startCount = clock.count();
-    pressStartAndEnter(machine, controls, options, report);
+    pressStartAndEnter(machine, runner, controls, options, report);
     const double ticks = static_cast<double>(clock.count() - startCount);
     report.elapsedUs = static_cast<int64_t>(ticks * 1e6 / static_cast<double>(clock.frequency()));
     port.setObserver(nullptr);
