@@ -31,8 +31,7 @@ namespace {
 
 constexpr const char* kEntryTip = "此处可以直接输入G代码，按回车键即运行";
 constexpr const char* kStartTip = "按此键即运行G代码";
-constexpr const char* kZeroText = "0.0000";
-constexpr const char* kZoomStartText = "显示比例:10%";
+constexpr float kStartDisplayRatio = 0.1f;  // the view starts at 10 %
 
 // The window's jog keys and their codes for the keyboard device.
 std::optional<JogKey> jogKeyOf(int qtKey) {
@@ -151,22 +150,19 @@ void MainWindow::initialiseState() {
     MachineState& s = machine_.state;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));  // 1
     loadPortSettings(services_.settingsFile, s.settings);                     // 2
-    s.start[index(AxisId::X)] = 0.0f;                                         // 3
-    s.start[index(AxisId::Y)] = 0.0f;
-    for (AxisId axis : {AxisId::X, AxisId::Y, AxisId::Z}) {  // 4
-        readouts_->setText(axis, kZeroText);
-    }
-    readouts_->flush();
-    zoomLabel_->setText(QString::fromUtf8(kZoomStartText));             // 5
-    s.scale = 1.0f;                                                     // 6
-    view_->state().displayRatio = 0.1f;                                 // 7
-    s.stepDelayUs = stepDelayFor(s.settings, s.settings.maxFeedSpeed);  // 8
-    scaleBox_->setText(QStringLiteral("1"));                            // 9
-    jogDistanceBox_->setCurrentText(QStringLiteral("0.01"));            // 10
+    // 3, 6, 8, 11, 12: start X/Y 0, scale 1, step delay, step sizes, positions 0. The
+    // window-only steps 4, 5, 7, 9 and 10 neither read nor change these fields (9 sets the
+    // scale box to "1", which writes scale 1 again), so they run here at once.
+    resetForStartUp(s, 1.0f);
+    onZeroReadouts();                                                  // 4
+    zoomLabel_->setText(zoomLabelText(kStartDisplayRatio));            // 5
+    view_->state().displayRatio = kStartDisplayRatio;                  // 7
+    scaleBox_->setText(QStringLiteral("1"));                           // 9
+    const std::string_view startDistance = kJogDistanceItems.front();  // 10: "0.01"
+    jogDistanceBox_->setCurrentText(
+        QString::fromUtf8(startDistance.data(), qsizetype(startDistance.size())));
     onJogDistanceChosen();
-    deriveStepSizes(s);                           // 11
-    for (int32_t& steps : s.position) steps = 0;  // 12
-    ToolpathViewState& v = view_->state();        // 13: from the canvas's current size
+    ToolpathViewState& v = view_->state();  // 13: from the canvas's current size
     v.viewOriginX = truncateToInt32(canvas_->width() / 2.0);
     v.viewOriginY = truncateToInt32(canvas_->height() / 2.0);
     v.crosshairX = 0;  // 14
@@ -182,8 +178,7 @@ void MainWindow::onMainWindowActivated() {
 
 void MainWindow::onScaleChanged() {
     const QByteArray text = scaleBox_->text().toUtf8();
-    machine_.state.scale =
-        static_cast<float>(toNumber(std::string_view(text.constData(), text.size())));
+    machine_.state.scale = toStoredFloat(toNumber(std::string_view(text.constData(), text.size())));
 }
 
 void MainWindow::onToolbarButton(int index) {
