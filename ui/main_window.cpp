@@ -73,7 +73,9 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     runnerControls_ = std::make_unique<WindowRunnerControls>(*this);
     connectControls();
     services_.display.attach(view_.get(), zIndicator_.get(), readouts_.get());
-    qApp->installEventFilter(this);  // the jog keys, whichever control has the focus
+    // The jog keys, whichever control has the focus, and the client area's Resize (which
+    // runs layoutMainWindow); one filter on the application sees both, so client_ needs none.
+    qApp->installEventFilter(this);
     move(50, 50);
     resizeClientArea(QSize(kClientFormWidth, kClientFormHeight));
 }
@@ -245,7 +247,10 @@ void MainWindow::pollKeyboard() {
     runMotion([this] {
         pollKeyboardJog(machine_, keys_, keyboardSwitch_->isChecked(), jogDistance_,
                         [this](int32_t periodMs) {
-                            keyboardTimer_.setInterval(periodMs);
+                            // setInterval re-registers a running timer: only on a change.
+                            if (keyboardTimer_.interval() != periodMs) {
+                                keyboardTimer_.setInterval(periodMs);
+                            }
                             if (!keyboardTimer_.isActive()) keyboardTimer_.start();
                         });
     });

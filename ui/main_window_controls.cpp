@@ -76,7 +76,6 @@ void MainWindow::buildClientArea() {
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("clientArea"));
     setCentralWidget(client_);
-    client_->installEventFilter(this);  // its Resize runs layoutMainWindow
 
     buildToolbar();
     supportButton_ = button(client_, "按钮9", "支持作者", {208, 8, 88, 24});
