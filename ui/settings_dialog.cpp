@@ -207,14 +207,10 @@ std::array<std::string, kSettingsKeyCount> SettingsDialog::savedTexts() const {
 }
 
 void SettingsDialog::showLoadedValues() {
-    const int32_t values[kSettingsKeyCount] = {
-        settings_.portAddress,         settings_.axis[0].stepPin,     settings_.axis[0].dirPin,
-        settings_.axis[0].invert,      settings_.axis[0].pulsesPerMm, settings_.axis[1].stepPin,
-        settings_.axis[1].dirPin,      settings_.axis[1].invert,      settings_.axis[1].pulsesPerMm,
-        settings_.axis[2].stepPin,     settings_.axis[2].dirPin,      settings_.axis[2].invert,
-        settings_.axis[2].pulsesPerMm, settings_.maxFeedSpeed,        settings_.maxMillingSpeed,
-    };
-    for (int i = 0; i < kSettingsKeyCount; ++i) setFieldText(i, QString::number(values[i]));
+    const PortSettings& loaded = settings_;
+    for (int i = 0; i < kSettingsKeyCount; ++i) {
+        setFieldText(i, QString::number(portSettingsField(loaded, i)));
+    }
 }
 
 void SettingsDialog::showPortSettings() {
