@@ -1,7 +1,6 @@
 // vorlath-sim's run: the controller's start-up, Open, Start and Enter on a simulated port.
 #include "sim/dry_run.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,6 @@
 //
 // Runs what the controller would run (same core, same runner) and prints one JSON object
 // on stdout. Bad input gets one line on stderr and exit status 2.
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
