@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/settings_keys_gbk.h"
+
 namespace vorlath {
 namespace {
 
 // "端口设置" and "X步进" in GBK and in UTF-8, and a GBK character whose second byte is ']'.
-const std::string kSectionGbk = "\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3";
+const std::string kSectionGbk{test::kSectionGbk};
 const std::string kSectionUtf8 = "\xE7\xAB\xAF\xE5\x8F\xA3\xE8\xAE\xBE\xE7\xBD\xAE";
-const std::string kKeyGbk = "X\xB2\xBD\xBD\xF8";
+const std::string kKeyGbk{test::kKeysGbk[1]};
 const std::string kKeyUtf8 = "X\xE6\xAD\xA5\xE8\xBF\x9B";
 const std::string kBracketTrail = "\xB0\x5D";  // 癩: B0 5D
 const std::string kBom = "\xEF\xBB\xBF";

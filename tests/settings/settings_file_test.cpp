@@ -12,47 +12,22 @@
 
 #include "platform/atomic_file.h"
 #include "tests/settings/test_files.h"
+#include "tests/support/settings_fields.h"
+#include "tests/support/settings_keys_gbk.h"
 
 namespace vorlath {
 namespace {
 
+using test::CncFolder;
+using test::Fields;
+using test::fieldsOf;
 using test::fixturePath;
+using test::kBefore;
 using test::readBytes;
+using test::settingsOf;
 using test::TempFolder;
 using test::writeBytes;
 
-const std::string kSectionGbk = "\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3";  // 端口设置
-
-// The fields in key order: port, X step/dir/invert/pulses, Y ..., Z ..., feed, milling.
-using Fields = std::array<int32_t, kSettingsKeyCount>;
-
-PortSettings settingsOf(const Fields& f) {
-    PortSettings s;
-    s.portAddress = f[0];
-    for (int a = 0; a < kAxisCount; ++a) {
-        s.axis[a] = {f[1 + 4 * a], f[2 + 4 * a], f[3 + 4 * a], f[4 + 4 * a]};
-    }
-    s.maxFeedSpeed = f[13];
-    s.maxMillingSpeed = f[14];
-    return s;
-}
-
-Fields fieldsOf(const PortSettings& s) {
-    Fields f{};
-    f[0] = s.portAddress;
-    for (int a = 0; a < kAxisCount; ++a) {
-        f[1 + 4 * a] = s.axis[a].stepPin;
-        f[2 + 4 * a] = s.axis[a].dirPin;
-        f[3 + 4 * a] = s.axis[a].invert;
-        f[4 + 4 * a] = s.axis[a].pulsesPerMm;
-    }
-    f[13] = s.maxFeedSpeed;
-    f[14] = s.maxMillingSpeed;
-    return f;
-}
-
-// What the settings hold before a load, so an untouched field shows.
-const Fields kBefore = {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12, -13, -14, -15};
 const Fields kDistinct = {888, 2, 3, 1, 401, 4, 5, 0, 402, 6, 7, 1, 403, 600, 300};
 
 std::array<std::string, kSettingsKeyCount> textsOf(const Fields& f) {
@@ -61,18 +36,10 @@ std::array<std::string, kSettingsKeyCount> textsOf(const Fields& f) {
     return texts;
 }
 
-// A folder holding a copy of one fixture as CNC.ini, and the SettingsFile pointing at it.
-struct CncFolder {
-    TempFolder folder;
-    SettingsFile file;
-    PortSettings settings = settingsOf(kBefore);
-    explicit CncFolder(const std::string& source = "") {
-        file.programFolder = folder.path();
-        if (!source.empty()) writeBytes(path(), readBytes(source));
-    }
-    std::string path() const { return folder.file("CNC.ini"); }
-    bool load() { return loadPortSettings(file, settings); }
-};
+// The bytes of a fixture, or of the file at an absolute path.
+std::string fixture(const std::string& name) {
+    return readBytes(name[0] == '/' ? name : fixturePath(name));
+}
 
 struct LoadCase {
     const char* fixture;
@@ -84,8 +51,7 @@ void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.fixture; }
 class LoadFixture : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadFixture, LoadsTheFifteenKeysIntoTheirFields) {
-    CncFolder setup(GetParam().fixture[0] == '/' ? GetParam().fixture
-                                                 : fixturePath(GetParam().fixture));
+    CncFolder setup(fixture(GetParam().fixture));
     ASSERT_TRUE(setup.load());
     EXPECT_EQ(fieldsOf(setup.settings), GetParam().expected);
     EXPECT_EQ(setup.file.settingsPath, setup.folder.path() + "/CNC.ini");
@@ -107,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadPortSettings, WithoutTheSectionReturnsFalseAndChangesNoField) {
     // The fifteen keys under "Port", "[ 端口设置]", "[端口设置 ]" and "[端口]".
-    CncFolder setup(fixturePath("wrong_section.ini"));
+    CncFolder setup(fixture("wrong_section.ini"));
     EXPECT_FALSE(setup.load());
     EXPECT_EQ(fieldsOf(setup.settings), kBefore);
     EXPECT_EQ(setup.file.sectionNames.size(), 4u);
@@ -121,16 +87,17 @@ TEST(LoadPortSettings, WithoutTheSectionReturnsFalseAndChangesNoField) {
 }
 
 TEST(LoadPortSettings, FindsTheSectionAmongOthersAndRecordsWhere) {
-    CncFolder setup(fixturePath("other_sections.ini"));
+    CncFolder setup(fixture("other_sections.ini"));
     ASSERT_TRUE(setup.load());
-    EXPECT_EQ(setup.file.sectionNames, (std::vector<std::string>{"Machine", kSectionGbk, "View"}));
+    EXPECT_EQ(setup.file.sectionNames,
+              (std::vector<std::string>{"Machine", std::string(test::kSectionGbk), "View"}));
     EXPECT_EQ(setup.file.sectionIndex, 2);
     EXPECT_EQ(setup.settings.portAddress, 888);
     EXPECT_EQ(setup.settings.axis[0].pulsesPerMm, 0);  // only the [View] section has it
 }
 
 TEST(LoadPortSettings, MissingFileReturnsFalseAndKeepsTheLastListing) {
-    CncFolder setup(fixturePath("other_sections.ini"));
+    CncFolder setup(fixture("other_sections.ini"));
     ASSERT_TRUE(setup.load());
     const std::vector<std::string> names = setup.file.sectionNames;
 
@@ -144,12 +111,25 @@ TEST(LoadPortSettings, MissingFileReturnsFalseAndKeepsTheLastListing) {
 }
 
 TEST(LoadPortSettings, TwoLoadsOfTheSameFileGiveTheSameSettings) {
-    CncFolder setup(fixturePath("gbk_crlf.ini"));
+    CncFolder setup(fixture("gbk_crlf.ini"));
     ASSERT_TRUE(setup.load());
     const Fields first = fieldsOf(setup.settings);
     setup.settings = settingsOf(kBefore);
     ASSERT_TRUE(setup.load());
     EXPECT_EQ(fieldsOf(setup.settings), first);
+}
+
+// The accessor by key number agrees with the field list the tests write out by hand.
+TEST(PortSettingsField, ReadsAndWritesTheFieldOfEachKeyInKeyOrder) {
+    const PortSettings before = settingsOf(kBefore);  // fifteen different values
+    PortSettings written;
+    Fields expected{};
+    for (int key = 0; key < kSettingsKeyCount; ++key) {
+        EXPECT_EQ(portSettingsField(before, key), kBefore[static_cast<std::size_t>(key)]) << key;
+        portSettingsField(written, key) = 100 + key;
+        expected[static_cast<std::size_t>(key)] = 100 + key;
+    }
+    EXPECT_EQ(fieldsOf(written), expected);
 }
 
 TEST(SavePortSettings, IntoAnEmptyFolderWritesTheSectionInKeyOrderInGbkCrlf) {
@@ -161,7 +141,7 @@ TEST(SavePortSettings, IntoAnEmptyFolderWritesTheSectionInKeyOrderInGbkCrlf) {
 }
 
 TEST(SavePortSettings, FifteenEmptyTextsLoadAsZeros) {
-    CncFolder setup(fixturePath("gbk_crlf.ini"));
+    CncFolder setup(fixture("gbk_crlf.ini"));
     ASSERT_TRUE(setup.load());
     savePortSettings(setup.file, {});
     const std::string bytes = readBytes(setup.path());
@@ -183,7 +163,7 @@ class SaveKeepsTheRest : public testing::TestWithParam<const char*> {};
 
 TEST_P(SaveKeepsTheRest, ByteForByte) {
     const std::string name = GetParam();
-    CncFolder setup(fixturePath(name + ".ini"));
+    CncFolder setup(fixture(name + ".ini"));
     ASSERT_TRUE(setup.load());
     Fields texts{};
     for (int i = 0; i < kSettingsKeyCount; ++i) texts[static_cast<std::size_t>(i)] = 100 + i;
@@ -196,21 +176,21 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveKeepsTheRest,
                          testing::Values("other_sections", "utf8", "utf8_bom"));
 
 TEST(SavePortSettings, ALineBreakInATextCannotBreakTheFile) {
-    CncFolder setup(fixturePath("gbk_crlf.ini"));
+    CncFolder setup(fixture("gbk_crlf.ini"));
     ASSERT_TRUE(setup.load());
     std::array<std::string, kSettingsKeyCount> texts = textsOf(kDistinct);
     texts[0] = "999\r\n[Evil]\r\nX=1";
     savePortSettings(setup.file, texts);
     // The breaks became blanks: one line "999  [Evil]  X=1", which reads as 999.
     ASSERT_TRUE(setup.load());
-    EXPECT_EQ(setup.file.sectionNames, std::vector<std::string>{kSectionGbk});
+    EXPECT_EQ(setup.file.sectionNames, std::vector<std::string>{std::string(test::kSectionGbk)});
     Fields expected = kDistinct;
     expected[0] = 999;
     EXPECT_EQ(fieldsOf(setup.settings), expected);
 }
 
 TEST(SavePortSettings, AFailedSaveKeepsTheOldFileAndReportsNothing) {
-    CncFolder setup(fixturePath("other_sections.ini"));
+    CncFolder setup(fixture("other_sections.ini"));
     ASSERT_TRUE(setup.load());
     const std::string old = readBytes(setup.path());
 
@@ -227,7 +207,7 @@ TEST(SavePortSettings, AFailedSaveKeepsTheOldFileAndReportsNothing) {
 }
 
 TEST(SavePortSettings, AReadOnlyFolderKeepsTheOldFile) {
-    CncFolder setup(fixturePath("gbk_crlf.ini"));
+    CncFolder setup(fixture("gbk_crlf.ini"));
     ASSERT_TRUE(setup.load());
     const std::string old = readBytes(setup.path());
     ::chmod(setup.folder.path().c_str(), 0555);

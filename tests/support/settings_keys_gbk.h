@@ -1,8 +1,10 @@
 // The GBK bytes of CNC.ini's port section and its fifteen keys, as the tests and fuzz
-// targets write them into files of their own (the settings reader finds them by these bytes).
+// targets write them into files of their own (the settings reader finds them by these bytes),
+// and the lines and whole files the tests build from them.
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "settings/settings_file.h"
@@ -31,5 +33,31 @@ inline constexpr std::array<std::string_view, kSettingsKeyCount> kKeysGbk = {
     "\xD7\xEE\xB4\xF3\xBD\xF8\xB8\xF8\xCB\xD9\xB6\xC8",  // 最大进给速度
     "\xD7\xEE\xB4\xF3\xCF\xB3\xCF\xF7\xCB\xD9\xB6\xC8",  // 最大铣削速度
 };
+
+// The fifteen value texts of the section, in key order.
+using SettingsTexts = std::array<std::string, kSettingsKeyCount>;
+
+// "[端口设置]" and `lineBreak`.
+inline std::string sectionHeader(std::string_view lineBreak = "\r\n") {
+    std::string line = "[";
+    line.append(kSectionGbk).append("]").append(lineBreak);
+    return line;
+}
+
+// "key=value" of key number `key` (0-based, key order) and `lineBreak`.
+inline std::string itemLine(int key, std::string_view value, std::string_view lineBreak = "\r\n") {
+    std::string line(kKeysGbk[static_cast<std::size_t>(key)]);
+    line.append("=").append(value).append(lineBreak);
+    return line;
+}
+
+// A CNC.ini holding the section and one item per key, `lineBreak` after every line.
+inline std::string cncIni(const SettingsTexts& values, std::string_view lineBreak = "\r\n") {
+    std::string text = sectionHeader(lineBreak);
+    for (int key = 0; key < kSettingsKeyCount; ++key) {
+        text += itemLine(key, values[static_cast<std::size_t>(key)], lineBreak);
+    }
+    return text;
+}
 
 }  // namespace vorlath::test
