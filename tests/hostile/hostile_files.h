@@ -1,5 +1,6 @@
 // Helpers of the hostile-input tests: scratch folders, whole files, CNC.ini texts built
-// from the GBK key names, and vorlath-sim run as a child process with a deadline.
+// from the GBK key names, filler bytes, and vorlath-sim run as a child process with a
+// deadline.
 #pragma once
 
 #include <fcntl.h>
@@ -23,7 +24,11 @@
 
 namespace vorlath::hostile {
 
+using test::cncIni;
+using test::itemLine;
 using test::readBytes;
+using test::sectionHeader;
+using test::SettingsTexts;
 using test::writeBytes;
 
 // A scratch folder named vorlath-hostile-XXXXXX, removed with everything in it.
@@ -54,28 +59,24 @@ struct Content {
     std::string tail;
 };
 
-// "端口设置" and the fifteen keys in GBK, in key order (port; X step, dir, invert, pulses;
-// Y ...; Z ...; feed speed; milling speed), as strings for building file texts.
-inline const std::string kSection{test::kSectionGbk};
-inline const std::array<std::string, 15> kKeys = [] {
-    std::array<std::string, 15> keys;
-    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = test::kKeysGbk[i];
-    return keys;
-}();
-
-using SettingsTexts = std::array<std::string, 15>;
-
 // The sample machine: port 888, pins 2..7, invert 0, 400 pulses per mm, speeds 600/300.
 inline const SettingsTexts kSampleTexts = {"888", "2", "3", "0", "400", "4",   "5",  "0",
                                            "400", "6", "7", "0", "400", "600", "300"};
 
-// A CNC.ini holding the section and one item per key, `lineBreak` after every line.
-inline std::string cncIni(const SettingsTexts& values, std::string_view lineBreak = "\r\n") {
-    std::string text = "[" + kSection + "]" + std::string(lineBreak);
-    for (std::size_t i = 0; i < kKeys.size(); ++i) {
-        text += kKeys[i] + "=" + values[i] + std::string(lineBreak);
+// 10 MB: a line no editor would make, far beyond any buffer of a reader.
+inline constexpr std::size_t kHugeLine = 10 * 1024 * 1024;
+
+// The bytes 0..255 without those of `excluded`, `repeats` times over.
+inline std::string bytesWithout(std::string_view excluded, int repeats) {
+    std::string bytes;
+    for (int r = 0; r < repeats; ++r) {
+        for (int b = 0; b < 256; ++b) {
+            if (excluded.find(static_cast<char>(b)) == std::string_view::npos) {
+                bytes += static_cast<char>(b);
+            }
+        }
     }
-    return text;
+    return bytes;
 }
 
 // What a child process did: its exit status, or that a signal or the deadline ended it.

@@ -15,63 +15,19 @@
 #include "platform/atomic_file.h"
 #include "settings/settings_file.h"
 #include "tests/hostile/hostile_files.h"
+#include "tests/support/settings_fields.h"
 
 namespace vorlath::hostile {
 namespace {
 
-using Fields = std::array<int32_t, 15>;
-
-Fields fieldsOf(const PortSettings& s) {
-    Fields f{};
-    f[0] = s.portAddress;
-    for (int a = 0; a < 3; ++a) {
-        f[static_cast<std::size_t>(1 + 4 * a)] = s.axis[a].stepPin;
-        f[static_cast<std::size_t>(2 + 4 * a)] = s.axis[a].dirPin;
-        f[static_cast<std::size_t>(3 + 4 * a)] = s.axis[a].invert;
-        f[static_cast<std::size_t>(4 + 4 * a)] = s.axis[a].pulsesPerMm;
-    }
-    f[13] = s.maxFeedSpeed;
-    f[14] = s.maxMillingSpeed;
-    return f;
-}
-
-PortSettings settingsOf(const Fields& f) {
-    PortSettings s;
-    s.portAddress = f[0];
-    for (int a = 0; a < 3; ++a) {
-        const auto i = static_cast<std::size_t>(4 * a);
-        s.axis[a] = AxisSettings{f[i + 1], f[i + 2], f[i + 3], f[i + 4]};
-    }
-    s.maxFeedSpeed = f[13];
-    s.maxMillingSpeed = f[14];
-    return s;
-}
+using test::CncFolder;
+using test::Fields;
+using test::fieldsOf;
+using test::kBefore;
+using test::settingsOf;
 
 constexpr Fields kSampleFields = {888, 2, 3, 0, 400, 4, 5, 0, 400, 6, 7, 0, 400, 600, 300};
 constexpr Fields kZero{};
-// What the settings hold before a load, so that an untouched field shows.
-constexpr Fields kBefore = {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12, -13, -14, -15};
-
-constexpr std::size_t kHugeLine = 10 * 1024 * 1024;
-
-// A folder with CNC.ini and the SettingsFile that points at it.
-struct CncFolder {
-    TempFolder folder;
-    SettingsFile file;
-    explicit CncFolder(std::string_view bytes) {
-        file.programFolder = folder.path();
-        writeBytes(path(), bytes);
-    }
-    std::string path() const { return folder.file("CNC.ini"); }
-    std::optional<Fields> load() {
-        PortSettings s = settingsOf(kBefore);
-        if (!loadPortSettings(file, s)) {
-            EXPECT_EQ(fieldsOf(s), kBefore) << "a failed load changed a field";
-            return std::nullopt;
-        }
-        return fieldsOf(s);
-    }
-};
 
 struct LoadCase {
     const char* name;
@@ -81,25 +37,14 @@ struct LoadCase {
 
 std::ostream& operator<<(std::ostream& out, const LoadCase& c) { return out << c.name; }
 
-std::string binaryBytes() {
-    std::string bytes;
-    for (int r = 0; r < 8; ++r) {
-        for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
-    }
-    return bytes;
-}
-
-std::string header() { return "[" + kSection + "]\r\n"; }
-
 // "[端口" NUL "设置]" and one item.
 std::string withNulInName() {
     std::string text = "[";
-    text.append(kSection, 0, 4);
+    text.append(test::kSectionGbk.substr(0, 4));
     text.push_back('\0');
-    text.append(kSection, 4);
+    text.append(test::kSectionGbk.substr(4));
     text.append("]\r\n");
-    text.append(kKeys[0]);
-    text.append("=888\r\n");
+    text.append(itemLine(0, "888"));
     return text;
 }
 
@@ -119,19 +64,19 @@ std::vector<LoadCase> loadCases() {
     outOfRange[3] = 7;
     outOfRange[7] = -1;
     return {
-        {"Binary", binaryBytes(), std::nullopt},
-        {"BinaryBeforeTheSection", binaryBytes() + "\r\n" + sample, kSampleFields},
-        {"NulInsideAValue", header() + kKeys[0] + "=8" + std::string(1, '\0') + "88\r\n", nul},
+        {"Binary", bytesWithout("", 8), std::nullopt},
+        {"BinaryBeforeTheSection", bytesWithout("", 8) + "\r\n" + sample, kSampleFields},
+        {"NulInsideAValue", sectionHeader() + itemLine(0, std::string{'8', '\0', '8', '8'}), nul},
         {"NulInsideTheSectionName", withNulInName(), std::nullopt},
         {"TenMegabyteCommentLine", Content("; ", kHugeLine, 'x', "\r\n" + sample), kSampleFields},
-        {"TenMegabyteValue", Content(header() + kKeys[4] + "=", kHugeLine, '9', "\r\n"),
+        {"TenMegabyteValue", Content(sectionHeader() + itemLine(4, "", ""), kHugeLine, '9', "\r\n"),
          kZero},  // +infinity, which no 32-bit field holds: 0
         // One line to the reader: the header is found, the items behind it on that line
         // are not, so every field is 0 and no axis can move.
-        {"CarriageReturnOnly", "[" + kSection + "]\r" + kKeys[4] + "=400\r", kZero},
+        {"CarriageReturnOnly", sectionHeader("\r") + itemLine(4, "400", "\r"), kZero},
         {"LineFeedOnly", cncIni(kSampleTexts, "\n"), kSampleFields},
         {"EndsMidNumber", sample.substr(0, sample.size() - 3), cutMidNumber},
-        {"EndsMidKey", sample.substr(0, sample.rfind(kKeys[14]) + 6), cutMidKey},
+        {"EndsMidKey", sample.substr(0, sample.rfind(test::kKeysGbk[14]) + 6), cutMidKey},
         {"NumbersAtTheEdges",
          cncIni({"1e309", "-0", "nan", "inf", "2147483648", "-2147483649", "4294967296", "1e-309",
                  " 7 ", "0x10", "-400", "400.9", "-3.7", "99999999999999999999", "abc"}),
@@ -140,8 +85,8 @@ std::vector<LoadCase> loadCases() {
          cncIni({"888", "10", "-5", "7", "400", "4", "5", "-1", "400", "6", "7", "0", "400", "600",
                  "300"}),
          outOfRange},
-        {"EmptyAndAbsentKeys", header() + kKeys[0] + "=\r\n" + kKeys[4] + "=400\r\n", pulses400},
-        {"SectionOnly", header(), kZero},
+        {"EmptyAndAbsentKeys", sectionHeader() + itemLine(0, "") + itemLine(4, "400"), pulses400},
+        {"SectionOnly", sectionHeader(), kZero},
         {"Empty", "", std::nullopt},
     };
 }
@@ -153,7 +98,7 @@ TEST_P(SettingsHostileTable, LoadsAsDefinedAndLeavesTheFile) {
     const LoadCase& c = GetParam();
     const std::string bytes = c.content.bytes();
     CncFolder cnc(bytes);
-    EXPECT_EQ(cnc.load(), c.loaded);
+    EXPECT_EQ(cnc.loadFields(), c.loaded);
     EXPECT_EQ(readBytes(cnc.path()), bytes);
     EXPECT_EQ(cnc.folder.entries(), std::vector<std::string>{"CNC.ini"});
 }
@@ -164,9 +109,9 @@ TEST_P(SettingsHostileTable, SaveLoadsBackAndKeepsTheRest) {
     const LoadCase& c = GetParam();
     const std::string bytes = c.content.bytes();
     CncFolder cnc(bytes);
-    cnc.load();
+    cnc.loadFields();
     savePortSettings(cnc.file, kSampleTexts);
-    EXPECT_EQ(cnc.load(), kSampleFields);
+    EXPECT_EQ(cnc.loadFields(), kSampleFields);
     const std::string saved = readBytes(cnc.path());
     if (!c.loaded) {
         EXPECT_EQ(saved.substr(0, bytes.size()), bytes);
@@ -199,7 +144,7 @@ constexpr Fields kNewFields = {956, 9, 8, 1, 320, 7, 6, 1, 320, 5, 4, 1, 320, 12
 // mount answers); without root the folder's permissions are taken away as well.
 TEST(UnwritableSettingsFolder, SaveKeepsTheOldFileAndReportsNothing) {
     CncFolder cnc(cncIni(kSampleTexts));
-    ASSERT_EQ(cnc.load(), kSampleFields);
+    ASSERT_EQ(cnc.loadFields(), kSampleFields);
     const std::string before = readBytes(cnc.path());
     {
         FileWriteCalls refusing;
@@ -212,7 +157,7 @@ TEST(UnwritableSettingsFolder, SaveKeepsTheOldFileAndReportsNothing) {
     }
     EXPECT_EQ(readBytes(cnc.path()), before);
     EXPECT_EQ(cnc.folder.entries(), std::vector<std::string>{"CNC.ini"});
-    EXPECT_EQ(cnc.load(), kSampleFields);
+    EXPECT_EQ(cnc.loadFields(), kSampleFields);
 
     if (::geteuid() != 0) {
         std::filesystem::permissions(cnc.folder.path(), std::filesystem::perms::owner_read |
@@ -293,10 +238,10 @@ TEST(InterruptedSave, EveryFailingCallLeavesTheOldFileNeverAMixture) {
     // One clean save first: how many writes a save makes, and what the new file is.
     InterruptedSave clean;
     CncFolder reference(old);
-    reference.load();
+    reference.loadFields();
     clean.run(reference.file, {FailurePlan::Write, -1}, reference.folder.path());
     const std::string fresh = readBytes(reference.path());
-    ASSERT_EQ(reference.load(), kNewFields);
+    ASSERT_EQ(reference.loadFields(), kNewFields);
     ASSERT_GT(clean.writes, 100);
     EXPECT_EQ(fresh.substr(0, 28), old.substr(0, 28));
     EXPECT_NE(fresh.find("[other]\r\nkeep=me\r\n"), std::string::npos);
@@ -309,7 +254,7 @@ TEST(InterruptedSave, EveryFailingCallLeavesTheOldFileNeverAMixture) {
 
     for (const FailurePlan& plan : plans) {
         CncFolder cnc(old);
-        cnc.load();
+        cnc.loadFields();
         InterruptedSave save;
         save.run(cnc.file, plan, cnc.folder.path());
         SCOPED_TRACE("failing call kind " + std::to_string(plan.call) + " number " +

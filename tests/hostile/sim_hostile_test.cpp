@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,9 +17,6 @@ namespace vorlath::hostile {
 namespace {
 
 using Triple = std::array<int64_t, 3>;
-
-// 10 MB: a line no editor would make, far beyond any buffer of the reader.
-constexpr std::size_t kHugeLine = 10 * 1024 * 1024;
 
 struct SimCase {
     const char* name;
@@ -34,16 +30,19 @@ struct SimCase {
 
 std::ostream& operator<<(std::ostream& out, const SimCase& c) { return out << c.name; }
 
-std::string bytesWithout(std::string_view excluded, int repeats) {
-    std::string bytes;
-    for (int r = 0; r < repeats; ++r) {
-        for (int b = 0; b < 256; ++b) {
-            if (excluded.find(static_cast<char>(b)) == std::string_view::npos) {
-                bytes += static_cast<char>(b);
-            }
-        }
-    }
-    return bytes;
+// Runs vorlath-sim as the operator would: the settings "CNC.ini" of `folder`, then
+// `options`, then the program "program.GC" of `folder`.
+ProcessResult runSim(const TempFolder& folder, const std::vector<std::string>& options = {},
+                     std::chrono::seconds deadline = std::chrono::seconds(60)) {
+    std::vector<std::string> args = {"--settings", folder.file("CNC.ini")};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(folder.file("program.GC"));
+    return runProcess(VORLATH_SIM_PATH, args, folder, deadline);
+}
+
+// The options that add a VCD trace of the port, written to "trace.vcd" of `folder`.
+std::vector<std::string> traceInto(const TempFolder& folder) {
+    return {"--trace", folder.file("trace.vcd")};
 }
 
 SettingsTexts sampleWith(std::initializer_list<std::pair<int, const char*>> changes) {
@@ -59,7 +58,6 @@ enum Key { Port, XStep, XDir, XInv, XPulses, YStep, YDir, YInv, YPulses,
 // clang-format on
 
 std::vector<SimCase> simCases() {
-    const std::string gbkHeader = "[" + kSection + "]\r\n";
     return {
         // Program files. The sample machine: 400 steps per mm on every axis.
         {"BinaryWithoutAxisLetters", bytesWithout("XYZ", 16), {}, 0, {0, 0, 0}, {0, 0, 0}},
@@ -146,7 +144,7 @@ std::vector<SimCase> simCases() {
          100000},
         {"EmptyAndAbsentKeysMakeNoMotion",
          "G0 X1 Y1 Z1\r\n",
-         gbkHeader + kKeys[Port] + "=\r\n" + kKeys[XStep] + "=\r\n",
+         sectionHeader() + itemLine(Port, "") + itemLine(XStep, ""),
          0,
          {0, 0, 0},
          {0, 0, 0}},
@@ -170,9 +168,7 @@ TEST_P(SimHostileTable, EndsAsDefined) {
     writeBytes(folder.file("CNC.ini"), c.ini ? c.ini->bytes() : cncIni(kSampleTexts));
     const std::string iniBefore = readBytes(folder.file("CNC.ini"));
 
-    const ProcessResult run =
-        runProcess(VORLATH_SIM_PATH,
-                   {"--settings", folder.file("CNC.ini"), folder.file("program.GC")}, folder);
+    const ProcessResult run = runSim(folder);
 
     ASSERT_FALSE(run.timedOut) << "vorlath-sim did not finish";
     ASSERT_TRUE(run.exited) << "vorlath-sim died of signal " << run.signal << ": " << run.err;
@@ -200,9 +196,7 @@ TEST(SimHostileFiles, FoldersInPlaceOfFilesAreRefused) {
     TempFolder folder;
     writeBytes(folder.file("CNC.ini"), cncIni(kSampleTexts));
     std::filesystem::create_directory(folder.file("program.GC"));
-    const ProcessResult programIsFolder =
-        runProcess(VORLATH_SIM_PATH,
-                   {"--settings", folder.file("CNC.ini"), folder.file("program.GC")}, folder);
+    const ProcessResult programIsFolder = runSim(folder);
     EXPECT_TRUE(programIsFolder.exited);
     EXPECT_EQ(programIsFolder.exitStatus, 2) << programIsFolder.err;
 
@@ -218,9 +212,7 @@ TEST(SimHostileFiles, ANamedPipeAsTheProgramDoesNotHang) {
     TempFolder folder;
     writeBytes(folder.file("CNC.ini"), cncIni(kSampleTexts));
     ASSERT_EQ(::mkfifo(folder.file("program.GC").c_str(), 0600), 0);
-    const ProcessResult run = runProcess(
-        VORLATH_SIM_PATH, {"--settings", folder.file("CNC.ini"), folder.file("program.GC")}, folder,
-        std::chrono::seconds(5));
+    const ProcessResult run = runSim(folder, {}, std::chrono::seconds(5));
     EXPECT_FALSE(run.timedOut) << "vorlath-sim blocked on the pipe";
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.exitStatus, 2) << run.err;
@@ -273,10 +265,7 @@ TEST(SimHostileFiles, CarriageReturnOnlyLinesNeverMoveXYAtTheWrongHeight) {
     TempFolder folder;
     writeBytes(folder.file("CNC.ini"), cncIni(kSampleTexts));
     writeBytes(folder.file("program.GC"), "G0 Z5\rG0 X10 Y10\rG1 Z-1\rG1 X20\rG0 Z5\r");
-    const ProcessResult run = runProcess(VORLATH_SIM_PATH,
-                                         {"--settings", folder.file("CNC.ini"), "--trace",
-                                          folder.file("trace.vcd"), folder.file("program.GC")},
-                                         folder);
+    const ProcessResult run = runSim(folder, traceInto(folder));
     ASSERT_TRUE(run.exited);
     const std::string vcd = readBytes(folder.file("trace.vcd"));
     constexpr int64_t kSafeZ = 5 * 400;
@@ -300,10 +289,7 @@ TEST(SimHostileFiles, TheReplayAcceptsTheIntendedPath) {
     TempFolder folder;
     writeBytes(folder.file("CNC.ini"), cncIni(kSampleTexts));
     writeBytes(folder.file("program.GC"), "G0 Z5\nG0 X10 Y10\nG1 Z-1\nG1 X20\nG0 Z5\n");
-    const ProcessResult run = runProcess(VORLATH_SIM_PATH,
-                                         {"--settings", folder.file("CNC.ini"), "--trace",
-                                          folder.file("trace.vcd"), folder.file("program.GC")},
-                                         folder);
+    const ProcessResult run = runSim(folder, traceInto(folder));
     ASSERT_TRUE(run.exited);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     int64_t xySteps = 0;
@@ -327,10 +313,7 @@ TEST(SimHostileFiles, PinsOutsideTheDataLinesWriteNothing) {
                                                           {ZStep, "2147483647"},
                                                           {ZDir, "-2147483648"}})));
     writeBytes(folder.file("program.GC"), "G0 X1 Y-1 Z1\r\nG0 X0 Y0 Z0\r\n");
-    const ProcessResult run = runProcess(VORLATH_SIM_PATH,
-                                         {"--settings", folder.file("CNC.ini"), "--trace",
-                                          folder.file("trace.vcd"), folder.file("program.GC")},
-                                         folder);
+    const ProcessResult run = runSim(folder, traceInto(folder));
     ASSERT_TRUE(run.exited) << run.err;
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const std::string vcd = readBytes(folder.file("trace.vcd"));
