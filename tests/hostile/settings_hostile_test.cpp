@@ -16,6 +16,7 @@
 #include "settings/settings_file.h"
 #include "tests/hostile/hostile_files.h"
 #include "tests/support/settings_fields.h"
+#include "tests/support/write_call_faults.h"
 
 namespace vorlath::hostile {
 namespace {
@@ -24,6 +25,7 @@ using test::CncFolder;
 using test::Fields;
 using test::fieldsOf;
 using test::kBefore;
+using test::ScopedWriteCalls;
 using test::settingsOf;
 
 constexpr Fields kSampleFields = {888, 2, 3, 0, 400, 4, 5, 0, 400, 6, 7, 0, 400, 600, 300};
@@ -121,19 +123,6 @@ TEST_P(SettingsHostileTable, SaveLoadsBackAndKeepsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsHostileTable, ::testing::ValuesIn(loadCases()),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Installs failing write calls for one scope.
-class ScopedWriteCalls {
-public:
-    explicit ScopedWriteCalls(FileWriteCalls calls)
-        : previous_(setFileWriteCalls(std::move(calls))) {}
-    ~ScopedWriteCalls() { setFileWriteCalls(std::move(previous_)); }
-    ScopedWriteCalls(const ScopedWriteCalls&) = delete;
-    ScopedWriteCalls& operator=(const ScopedWriteCalls&) = delete;
-
-private:
-    FileWriteCalls previous_;
-};
 
 const SettingsTexts kNewTexts = {"956", "9", "8", "1", "320", "7",    "6",  "1",
                                  "320", "5", "4", "1", "320", "1200", "150"};

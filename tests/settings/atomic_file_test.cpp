@@ -14,24 +14,15 @@
 
 #include "platform/ini_file.h"
 #include "tests/settings/test_files.h"
+#include "tests/support/write_call_faults.h"
 
 namespace vorlath {
 namespace {
 
 using test::readBytes;
+using test::ScopedWriteCalls;
 using test::TempFolder;
 using test::writeBytes;
-
-// Installs replacement system calls for the life of the guard.
-class ScopedWriteCalls {
-  public:
-    explicit ScopedWriteCalls(FileWriteCalls calls)
-        : previous_(setFileWriteCalls(std::move(calls))) {}
-    ~ScopedWriteCalls() { setFileWriteCalls(std::move(previous_)); }
-
-  private:
-    FileWriteCalls previous_;
-};
 
 ino_t inodeOf(const std::string& path) {
     struct stat info {};

@@ -14,6 +14,7 @@
 #include "tests/settings/test_files.h"
 #include "tests/support/settings_fields.h"
 #include "tests/support/settings_keys_gbk.h"
+#include "tests/support/write_call_faults.h"
 
 namespace vorlath {
 namespace {
@@ -196,9 +197,10 @@ TEST(SavePortSettings, AFailedSaveKeepsTheOldFileAndReportsNothing) {
 
     FileWriteCalls failing = systemFileWriteCalls();
     failing.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; };
-    const FileWriteCalls previous = setFileWriteCalls(std::move(failing));
-    savePortSettings(setup.file, textsOf(kDistinct));
-    setFileWriteCalls(previous);
+    {
+        test::ScopedWriteCalls guard(std::move(failing));
+        savePortSettings(setup.file, textsOf(kDistinct));
+    }
 
     EXPECT_EQ(readBytes(setup.path()), old);
     EXPECT_EQ(setup.folder.entries(), std::vector<std::string>{"CNC.ini"});
