@@ -27,10 +27,6 @@ if(VORLATH_FUZZ)
                         "-DCMAKE_CXX_COMPILER=clang++")
   endif()
   # Coverage feedback for the fuzzer in every library; only the fuzz targets link the
-  # fuzzer's own main (fuzz/CMakeLists.txt).
+  # fuzzer's own main (fuzz/targets.cmake, included by the top-level list).
   add_compile_options(-fsanitize=fuzzer-no-link)
-  # The fuzz targets link the libraries by name and ask which optional ones exist, so they
-  # are defined after the whole top-level list has run.
-  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR}
-                 CALL include ${PROJECT_SOURCE_DIR}/fuzz/targets.cmake)
 endif()

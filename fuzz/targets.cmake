@@ -1,7 +1,7 @@
 # libFuzzer targets, built only by a VORLATH_FUZZ configuration (clang; see
-# cmake/sanitizers.cmake and scripts/fuzz.sh), which includes this file after the whole
-# top-level list has run. Each target reads one input per call and aborts on a broken
-# invariant; the seed corpora live in fuzz/corpus/<target>/.
+# cmake/sanitizers.cmake and scripts/fuzz.sh), whose top-level list includes this file.
+# Each target reads one input per call and aborts on a broken invariant; the seed corpora
+# live in fuzz/corpus/<target>/.
 function(vorlath_fuzz_target name)
   add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -12,6 +12,4 @@ endfunction()
 vorlath_fuzz_target(fuzz_to_number vorlath_core)
 vorlath_fuzz_target(fuzz_entry_line vorlath_gcode vorlath_settings)
 vorlath_fuzz_target(fuzz_ini vorlath_settings)
-if(TARGET vorlath_sim)
-  vorlath_fuzz_target(fuzz_program vorlath_sim vorlath_gcode vorlath_settings)
-endif()
+vorlath_fuzz_target(fuzz_program vorlath_sim vorlath_gcode vorlath_settings)

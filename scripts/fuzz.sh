@@ -48,14 +48,6 @@ build_dir=build-fuzz
 cmake -S . -B "$build_dir" \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORLATH_FUZZ=ON -DVORLATH_WITH_QT=OFF -DVORLATH_WITH_BENCH=OFF >/dev/null
-# A target whose library is not in the tree yet (fuzz_program needs vorlath-sim's) is skipped.
-known=$(cmake --build "$build_dir" --target help)
-present=()
-for target in "${targets[@]}"; do
-  if grep -qw "$target" <<<"$known"; then present+=("$target"); else echo "fuzz: $target not configured, skipped"; fi
-done
-targets=("${present[@]}")
-[ ${#targets[@]} -gt 0 ] || exit 0
 cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}"
 
 # libFuzzer checks for leaks itself where LeakSanitizer can run.
