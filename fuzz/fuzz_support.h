@@ -12,9 +12,9 @@
 
 #include "core/event_pump.h"
 #include "core/machine.h"
-#include "core/port_bits.h"
 #include "core/step_display.h"
 #include "platform/virtual_counter.h"
+#include "tests/support/counting_port.h"
 
 namespace vorlath::fuzz {
 
@@ -57,15 +57,6 @@ inline void writeWholeFile(const std::string& path, std::string_view bytes) {
     std::fclose(out);
 }
 
-// Counts the rising edges a step makes (NotPortBit on a low step line) per port write.
-class CountingPort final : public ParallelPortBits {
-public:
-    int64_t writes = 0;
-    void SetPortBit(int32_t, int32_t) override { ++writes; }
-    void ClrPortBit(int32_t, int32_t) override { ++writes; }
-    void NotPortBit(int32_t, int32_t) override { ++writes; }
-};
-
 // Ends every motion once `stepBudget` steps have been dispatched: a move of a billion
 // steps is legal, but a fuzzer must not wait for it. Counts Line dispatches too.
 class BudgetPump final : public EventPump {
@@ -91,7 +82,7 @@ private:
 
 // A machine on fakes: no screen, a clock that jumps, a port that counts.
 struct FuzzMachine {
-    CountingPort port;
+    test::CountingPort port;
     VirtualCounter counter;
     NullStepDisplay display;
     BudgetPump pump;

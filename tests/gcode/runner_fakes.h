@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/event_pump.h"
-#include "core/port_bits.h"
 #include "gcode/runner_controls.h"
+#include "tests/support/counting_port.h"
 
 namespace vorlath::testing {
 
@@ -47,13 +47,7 @@ public:
 };
 
 // Counts every bit operation; the tests only need to know whether anything was written.
-class CountingPort final : public ParallelPortBits {
-public:
-    int64_t writes = 0;
-    void SetPortBit(int32_t, int32_t) override { ++writes; }
-    void ClrPortBit(int32_t, int32_t) override { ++writes; }
-    void NotPortBit(int32_t, int32_t) override { ++writes; }
-};
+using test::CountingPort;
 
 // Runs `onStep` / `onLine` at each dispatch: handlers nested inside a run.
 class ScriptedPump final : public EventPump {
