@@ -15,9 +15,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -32,6 +29,8 @@ namespace {
 
 using namespace vorlath;
 using fuzz::SettingsTexts;
+using test::folderEntries;
+using test::readBytes;
 
 // Texts a settings window, or someone editing by hand, could hand the writer.
 const SettingsTexts& hostileTexts() {
@@ -84,19 +83,6 @@ int32_t fieldOf(const PortSettings& s, int key) {
     const AxisSettings& axis = s.axis[(key - 1) / 4];
     const int32_t fields[4] = {axis.stepPin, axis.dirPin, axis.invert, axis.pulsesPerMm};
     return fields[(key - 1) % 4];
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> folderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
 }
 
 // The items of the fifteen key names in every section but the settings section. A file

@@ -15,6 +15,7 @@
 #include "core/step_display.h"
 #include "platform/virtual_counter.h"
 #include "tests/support/counting_port.h"
+#include "tests/support/file_bytes.h"
 
 namespace vorlath::fuzz {
 
@@ -48,13 +49,10 @@ inline const std::string& scratchFolder() {
     return *folder;
 }
 
+// Replaces the file with exactly `bytes`. A fuzz input that never reached its file would
+// test stale bytes, so a failed write aborts like a broken invariant.
 inline void writeWholeFile(const std::string& path, std::string_view bytes) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) std::abort();
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
-        std::abort();
-    }
-    std::fclose(out);
+    FUZZ_CHECK(test::writeBytes(path, bytes));
 }
 
 // Ends every motion once `stepBudget` steps have been dispatched: a move of a billion

@@ -1,31 +1,18 @@
-// Scratch folders and whole-file byte helpers shared by the tests that read and write real
-// files (settings, hostile input, the simulator's dry run).
+// Scratch folders, plus the whole-file byte helpers of file_bytes.h, shared by the tests that
+// read and write real files (settings, hostile input, the simulator's dry run).
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/file_bytes.h"  // readBytes, writeBytes, folderEntries
+
 namespace vorlath::test {
-
-// The whole file as bytes; empty when it cannot be read.
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Replaces the file with exactly `bytes` (NULs included).
-inline void writeBytes(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A fresh folder under the system's temporary folder, named `prefix` plus six random
 // characters, removed with everything in it (read-only entries included).
@@ -50,14 +37,7 @@ public:
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
     // Names of everything in the folder, sorted.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return folderEntries(path_); }
 
 private:
     std::string path_;
