@@ -56,20 +56,16 @@ inline void writeWholeFile(const std::string& path, std::string_view bytes) {
 }
 
 // Ends every motion once `stepBudget` steps have been dispatched: a move of a billion
-// steps is legal, but a fuzzer must not wait for it. Counts Line dispatches too.
+// steps is legal, but a fuzzer must not wait for it.
 class BudgetPump final : public EventPump {
 public:
     explicit BudgetPump(int64_t stepBudget) : budget_(stepBudget) {}
     void attach(Machine& machine) { machine_ = &machine; }
     int64_t steps = 0;
-    int64_t lines = 0;
     bool exhausted() const { return steps >= budget_; }
 
     void processPendingEvents(PumpSite site) override {
-        if (site == PumpSite::Line) {
-            ++lines;
-            return;
-        }
+        if (site == PumpSite::Line) return;
         if (++steps >= budget_ && machine_ != nullptr) machine_->flags.abortRequested = true;
     }
 
