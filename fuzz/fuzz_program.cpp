@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <variant>
 
@@ -30,6 +29,7 @@
 #include "gcode/program_runner.h"
 #include "settings/settings_file.h"
 #include "sim/dry_run.h"
+#include "sim/sim_controls.h"
 
 namespace {
 
@@ -54,22 +54,6 @@ const std::string& settingsFolder(std::size_t row) {
     }();
     return folders[row % folders.size()];
 }
-
-class Controls final : public RunnerControls {
-public:
-    std::string entry, fileName, program;
-    std::string entryText() const override { return entry; }
-    void setEntryText(std::string_view text) override { entry = text; }
-    void appendEntryText(std::string_view text) override { entry.append(text); }
-    void setLineNumberText(std::string_view) override {}
-    std::string fileNameText() const override { return fileName; }
-    void setFileNameText(std::string_view text) override { fileName = text; }
-    std::string readoutText(AxisId) const override { return "0.0000"; }
-    void setReadoutText(AxisId, std::string_view) override {}
-    void setCaption(std::string_view) override {}
-    void clearCanvas() override {}
-    std::optional<std::string> chooseProgramFile() override { return program; }
-};
 
 // The data register at one address, counting rising edges per bit: what step drivers see.
 class EdgePort final : public ParallelPortBits {
@@ -174,9 +158,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     s.settings = settings;
     resetForStartUp(s, toStoredFloat(toNumber(scaleText)));
 
-    Controls controls;
-    controls.program = fuzz::scratchFolder() + "/program.GC";
-    fuzz::writeWholeFile(controls.program, program);
+    // vorlath-sim's controls as the runner's; the steps go to the display above.
+    SimControls controls;
+    const std::string programPath = fuzz::scratchFolder() + "/program.GC";
+    controls.programToOpen = programPath;
+    fuzz::writeWholeFile(programPath, program);
     ProgramRunner runner;
     FUZZ_CHECK(openProgramFile(machine, runner, controls, OpenSource::Menu) == OpenResult::Opened);
 
@@ -202,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     options.settingsPath = settingsFile.settingsPath;
     options.scaleText = scaleText;
     options.starts = starts;
-    options.programPath = controls.program;
+    options.programPath = programPath;
     const auto result = runDry(options, fuzz::scratchFolder());
     FUZZ_CHECK(std::holds_alternative<DryRunReport>(result));
     const DryRunReport& sim = std::get<DryRunReport>(result);
