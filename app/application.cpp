@@ -21,6 +21,38 @@ SettingsFile settingsFileIn(const std::string& folder) {
     return file;
 }
 
+// Releases the global texts and text lists: the program lines, the settings path, the
+// section names and the last text read. Runs when the application object goes, after the
+// event loop has returned.
+void exitCleanUp(ProgramRunner& runner, SettingsFile& settingsFile) {
+    runner.programFile.close();
+    runner.programLines.clear();
+    std::string().swap(runner.lastReadText);
+    std::string().swap(settingsFile.settingsPath);
+    std::vector<std::string>().swap(settingsFile.sectionNames);
+}
+
+// Uses a CJK face for the whole program when it is installed (WenQuanYi Zen Hei Mono, from
+// Debian's fonts-wqy-zenhei), at the 12-pixel size the form geometry was laid out for. The
+// Mono face has half-width Latin letters and digits, as the classic CJK system fonts do, so
+// texts such as "单位：mm" fit their form widths.
+void useCjkFont() {
+    const QString family = QStringLiteral("WenQuanYi Zen Hei Mono");
+    if (!QFontDatabase::families().contains(family)) return;
+    QFont font(family);
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+// Shows Qt's own texts (the open-file dialog, standard buttons) in Simplified Chinese when
+// Qt's translations are installed (Debian's qt6-translations-l10n); English otherwise.
+void useChineseQtTexts(QTranslator& translator) {
+    if (translator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator);
+    }
+}
+
 }  // namespace
 
 ParallelPortBits& Application::choosePort(ApplicationOptions& options,
@@ -57,31 +89,8 @@ void Application::start() {
 
 int Application::run() { return QApplication::exec(); }
 
-void exitCleanUp(ProgramRunner& runner, SettingsFile& settingsFile) {
-    runner.programFile.close();
-    runner.programLines.clear();
-    std::string().swap(runner.lastReadText);
-    std::string().swap(settingsFile.settingsPath);
-    std::vector<std::string>().swap(settingsFile.sectionNames);
-}
-
 void prepareQtPlatform() {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
-}
-
-void useCjkFont() {
-    const QString family = QStringLiteral("WenQuanYi Zen Hei Mono");
-    if (!QFontDatabase::families().contains(family)) return;
-    QFont font(family);
-    font.setPixelSize(12);
-    QApplication::setFont(font);
-}
-
-void useChineseQtTexts(QTranslator& translator) {
-    if (translator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(&translator);
-    }
 }
 
 }  // namespace vorlath

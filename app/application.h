@@ -51,9 +51,6 @@ public:
 
     MainWindow& mainWindow() { return *window_; }
     Machine& machine() { return machine_; }
-    ProgramRunner& runner() { return runner_; }
-    SettingsFile& settingsFile() { return settingsFile_; }
-    PortRouter* portRouter() { return router_.get(); }  // null when the port was injected
 
 private:
     static ParallelPortBits& choosePort(ApplicationOptions& options,
@@ -71,11 +68,6 @@ private:
     std::unique_ptr<MainWindow> window_;
 };
 
-// Releases the global texts and text lists: the program lines, the settings path, the
-// section names and the last text read. Runs when the application object goes, after the
-// event loop has returned.
-void exitCleanUp(ProgramRunner& runner, SettingsFile& settingsFile);
-
 // Qt platform settings the controller relies on; main() calls this before the QApplication
 // exists. On X11 the window's backing store goes to the server without MIT-SHM: with a shared
 // segment, a frame that repaints an area the frame before had sent (the readouts, every frame)
@@ -83,15 +75,5 @@ void exitCleanUp(ProgramRunner& runner, SettingsFile& settingsFile);
 // few changed strips of a frame go over the socket and nothing waits. A value already in the
 // environment is kept.
 void prepareQtPlatform();
-
-// Uses a CJK face for the whole program when it is installed (WenQuanYi Zen Hei Mono, from
-// Debian's fonts-wqy-zenhei), at the 12-pixel size the form geometry was laid out for. The
-// Mono face has half-width Latin letters and digits, as the classic CJK system fonts do, so
-// texts such as "单位：mm" fit their form widths.
-void useCjkFont();
-
-// Shows Qt's own texts (the open-file dialog, standard buttons) in Simplified Chinese when
-// Qt's translations are installed (Debian's qt6-translations-l10n); English otherwise.
-void useChineseQtTexts(QTranslator& translator);
 
 }  // namespace vorlath
