@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
@@ -354,15 +355,20 @@ bool parseOptions(int argc, char** argv, Options& o) {
     return true;
 }
 
+// The median of `values`; 0 when there are none.
+double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+}
+
 // The median over the rounds of one figure; 0 without rounds.
 template <class Figure>
 double median(const std::vector<RunFigures>& runs, Figure figure) {
     std::vector<double> values;
     for (const RunFigures& run : runs) values.push_back(figure(run));
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+    return medianOf(std::move(values));
 }
 
 double maxGap(const RunFigures& f) { return std::max(f.low.maxUs, f.high.maxUs); }
@@ -378,10 +384,7 @@ double overheadNsPerStep(const Rounds& rounds) {
     for (std::size_t r = 0; r < rounds.gui.size() && r < rounds.core.size(); ++r) {
         values.push_back(nsPerStep(rounds.gui[r]) - nsPerStep(rounds.core[r]));
     }
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+    return medianOf(std::move(values));
 }
 
 void printDetails(const char* prefix, const std::vector<RunFigures>& runs) {
