@@ -45,8 +45,8 @@ private:
     struct Block {
         std::unique_ptr<char[]> text;
         std::size_t capacity = 0;
-        int32_t firstLine = 0;        // number of the block's first line
-        std::vector<uint32_t> ends;   // ends[i]: one past the last byte of its line i
+        int32_t firstLine = 0;       // number of the block's first line
+        std::vector<uint32_t> ends;  // ends[i]: one past the last byte of its line i
 
         // Bytes of text filled so far: the end of the last line.
         std::size_t used() const { return ends.empty() ? 0 : ends.back(); }
