@@ -4,13 +4,12 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMovie>
-#include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
-#include <functional>
 
+#include "tests/ui/modal_helpers.h"
 #include "ui/about_window.h"
 #include "ui/dialog_resources.h"
 #include "ui/splash_window.h"
@@ -20,40 +19,15 @@ using namespace vorlath;
 
 namespace {
 
-// Runs `action` on the first window of type T that is the active modal window. A window
-// that `action` leaves open is closed afterwards, so a failed check cannot hang exec().
-template <typename T>
-void whenModal(std::function<void(T*)> action, bool closeAfterwards = true) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, action, closeAfterwards] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (window == nullptr) return;
-        poll->stop();
-        poll->deleteLater();
-        QPointer<T> guard = window;
-        action(window);
-        if (closeAfterwards && guard && guard->isVisible()) guard->done(QDialog::Rejected);
-    });
-    poll->start();
-}
+using test::click;
+using test::labelText;
+using test::whenModal;
 
 template <typename T>
 int countOpen() {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<T*>(w) != nullptr;
     return n;
-}
-
-void click(QWidget* window, const char* buttonName) {
-    auto* button = window->findChild<QPushButton*>(QString::fromUtf8(buttonName));
-    QVERIFY2(button != nullptr, buttonName);
-    button->click();
-}
-
-QString labelText(QWidget* window, const char* name) {
-    auto* label = window->findChild<QLabel*>(QString::fromUtf8(name));
-    return label ? label->text() : QStringLiteral("<missing>");
 }
 
 }  // namespace

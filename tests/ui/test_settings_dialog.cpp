@@ -4,45 +4,43 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <array>
 #include <functional>
 #include <string_view>
 
 #include "settings/settings_file.h"
+#include "tests/support/settings_fields.h"
 #include "tests/support/settings_keys_gbk.h"
+#include "tests/ui/modal_helpers.h"
 #include "ui/settings_dialog.h"
 
 using namespace vorlath;
 
 namespace {
 
-using Values = std::array<int32_t, kSettingsKeyCount>;
+using test::button;
+using test::fieldsOf;
+using test::whenModal;
+using Values = test::Fields;
 
 QByteArray bytesOf(std::string_view text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// "[端口设置]" and the fifteen keys in GBK, in key order.
+// "[端口设置]" in GBK, without a line break.
 const QByteArray kSection = "[" + bytesOf(test::kSectionGbk) + "]";
-const std::array<QByteArray, kSettingsKeyCount> kKeys = [] {
-    std::array<QByteArray, kSettingsKeyCount> keys;
-    for (int i = 0; i < kSettingsKeyCount; ++i) keys[i] = bytesOf(test::kKeysGbk[i]);
-    return keys;
-}();
 
-// A file whose section holds the fifteen value texts, in key order.
+// A file with another section first, then the port section holding the fifteen value
+// texts in key order.
 QByteArray iniWith(const QList<QByteArray>& texts) {
-    QByteArray ini = "[other]\r\nkeep=1\r\n" + kSection + "\r\n";
-    for (int i = 0; i < kSettingsKeyCount; ++i)
-        ini += kKeys[i] + QByteArray("=") + texts[i] + "\r\n";
-    return ini;
+    test::SettingsTexts values;
+    for (int i = 0; i < kSettingsKeyCount; ++i) values[i] = texts[i].toStdString();
+    return "[other]\r\nkeep=1\r\n" + QByteArray::fromStdString(test::cncIni(values));
 }
 
 const QList<QByteArray> kFileA = {"888",  "2", "3", "0", "200",   "4",   "5",  "1",
@@ -54,13 +52,6 @@ const Values kValuesB = {956, 9, 8, 1, 100, 9, 8, 0, 50, 9, 8, 1, 25, 1200, 700}
 const QStringList kTyped = {"632", "3", "2", "1", "80", "3",   "2",  "1",
                             "81",  "3", "2", "1", "82", "900", "450"};
 
-Values valuesOf(const PortSettings& s) {
-    return {s.portAddress,         s.axis[0].stepPin, s.axis[0].dirPin, s.axis[0].invert,
-            s.axis[0].pulsesPerMm, s.axis[1].stepPin, s.axis[1].dirPin, s.axis[1].invert,
-            s.axis[1].pulsesPerMm, s.axis[2].stepPin, s.axis[2].dirPin, s.axis[2].invert,
-            s.axis[2].pulsesPerMm, s.maxFeedSpeed,    s.maxMillingSpeed};
-}
-
 // Settings that no file of these tests holds, to see whether a load touched them.
 PortSettings sentinelSettings() {
     PortSettings s;
@@ -68,27 +59,6 @@ PortSettings sentinelSettings() {
     s.axis[0].pulsesPerMm = 777;
     s.maxFeedSpeed = 42;
     return s;
-}
-
-// Runs `action` on the settings window once it is the active modal window, then makes sure
-// the window is closed so that a failed check cannot leave the test waiting in exec().
-void whenOpen(std::function<void(SettingsDialog*)> action) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        auto* dialog = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        poll->stop();
-        poll->deleteLater();
-        QPointer<SettingsDialog> guard = dialog;
-        action(dialog);
-        if (guard && guard->isVisible()) guard->reject();
-    });
-    poll->start();
-}
-
-QPushButton* button(QWidget* dialog, const char* name) {
-    return dialog->findChild<QPushButton*>(QString::fromUtf8(name));
 }
 
 }  // namespace
@@ -111,7 +81,7 @@ private:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     void open(std::function<void(SettingsDialog*)> action) {
-        whenOpen(std::move(action));
+        whenModal<SettingsDialog>(std::move(action));
         openSettingsWindow(nullptr, file_, settings_);
     }
 
@@ -216,7 +186,7 @@ private slots:
         QCOMPARE(portItem, 1);  // 888 is the second address of the list
         QCOMPARE(tips,
                  QStringList({"并口地址378H=888", "并口输出端子选择", "此图为并口输出端子排列"}));
-        QCOMPARE(valuesOf(settings_), kValuesA);  // the reload at opening stays after Cancel
+        QCOMPARE(fieldsOf(settings_), kValuesA);  // the reload at opening stays after Cancel
     }
 
     // Each way of leaving the window, with the file changed behind the open window (A at
@@ -238,7 +208,7 @@ private slots:
         writeIni(iniWith(kFileA));
         bool wasOpen = false;
         open([&](SettingsDialog* dialog) {
-            QCOMPARE(valuesOf(settings_), kValuesA);  // opening reloaded the file
+            QCOMPARE(fieldsOf(settings_), kValuesA);  // opening reloaded the file
             writeIni(iniWith(kFileB));
             for (int i = 0; i < kSettingsKeyCount; ++i) dialog->setFieldText(i, kTyped[i]);
             if (action == "escape") {
@@ -260,7 +230,7 @@ private slots:
         } else {
             QCOMPARE(readIni(), iniWith(kFileB));
         }
-        QCOMPARE(valuesOf(settings_), settingsFromFileNow ? kValuesB : kValuesA);
+        QCOMPARE(fieldsOf(settings_), settingsFromFileNow ? kValuesB : kValuesA);
     }
 
     void withoutFileFieldsStayEmptyAndApplyChangesNothing() {
@@ -274,7 +244,7 @@ private slots:
         });
         QCOMPARE(shown, QStringList(kSettingsKeyCount, QString()));
         QCOMPARE(tip, QStringLiteral("并口地址378H=888"));
-        QCOMPARE(valuesOf(settings_), valuesOf(sentinelSettings()));
+        QCOMPARE(fieldsOf(settings_), fieldsOf(sentinelSettings()));
         QVERIFY(!QFile::exists(iniPath()));
     }
 
@@ -285,14 +255,16 @@ private slots:
             button(dialog, "按钮1")->click();
         });
         QVERIFY(QFile::exists(iniPath()));
-        QCOMPARE(valuesOf(settings_), valuesOf(sentinelSettings()));  // Save loads nothing
+        QCOMPARE(fieldsOf(settings_), fieldsOf(sentinelSettings()));  // Save loads nothing
         PortSettings loaded = sentinelSettings();
         QVERIFY(loadPortSettings(file_, loaded));
         // The thirteen fields left empty were saved as empty values and load as 0.
-        QCOMPARE(valuesOf(loaded), (Values{888, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(fieldsOf(loaded), (Values{888, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
         const QByteArray ini = readIni();
         QVERIFY(ini.contains(kSection));
-        for (const QByteArray& key : kKeys) QVERIFY2(ini.contains(key + "="), key.constData());
+        for (std::string_view key : test::kKeysGbk) {
+            QVERIFY2(ini.contains(bytesOf(key) + "="), bytesOf(key).constData());
+        }
     }
 
     void typed400_9IsSavedAsTextAndShownAs400NextTime() {
@@ -344,7 +316,7 @@ private slots:
         QTimer::singleShot(0, [&] {
             const int before = pinPerStep.size();
             writeIni(iniWith(kFileB));  // the operator changed the file meanwhile
-            whenOpen([&](SettingsDialog* dialog) {
+            whenModal<SettingsDialog>([&](SettingsDialog* dialog) {
                 QTest::qWait(30);
                 stepsWhileOpen = pinPerStep.size() - before;
                 button(dialog, "按钮2")->click();
