@@ -20,10 +20,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/application.h"
 #include "platform/qt_event_pump.h"
-#include "platform/virtual_counter.h"
-#include "ui/animation_box.h"
+#include "tests/ui/controller_fixture.h"
 #include "ui/main_window.h"
 #include "ui/readout_panel.h"
 #include "ui/toolpath_view.h"
@@ -33,71 +31,7 @@ using namespace vorlath;
 
 namespace {
 
-// A fresh controller over the sample CNC.ini in a temporary folder, with the simulated port
-// and a virtual clock (steps take no wall time). The start-up picture is replaced by a
-// probe that records whether the settings were already loaded when it ran.
-struct Controller {
-    QTemporaryDir folder;
-    VirtualCounter counter;
-    bool splashShown = false;
-    int32_t portAddressDuringSplash = -1;
-    std::unique_ptr<Application> app;
-
-    explicit Controller(bool withSettings = true) {
-        if (withSettings) QFile::copy(VORLATH_SAMPLE_INI, folder.filePath("CNC.ini"));
-        ApplicationOptions options;
-        options.programFolder = folder.path().toStdString();
-        options.router.tryHardware = false;
-        options.counter = &counter;
-        options.showSplash = [this](QWidget*) {
-            splashShown = true;
-            portAddressDuringSplash = app->machine().state.settings.portAddress;
-        };
-        app = std::make_unique<Application>(options);
-    }
-
-    MainWindow& window() { return app->mainWindow(); }
-    Machine& machine() { return app->machine(); }
-
-    // Shows the window and waits for the created event's sequence to end.
-    bool start() {
-        app->start();
-        return QTest::qWaitFor([this] { return window().startUpFinished(); }, 5000);
-    }
-
-    template <class T>
-    T* find(const char* name) {
-        return window().findChild<T*>(QString::fromUtf8(name));
-    }
-
-    QString writeProgram(const char* name, const QByteArray& text) {
-        QFile file(folder.filePath(QString::fromUtf8(name)));
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-        return file.fileName();
-    }
-
-    void chooseFile(const QString& path) {
-        window().setProgramFileChooser(
-            [path] { return std::optional<std::string>(QFile::encodeName(path).toStdString()); });
-    }
-
-    // Types `line` into the entry box, then presses Enter there; handlers queued between
-    // the two run inside the move's first event dispatch.
-    void typeLine(const char* line) {
-        auto* entry = find<QLineEdit>("编辑框2");
-        entry->setFocus();
-        QTest::keyClicks(entry, QString::fromUtf8(line));
-    }
-    void pressEnter() { QTest::keyClick(find<QLineEdit>("编辑框2"), Qt::Key_Return); }
-    void enterLine(const char* line) {
-        typeLine(line);
-        pressEnter();
-    }
-
-    std::string readout(AxisId axis) { return std::string(window().readouts().text(axis)); }
-    QString readoutLabel(const char* name) { return find<QLabel>(name)->text(); }
-};
+using test::Controller;
 
 // Records whether a tooltip event got as far as the object's own filters.
 struct ToolTipProbe : QObject {
@@ -293,7 +227,7 @@ private slots:
     }
 
     void startUpWithoutSettingsFileStillCompletes() {
-        Controller c(/*withSettings=*/false);
+        Controller c({.withSettings = false});
         QVERIFY(c.start());
         const MachineState& s = c.machine().state;
         QCOMPARE(s.settings.portAddress, 0);

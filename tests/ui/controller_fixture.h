@@ -1,0 +1,118 @@
+// The whole controller for widget tests: the application over a temporary folder with the
+// sample CNC.ini, the simulated port and a virtual clock (steps take no wall time), with
+// lookups of the main window's controls and helpers that act as the operator.
+#pragma once
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/application.h"
+#include "platform/virtual_counter.h"
+#include "ui/main_window.h"
+#include "ui/readout_panel.h"
+#include "ui/splash_window.h"
+
+namespace vorlath::test {
+
+struct ControllerSetup {
+    bool withSettings = true;  // copy the sample CNC.ini (VORLATH_SAMPLE_INI) into the folder
+    // > 0: the real start-up picture, closing on its own after this many ms. 0: a probe in
+    // its place that records whether the settings were already loaded when it ran.
+    int realSplashMs = 0;
+};
+
+struct Controller {
+    QTemporaryDir folder;
+    VirtualCounter counter;
+    bool splashShown = false;              // set by the probe
+    int32_t portAddressDuringSplash = -1;  // set by the probe
+    std::unique_ptr<Application> app;
+
+    explicit Controller(ControllerSetup setup = {}) {
+        if (setup.withSettings) QFile::copy(VORLATH_SAMPLE_INI, folder.filePath("CNC.ini"));
+        ApplicationOptions options;
+        options.programFolder = folder.path().toStdString();
+        options.router.tryHardware = false;
+        options.counter = &counter;
+        if (setup.realSplashMs > 0) {
+            options.showSplash = [ms = setup.realSplashMs](QWidget* parent) {
+                runSplash(parent, ms);
+            };
+        } else {
+            options.showSplash = [this](QWidget*) {
+                splashShown = true;
+                portAddressDuringSplash = app->machine().state.settings.portAddress;
+            };
+        }
+        app = std::make_unique<Application>(options);
+    }
+
+    MainWindow& window() { return app->mainWindow(); }
+    Machine& machine() { return app->machine(); }
+
+    // Shows the window and waits (up to 10 s) for the created event's sequence to end.
+    bool start() {
+        app->start();
+        return QTest::qWaitFor([this] { return window().startUpFinished(); }, 10000);
+    }
+
+    template <class T>
+    T* find(const char* name) {
+        return window().findChild<T*>(QString::fromUtf8(name));
+    }
+
+    // The menu item `item` of the menu `menu`, by their texts; null when there is none.
+    QAction* menuItem(const char* menu, const char* item) {
+        for (QAction* m : window().menuBar()->actions()) {
+            if (m->text() != QString::fromUtf8(menu)) continue;
+            for (QAction* i : m->menu()->actions()) {
+                if (i->text() == QString::fromUtf8(item)) return i;
+            }
+        }
+        return nullptr;
+    }
+
+    // Writes `text` as the file `name` of the folder (a failure fails the test); returns its
+    // path.
+    QString writeProgram(const char* name, const QByteArray& text) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        if (!file.open(QIODevice::WriteOnly)) {
+            QTest::qFail("cannot write the program file", __FILE__, __LINE__);
+        }
+        file.write(text);
+        return file.fileName();
+    }
+
+    // Makes the file dialog of the next opening choose `path`.
+    void chooseFile(const QString& path) {
+        window().setProgramFileChooser(
+            [path] { return std::optional<std::string>(QFile::encodeName(path).toStdString()); });
+    }
+
+    // Types `line` into the entry box, then presses Enter there; handlers queued between
+    // the two run inside the move's first event dispatch.
+    void typeLine(const char* line) {
+        auto* entry = find<QLineEdit>("编辑框2");
+        entry->setFocus();
+        QTest::keyClicks(entry, QString::fromUtf8(line));
+    }
+    void pressEnter() { QTest::keyClick(find<QLineEdit>("编辑框2"), Qt::Key_Return); }
+    void enterLine(const char* line) {
+        typeLine(line);
+        pressEnter();
+    }
+
+    std::string readout(AxisId axis) { return std::string(window().readouts().text(axis)); }
+    QString readoutLabel(const char* name) { return find<QLabel>(name)->text(); }
+};
+
+}  // namespace vorlath::test
