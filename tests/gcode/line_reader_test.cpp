@@ -94,7 +94,8 @@ TEST(ProgramLines, LinesAcrossBlocksReadBackWhole) {
     const std::string longLine(3 << 20, 'X');
     std::vector<std::string> expected;
     for (int i = 0; i < 200000; ++i) {
-        expected.push_back(i == 1000 ? longLine : "G1 X" + std::to_string(i) + " Y-" + std::to_string(i % 977));
+        expected.push_back(
+            i == 1000 ? longLine : "G1 X" + std::to_string(i) + " Y-" + std::to_string(i % 977));
         lines.append(expected.back());
     }
     const std::string_view first = lines.line(1);
