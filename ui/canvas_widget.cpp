@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "ui/frame_clock.h"
+
 namespace vorlath {
 
 CanvasWidget::CanvasWidget(ToolpathView& view, QWidget* parent) : QWidget(parent), view_(&view) {

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/frame_clock.h"
 #include "ui/toolpath_view.h"
 
 namespace vorlath {
@@ -16,18 +15,16 @@ namespace vorlath {
 // follows it.
 class CanvasWidget : public QWidget {
     Q_OBJECT
-  public:
-    static constexpr int kFrameIntervalMs = FrameClock::kFrameIntervalMs;
-
+public:
     // Object name 画板1, form geometry (48, 8), 544 x 368 inside the parent group.
     explicit CanvasWidget(ToolpathView& view, QWidget* parent = nullptr);
     ~CanvasWidget() override;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     friend class ToolpathView;
     void onFrame();
 

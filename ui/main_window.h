@@ -16,7 +16,6 @@
 #include "platform/key_state.h"
 #include "settings/settings_file.h"
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -170,14 +169,13 @@ private:
     std::function<std::optional<std::string>()> chooseFile_;
 
     QWidget* client_ = nullptr;
-    QToolBar* toolbar_ = nullptr;               // 工具条1
-    std::array<QAction*, 7> toolbarActions_{};  // by 0-based button index
-    QPushButton* supportButton_ = nullptr;      // 按钮9
-    QGroupBox* viewGroup_ = nullptr;            // 分组框1
-    QGroupBox* readoutGroup_ = nullptr;         // 分组框2
-    QGroupBox* controlGroup_ = nullptr;         // 分组框3
-    QGroupBox* programGroup_ = nullptr;         // 分组框4
-    QStatusBar* statusBar_ = nullptr;           // 状态条1
+    QToolBar* toolbar_ = nullptr;           // 工具条1
+    QPushButton* supportButton_ = nullptr;  // 按钮9
+    QGroupBox* viewGroup_ = nullptr;        // 分组框1
+    QGroupBox* readoutGroup_ = nullptr;     // 分组框2
+    QGroupBox* controlGroup_ = nullptr;     // 分组框3
+    QGroupBox* programGroup_ = nullptr;     // 分组框4
+    QStatusBar* statusBar_ = nullptr;       // 状态条1
     QLabel* portStatus_ = nullptr;
     CanvasWidget* canvas_ = nullptr;            // 画板1
     QScrollBar* horizontalBar_ = nullptr;       // 横向滚动条1

@@ -108,7 +108,7 @@ void MainWindow::buildToolbar() {
     for (int i = 0; i < int(buttons.size()); ++i) {
         const Button& b = buttons[i];
         if (b.caption == nullptr) {
-            toolbarActions_[i] = toolbar_->addSeparator();
+            toolbar_->addSeparator();
             continue;
         }
         auto* action = new QAction(toolbarIcon(b.picture), QString::fromUtf8(b.caption), toolbar_);
@@ -124,7 +124,6 @@ void MainWindow::buildToolbar() {
             widget->setProperty(kNoToolTipProperty, true);
         }
         connect(action, &QAction::triggered, this, [this, i] { onToolbarButton(i); });
-        toolbarActions_[i] = action;
     }
 }
 

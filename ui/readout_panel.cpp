@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/frame_clock.h"
+
 namespace vorlath {
 
 ReadoutPanel::ReadoutPanel(QLabel* x, QLabel* y, QLabel* z, QObject* parent) : QObject(parent) {

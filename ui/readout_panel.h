@@ -3,11 +3,9 @@
 
 #include <QObject>
 #include <array>
-#include <string>
 #include <string_view>
 
 #include "core/machine_state.h"
-#include "ui/frame_clock.h"
 
 class QLabel;
 
@@ -20,7 +18,6 @@ namespace vorlath {
 class ReadoutPanel final : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kFrameIntervalMs = FrameClock::kFrameIntervalMs;
     static constexpr std::size_t kCapacity = kMillimetreTextCapacity;
 
     ReadoutPanel(QLabel* x, QLabel* y, QLabel* z, QObject* parent = nullptr);
@@ -31,8 +28,6 @@ public:
 
     // Copies every changed text into its label now.
     void flush();
-
-    QLabel* label(AxisId axis) const { return slots_[index(axis)].label; }
 
 private:
     struct Slot {

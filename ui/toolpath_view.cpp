@@ -137,7 +137,7 @@ void ToolpathView::moveCrosshair(int32_t x, int32_t y) {
     const int32_t x0 = state_.crosshairX;
     const int32_t y0 = state_.crosshairY;
     const bool standing = skipUnchanged_ && crosshairOnCanvas_ && drawnX_ == x0 && drawnY_ == y0;
-    const int32_t bg = backgroundColour_;
+    const int32_t bg = kBackgroundColour;
     if (standing && x == x0 && y == y0) {
         return;  // nothing moves; the dot is set again by the caller
     } else if (standing && x == x0) {
@@ -163,11 +163,6 @@ void ToolpathView::moveCrosshair(int32_t x, int32_t y) {
     drawnX_ = x;
     drawnY_ = y;
     crosshairOnCanvas_ = true;
-}
-
-void ToolpathView::drawCrosshair(int32_t colour, int32_t x, int32_t y) {
-    crosshairOnCanvas_ = false;  // a pass from outside the plot sequence: no more shortcuts
-    crosshairPass(colour, x, y);
 }
 
 void ToolpathView::crosshairPass(int32_t colour, int32_t x, int32_t y) {
@@ -233,7 +228,7 @@ void ToolpathView::clear() {
 
 void ToolpathView::clearCanvas() {
     syncCanvasSize();
-    image_.fill(packedToRgb(backgroundColour_));
+    image_.fill(packedToRgb(kBackgroundColour));
     crosshairOnCanvas_ = false;
     markAll();
 }
@@ -280,14 +275,6 @@ void ToolpathView::panVertical(int position, int maximum) {
     state_.crosshairY = 0;
 }
 
-void ToolpathView::panHorizontal() {
-    if (horizontal_ != nullptr) panHorizontal(horizontal_->value(), horizontal_->maximum());
-}
-
-void ToolpathView::panVertical() {
-    if (vertical_ != nullptr) panVertical(vertical_->value(), vertical_->maximum());
-}
-
 void ToolpathView::recentre() {
     syncCanvasSize();
     state_.viewOriginX = truncateToInt32(image_.width() / 2.0);
@@ -300,7 +287,7 @@ void ToolpathView::resizeCanvas(QSize size) {
     if (!image_.isNull() && bounded == image_.size()) return;
     if (image_.isNull() && bounded.isEmpty()) return;
     image_ = bounded.isEmpty() ? QImage() : canvasImage(bounded);
-    image_.fill(packedToRgb(backgroundColour_));
+    image_.fill(packedToRgb(kBackgroundColour));
     crosshairOnCanvas_ = false;
     markAll();
 }

@@ -75,7 +75,6 @@ public:
     const ToolpathViewState& state() const { return state_; }
     const QImage& image() const { return image_; }
     int canvasWidth() const { return image_.width(); }
-    int canvasHeight() const { return image_.height(); }
 
     void bindControls(QSlider* zoomSlider, QLabel* zoomLabel, QScrollBar* horizontal,
                       QScrollBar* vertical);
@@ -84,11 +83,6 @@ public:
     // takes the previous crosshair off, draws the new one at the tool's pixel and sets the
     // path dot there in the colour of the Z step counter. Pixel work only; no allocation.
     void plotToolPosition();
-
-    // One crosshair pass with raster op pen AND NOT destination: column x over rows
-    // 0..h-1 and row y over columns 0..w-1, so (x, y) is combined twice. Pixels outside
-    // the canvas are skipped. Called by plotToolPosition; public for tests.
-    void drawCrosshair(int32_t colour, int32_t x, int32_t y);
 
     // Canvas to its background colour and the crosshair forgotten (0, 0). Origin, ratio
     // and the Z indicator stay.
@@ -106,11 +100,9 @@ public:
     void zoomOut();
 
     // Canvas cleared, origin = truncate(size / 2 + (position - maximum / 2)), crosshair
-    // forgotten. The no-argument forms read the bound scroll bar.
+    // forgotten.
     void panHorizontal(int position, int maximum);
     void panVertical(int position, int maximum);
-    void panHorizontal();
-    void panVertical();
 
     // Origin to the canvas centre, then clear(). Called by the layout pass after it has
     // resized the canvas widget.
@@ -135,6 +127,9 @@ private:
     void attachCanvas(CanvasWidget* canvas);
     void detachCanvas(CanvasWidget* canvas);
     void moveCrosshair(int32_t x, int32_t y);
+    // One crosshair pass with raster op pen AND NOT destination: column x over rows
+    // 0..h-1 and row y over columns 0..w-1, so (x, y) is combined twice. Pixels outside
+    // the canvas are skipped.
     void crosshairPass(int32_t colour, int32_t x, int32_t y);
     void columnPass(int32_t colour, int32_t x);
     void columnPair(int32_t first, int32_t x0, int32_t second, int32_t x1);
@@ -151,7 +146,7 @@ private:
     const MachineState& machine_;
     ToolpathViewState state_{};
     QImage image_;
-    int32_t backgroundColour_ = kWhitePacked;
+    static constexpr int32_t kBackgroundColour = kWhitePacked;
     // The silver crosshair of the last plot stands at (drawnX_, drawnY_) and no other
     // pass or clear has touched the canvas since: the condition for skipping a redraw.
     bool crosshairOnCanvas_ = false;

@@ -7,6 +7,7 @@
 
 #include "core/machine_state.h"
 #include "ui/animation_box.h"
+#include "ui/frame_clock.h"
 
 namespace vorlath {
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "ui/animation_box.h"
-#include "ui/frame_clock.h"
 
 namespace vorlath {
 
@@ -27,8 +26,7 @@ namespace vorlath {
 // sets the slider's height itself and then calls fitToHeight(canvas height).
 class ZIndicator : public QObject {
     Q_OBJECT
-  public:
-    static constexpr int kFrameIntervalMs = FrameClock::kFrameIntervalMs;
+public:
     static constexpr int kTickInterval = 5;  // slider units (mm) between tick marks
     static constexpr int kSpriteHeight = 32;
 
@@ -56,7 +54,7 @@ class ZIndicator : public QObject {
     // Pushes the model to the widgets now; the frame timer calls it.
     void flush();
 
-  private:
+private:
     void placeSprite(int32_t y);
 
     QPointer<QSlider> slider_;

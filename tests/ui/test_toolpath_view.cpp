@@ -10,6 +10,7 @@
 
 #include "ui/animation_box.h"
 #include "ui/canvas_widget.h"
+#include "ui/frame_clock.h"
 #include "ui/toolpath_view.h"
 #include "ui/z_indicator.h"
 
@@ -539,7 +540,7 @@ void TestToolpathView::canvasRepaintsOnlyChangedStripsAtFrameRate() {
     group.show();
     QVERIFY(QTest::qWaitForWindowExposed(&group));
     p.plot(0, 0);
-    QTest::qWait(5 * CanvasWidget::kFrameIntervalMs);  // the first plot's full strips go out
+    QTest::qWait(5 * FrameClock::kFrameIntervalMs);  // the first plot's full strips go out
 
     PaintSpy spy;
     canvas->installEventFilter(&spy);
@@ -553,9 +554,9 @@ void TestToolpathView::canvasRepaintsOnlyChangedStripsAtFrameRate() {
         QCoreApplication::processEvents();  // the step loop's event dispatch
     }
     const qint64 elapsedMs = clock.elapsed();
-    QTest::qWait(5 * CanvasWidget::kFrameIntervalMs);
+    QTest::qWait(5 * FrameClock::kFrameIntervalMs);
     QVERIFY(!spy.regions.isEmpty());
-    QVERIFY2(spy.regions.size() <= elapsedMs / CanvasWidget::kFrameIntervalMs + 6,
+    QVERIFY2(spy.regions.size() <= elapsedMs / FrameClock::kFrameIntervalMs + 6,
              "one repaint per frame at most, never one per step");
     const int lastX = p.view.state().crosshairX;
     const QRegion allowed =
