@@ -11,10 +11,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSlider>
-#include <QStatusBar>
 #include <QStyleFactory>
-#include <QToolBar>
 
 #include "core/manual_motion.h"
 #include "platform/port_router.h"
