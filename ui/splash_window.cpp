@@ -97,7 +97,6 @@ void SplashWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void runSplash(QWidget* parent, int periodMs) {
-    initDialogResources();
     QPointer<SplashWindow> splash = new SplashWindow(parent, periodMs);
     splash->exec();
     delete splash;
