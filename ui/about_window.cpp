@@ -8,6 +8,8 @@
 
 #include "ui/dialog_fonts.h"
 #include "ui/dialog_resources.h"
+#include "ui/form_controls.h"
+#include "ui/single_dialog.h"
 #include "ui/support_window.h"
 
 namespace vorlath {
@@ -20,19 +22,11 @@ AboutWindow* g_openAbout = nullptr;  // the one open about window; the UI runs o
 constexpr QRect kMachineBox{280, 80, 136, 120};
 constexpr QSize kMachineShown{136, 119};
 
+// The window's labels read from their top-left corner.
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setGeometry(geometry);
+    QLabel* label = formLabel(parent, name, text, geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
-}
-
-QPushButton* addButton(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setGeometry(geometry);
-    return button;
 }
 
 }  // namespace
@@ -53,13 +47,9 @@ QStringList aboutDescriptionLines() {
 }
 
 AboutWindow::AboutWindow(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
-    initDialogResources();
+    setUpFixedDialog(this, kAboutClientSize);
     g_openAbout = this;
     setWindowTitle(QStringLiteral("关于Vorlath"));
-    setFont(dialogFont(12));
-    setFixedSize(kAboutClientSize);
-    move(50, 50);
-    setModal(true);
 
     title_ = addLabel(this, "标题标签", QStringLiteral("Vorlath"), {83, 14, 293, 26});
     title_->setFont(dialogFont(14, true));
@@ -73,11 +63,9 @@ AboutWindow::AboutWindow(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(ma
     pictureBox->setMovie(machine_);
     machine_->start();
 
-    auto* separator = new QFrame(this);
-    separator->setObjectName(QStringLiteral("分隔条1"));
+    QFrame* separator = place(new QFrame(this), "分隔条1", {16, 227, 426, 2});
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
-    separator->setGeometry(16, 227, 426, 2);
 
     QLabel* notice = addLabel(this, "标签4",
                               QStringLiteral("本软件按现状提供，不附带任何明示或默示的担保。"
@@ -86,11 +74,11 @@ AboutWindow::AboutWindow(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(ma
                               {17, 237, 300, 56});
     notice->setWordWrap(true);
 
-    QPushButton* ok = addButton(this, "确定按钮", QStringLiteral("确定"), {335, 236, 96, 26});
+    QPushButton* ok = formButton(this, "确定按钮", QStringLiteral("确定"), {335, 236, 96, 26});
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &AboutWindow::closeAboutWindow);
     QPushButton* support =
-        addButton(this, "确定按钮1", QStringLiteral("支持作者"), {336, 280, 96, 26});
+        formButton(this, "确定按钮1", QStringLiteral("支持作者"), {336, 280, 96, 26});
     support->setAutoDefault(false);
     connect(support, &QPushButton::clicked, this, &AboutWindow::openSupport);
 
@@ -114,23 +102,9 @@ void AboutWindow::onAboutCreated() {
 void AboutWindow::closeAboutWindow() { accept(); }
 
 void AboutWindow::openSupport() {
-    if (SupportWindow* beneath = SupportWindow::openInstance()) {
-        closeAboutWindow();
-        beneath->activateWindow();  // already on top once this one has closed
-        return;
-    }
-    openSupportWindow(mainWindow_);
+    switchToWindow<SupportWindow>(this, &AboutWindow::closeAboutWindow, mainWindow_);
 }
 
-void openAboutWindow(QWidget* mainWindow) {
-    if (AboutWindow* open = AboutWindow::openInstance()) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    QPointer<AboutWindow> about = new AboutWindow(mainWindow);
-    about->exec();
-    delete about;
-}
+void openAboutWindow(QWidget* mainWindow) { execSingleInstance<AboutWindow>(mainWindow); }
 
 }  // namespace vorlath

@@ -5,6 +5,10 @@ target_sources(vorlath_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dialog_fonts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialog_resources.h
   ${CMAKE_CURRENT_LIST_DIR}/dialog_resources.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/form_controls.h
+  ${CMAKE_CURRENT_LIST_DIR}/form_controls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/single_dialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/single_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_dialog.h
   ${CMAKE_CURRENT_LIST_DIR}/settings_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/splash_window.h

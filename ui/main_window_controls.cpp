@@ -12,6 +12,7 @@
 
 #include "core/manual_motion.h"
 #include "ui/canvas_widget.h"
+#include "ui/form_controls.h"
 #include "ui/main_window.h"
 #include "ui/main_window_raw_line_edit.h"
 #include "ui/readout_panel.h"
@@ -20,25 +21,6 @@
 
 namespace vorlath {
 namespace {
-
-template <class Widget>
-Widget* place(Widget* widget, const char* formName, QRect geometry) {
-    widget->setObjectName(QString::fromUtf8(formName));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLabel* label(QWidget* parent, const char* formName, const char* text, QRect geometry) {
-    return place(new QLabel(QString::fromUtf8(text), parent), formName, geometry);
-}
-
-QPushButton* button(QWidget* parent, const char* formName, const char* text, QRect geometry) {
-    return place(new QPushButton(QString::fromUtf8(text), parent), formName, geometry);
-}
-
-QGroupBox* group(QWidget* parent, const char* formName, QRect geometry) {
-    return place(new QGroupBox(parent), formName, geometry);
-}
 
 QScrollBar* scrollBar(QWidget* parent, Qt::Orientation orientation, const char* formName,
                       QRect geometry) {
@@ -78,7 +60,7 @@ void MainWindow::buildClientArea() {
     setCentralWidget(client_);
 
     buildToolbar();
-    supportButton_ = button(client_, "按钮9", "支持作者", {208, 8, 88, 24});
+    supportButton_ = formButton(client_, "按钮9", "支持作者", {208, 8, 88, 24});
     buildToolPathGroup();
     buildReadoutGroup();
     buildControlGroup();
@@ -97,7 +79,7 @@ void MainWindow::buildClientArea() {
 }
 
 void MainWindow::buildToolPathGroup() {
-    viewGroup_ = group(client_, "分组框1", {0, 32, 616, 408});
+    viewGroup_ = formGroup(client_, "分组框1", {0, 32, 616, 408});
     view_ = std::make_unique<ToolpathView>(machine_.state);
     canvas_ = new CanvasWidget(*view_, viewGroup_);  // 画板1 at (48, 8), 544 x 368
     horizontalBar_ = scrollBar(viewGroup_, Qt::Horizontal, "横向滚动条1", {48, 378, 544, 20});
@@ -106,58 +88,58 @@ void MainWindow::buildToolPathGroup() {
 }
 
 void MainWindow::buildReadoutGroup() {
-    readoutGroup_ = group(client_, "分组框2", {632, 32, 160, 152});
+    readoutGroup_ = formGroup(client_, "分组框2", {632, 32, 160, 152});
     QWidget* g = readoutGroup_;
-    label(g, "标签1", "X轴", {16, 19, 24, 16});
-    label(g, "标签2", "Y轴", {16, 51, 24, 16});
-    label(g, "标签3", "Z轴", {16, 82, 24, 16});
-    QLabel* x = label(g, "标签11", "", {40, 16, 112, 24});
-    QLabel* y = label(g, "标签12", "", {40, 48, 112, 24});
-    QLabel* z = label(g, "标签13", "", {40, 80, 112, 24});
+    formLabel(g, "标签1", "X轴", {16, 19, 24, 16});
+    formLabel(g, "标签2", "Y轴", {16, 51, 24, 16});
+    formLabel(g, "标签3", "Z轴", {16, 82, 24, 16});
+    QLabel* x = formLabel(g, "标签11", "", {40, 16, 112, 24});
+    QLabel* y = formLabel(g, "标签12", "", {40, 48, 112, 24});
+    QLabel* z = formLabel(g, "标签13", "", {40, 80, 112, 24});
     for (QLabel* readout : {x, y, z}) styleReadout(readout);
-    label(g, "标签15", "单位：mm", {20, 117, 48, 20});
-    zeroButton_ = button(g, "按钮11", "全部清零", {80, 115, 72, 24});
+    formLabel(g, "标签15", "单位：mm", {20, 117, 48, 20});
+    zeroButton_ = formButton(g, "按钮11", "全部清零", {80, 115, 72, 24});
     readouts_ = std::make_unique<ReadoutPanel>(x, y, z);
 }
 
 void MainWindow::buildControlGroup() {
-    controlGroup_ = group(client_, "分组框3", {632, 200, 160, 328});
+    controlGroup_ = formGroup(client_, "分组框3", {632, 200, 160, 328});
     QWidget* g = controlGroup_;
-    jogButtons_[0] = button(g, "按钮1", "-Y", {54, 80, 50, 25});
-    jogButtons_[1] = button(g, "按钮2", "+Y", {55, 16, 50, 25});
-    jogButtons_[2] = button(g, "按钮3", "-X", {5, 48, 50, 25});
-    jogButtons_[3] = button(g, "按钮4", "+X", {104, 48, 50, 25});
-    jogButtons_[4] = button(g, "按钮5", "-Z", {8, 128, 50, 25});
-    jogButtons_[5] = button(g, "按钮6", "+Z", {104, 128, 50, 25});
-    label(g, "标签9", "单步距离：", {8, 168, 56, 24});
+    jogButtons_[0] = formButton(g, "按钮1", "-Y", {54, 80, 50, 25});
+    jogButtons_[1] = formButton(g, "按钮2", "+Y", {55, 16, 50, 25});
+    jogButtons_[2] = formButton(g, "按钮3", "-X", {5, 48, 50, 25});
+    jogButtons_[3] = formButton(g, "按钮4", "+X", {104, 48, 50, 25});
+    jogButtons_[4] = formButton(g, "按钮5", "-Z", {8, 128, 50, 25});
+    jogButtons_[5] = formButton(g, "按钮6", "+Z", {104, 128, 50, 25});
+    formLabel(g, "标签9", "单步距离：", {8, 168, 56, 24});
     jogDistanceBox_ = place(new QComboBox(g), "组合框1", {64, 168, 56, 20});
     for (std::string_view item : kJogDistanceItems) {
         jogDistanceBox_->addItem(QString::fromUtf8(item.data(), qsizetype(item.size())));
     }
     jogDistanceBox_->setCurrentIndex(-1);  // empty until start-up sets "0.01"
-    label(g, "标签10", "mm", {128, 168, 24, 16});
+    formLabel(g, "标签10", "mm", {128, 168, 24, 16});
     keyboardSwitch_ =
         place(new QCheckBox(QStringLiteral("键盘控制"), g), "选择框1", {40, 208, 80, 24});
-    startButton_ = button(g, "按钮7", "开始", {8, 248, 48, 24});
-    stopButton_ = button(g, "按钮8", "停止", {104, 248, 48, 24});
-    originButton_ = button(g, "按钮10", "回原点", {56, 288, 48, 24});
+    startButton_ = formButton(g, "按钮7", "开始", {8, 248, 48, 24});
+    stopButton_ = formButton(g, "按钮8", "停止", {104, 248, 48, 24});
+    originButton_ = formButton(g, "按钮10", "回原点", {56, 288, 48, 24});
     keyboardTimer_.setObjectName(QStringLiteral("时钟1"));
 }
 
 void MainWindow::buildProgramGroup() {
-    programGroup_ = group(client_, "分组框4", {0, 440, 616, 88});
+    programGroup_ = formGroup(client_, "分组框4", {0, 440, 616, 88});
     QWidget* g = programGroup_;
-    label(g, "标签5", "当前行：", {12, 17, 48, 24});
+    formLabel(g, "标签5", "当前行：", {12, 17, 48, 24});
     entryBox_ = place(new RawLineEdit(g), "编辑框2", {64, 18, 248, 24});
-    zoomLabel_ = label(g, "标签7", "显示比例:", {320, 16, 88, 24});
+    zoomLabel_ = formLabel(g, "标签7", "显示比例:", {320, 16, 88, 24});
     zoomSlider_ = place(new QSlider(Qt::Horizontal, g), "滑块条2", {408, 18, 200, 22});
     zoomSlider_->setRange(kZoomMinimum, kZoomMaximum);
     zoomSlider_->setValue(10);
-    label(g, "标签6", "行数：", {16, 48, 40, 24});
+    formLabel(g, "标签6", "行数：", {16, 48, 40, 24});
     lineNumberBox_ = place(new RawLineEdit(g), "编辑框1", {64, 52, 72, 20});
-    label(g, "标签8", "G代码比例:", {200, 51, 64, 24});
+    formLabel(g, "标签8", "G代码比例:", {200, 51, 64, 24});
     scaleBox_ = place(new QLineEdit(g), "编辑框8", {264, 52, 48, 20});
-    label(g, "标签4", "文件：", {352, 48, 32, 24});
+    formLabel(g, "标签4", "文件：", {352, 48, 32, 24});
     fileNameBox_ = place(new RawLineEdit(g), "编辑框7", {392, 50, 216, 24});
 }
 

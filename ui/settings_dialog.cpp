@@ -11,6 +11,7 @@
 
 #include "ui/dialog_fonts.h"
 #include "ui/dialog_resources.h"
+#include "ui/form_controls.h"
 
 namespace vorlath {
 
@@ -54,13 +55,6 @@ constexpr const char* kComboStyle =
     "QComboBox { padding: 0px 0px 0px 2px; } QComboBox::drop-down { width: 11px; }";
 constexpr QSize kConnectorBox{184, 64};
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setGeometry(geometry);
-    return label;
-}
-
 // Every combo box accepts typed text: the loaded value may lie outside its list (a pin
 // of 0 from an empty key), and the pulses per mm have no list at all. Typed text is not
 // added to the list. The field starts empty with no item chosen.
@@ -78,18 +72,9 @@ QComboBox* addCombo(QWidget* parent, const char* name, QPoint pos, const QString
 }
 
 QLineEdit* addEdit(QWidget* parent, const char* name, QRect geometry) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromUtf8(name));
-    edit->setGeometry(geometry);
+    QLineEdit* edit = place(new QLineEdit(parent), name, geometry);
     edit->setTextMargins(0, 0, 0, 0);
     return edit;
-}
-
-QGroupBox* addGroup(QWidget* parent, const char* name, QRect geometry) {
-    auto* group = new QGroupBox(parent);
-    group->setObjectName(QString::fromUtf8(name));
-    group->setGeometry(geometry);
-    return group;
 }
 
 QString withoutLineBreaks(QString text) {
@@ -114,8 +99,8 @@ SettingsDialog::SettingsDialog(SettingsFile& file, PortSettings& settings, QWidg
 }
 
 void SettingsDialog::buildPortGroup() {
-    QGroupBox* group = addGroup(this, "分组框3", {3, 8, 445, 80});
-    addLabel(group, "标签1", QStringLiteral("并口地址："), {16, 34, 56, 16});
+    QGroupBox* group = formGroup(this, "分组框3", {3, 8, 445, 80});
+    formLabel(group, "标签1", QStringLiteral("并口地址："), {16, 34, 56, 16});
     fields_[0] = addCombo(group, "组合框1", {80, 32}, &kPortAddresses);
 
     // The 295 x 100 drawing keeps its proportions inside the 184 x 64 box (184 x 62).
@@ -128,33 +113,33 @@ void SettingsDialog::buildPortGroup() {
 }
 
 void SettingsDialog::buildAxisGroup() {
-    QGroupBox* group = addGroup(this, "分组框1", {2, 94, 448, 128});
+    QGroupBox* group = formGroup(this, "分组框1", {2, 94, 448, 128});
     for (const AxisField& f : kAxisFields) {
-        addLabel(group, f.labelName, QString::fromUtf8(f.labelText),
-                 QRect(f.labelPos, QSize(48, 16)));
+        formLabel(group, f.labelName, QString::fromUtf8(f.labelText),
+                  QRect(f.labelPos, QSize(48, 16)));
     }
     for (const AxisField& f : kAxisFields) {
         fields_[f.keyIndex] = addCombo(group, f.comboName, f.comboPos, f.list);
     }
-    addLabel(group, "标签18", QStringLiteral("个/mm"), {115, 100, 40, 16});
-    addLabel(group, "标签19", QStringLiteral("个/mm"), {251, 100, 40, 16});
-    addLabel(group, "标签20", QStringLiteral("个/mm"), {395, 100, 40, 16});
+    formLabel(group, "标签18", QStringLiteral("个/mm"), {115, 100, 40, 16});
+    formLabel(group, "标签19", QStringLiteral("个/mm"), {251, 100, 40, 16});
+    formLabel(group, "标签20", QStringLiteral("个/mm"), {395, 100, 40, 16});
 
     // The heading sits on the group's top edge and hides the frame line behind its text.
-    QLabel* heading = addLabel(this, "标签21", QStringLiteral("输出设置"), {16, 91, 48, 16});
+    QLabel* heading = formLabel(this, "标签21", QStringLiteral("输出设置"), {16, 91, 48, 16});
     heading->setAutoFillBackground(true);
     heading->setAlignment(Qt::AlignCenter);
     heading->raise();
 }
 
 void SettingsDialog::buildSpeedGroup() {
-    QGroupBox* group = addGroup(this, "分组框2", {2, 223, 240, 72});
-    addLabel(group, "标签14", QStringLiteral("最大进给速度"), {22, 12, 72, 16});
+    QGroupBox* group = formGroup(this, "分组框2", {2, 223, 240, 72});
+    formLabel(group, "标签14", QStringLiteral("最大进给速度"), {22, 12, 72, 16});
     fields_[13] = addEdit(group, "编辑框2", {102, 12, 56, 16});
-    addLabel(group, "标签16", QStringLiteral("mm/分钟"), {166, 12, 48, 16});
-    addLabel(group, "标签15", QStringLiteral("最大铣削速度"), {22, 44, 80, 16});
+    formLabel(group, "标签16", QStringLiteral("mm/分钟"), {166, 12, 48, 16});
+    formLabel(group, "标签15", QStringLiteral("最大铣削速度"), {22, 44, 80, 16});
     fields_[14] = addEdit(group, "编辑框15", {102, 44, 56, 16});
-    addLabel(group, "标签17", QStringLiteral("mm/分钟"), {166, 44, 48, 16});
+    formLabel(group, "标签17", QStringLiteral("mm/分钟"), {166, 44, 48, 16});
 }
 
 void SettingsDialog::buildButtons() {
@@ -170,9 +155,8 @@ void SettingsDialog::buildButtons() {
         {"按钮2", "取消", 376, &SettingsDialog::closeSettingsWindow},
     };
     for (const Button& b : buttons) {
-        auto* button = new QPushButton(QString::fromUtf8(b.text), this);
-        button->setObjectName(QString::fromUtf8(b.name));
-        button->setGeometry(b.x, 240, 36, 20);
+        QPushButton* button =
+            formButton(this, b.name, QString::fromUtf8(b.text), {b.x, 240, 36, 20});
         // Enter in a field must not save by accident: no button is the default.
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, b.handler);

@@ -10,6 +10,8 @@
 #include "ui/about_window.h"
 #include "ui/dialog_fonts.h"
 #include "ui/dialog_resources.h"
+#include "ui/form_controls.h"
+#include "ui/single_dialog.h"
 
 namespace vorlath {
 
@@ -44,17 +46,14 @@ void fitPageIntoStrip(QTextBrowser* page) {
 
 // A plain band of the window's own colour laid over the page.
 QWidget* addBand(QWidget* parent, const char* name, QRect geometry) {
-    auto* band = new QWidget(parent);
-    band->setObjectName(QString::fromUtf8(name));
-    band->setGeometry(geometry);
+    QWidget* band = place(new QWidget(parent), name, geometry);
     band->setAutoFillBackground(true);
     return band;
 }
 
+// Neither button is the default: Enter does not close the window or open the other one.
 QPushButton* addButton(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setGeometry(geometry);
+    QPushButton* button = formButton(parent, name, text, geometry);
     button->setAutoDefault(false);
     return button;
 }
@@ -62,19 +61,13 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& text, Q
 }  // namespace
 
 SupportWindow::SupportWindow(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
-    initDialogResources();
+    setUpFixedDialog(this, kSupportClientSize);  // no caption: the window title stays empty
     g_openSupport = this;
-    setFont(dialogFont(12));  // the form has no caption: the window title stays empty
-    setFixedSize(kSupportClientSize);
-    move(50, 50);
-    setModal(true);
 
     // The page lies at the bottom; the two bands cover its rows 0..15 and 78..110, so a
     // 62-pixel strip shows between them. A QTextBrowser renders the local page: it needs no
     // network and no web engine, scrolls and follows the page's own anchors.
-    page_ = new PageView(this);
-    page_->setObjectName(QStringLiteral("超文本浏览框1"));
-    page_->setGeometry(-11, 72, 512, 112);
+    page_ = place(new PageView(this), "超文本浏览框1", {-11, 72, 512, 112});
     page_->setFrameShape(QFrame::NoFrame);
     page_->setOpenLinks(true);
     page_->setOpenExternalLinks(false);
@@ -90,11 +83,10 @@ SupportWindow::SupportWindow(QWidget* mainWindow) : QDialog(nullptr), mainWindow
     QPushButton* close = addButton(buttonBand, "按钮2", QStringLiteral("关闭"), {320, 10, 104, 24});
     connect(close, &QPushButton::clicked, this, &SupportWindow::closeSupportWindow);
 
-    auto* thanks = new QLabel(QStringLiteral("感谢您使用本软件，\n"
-                                             "请点击下面的广告（绿色文字），支持作者！"),
-                              this);
-    thanks->setObjectName(QStringLiteral("标签1"));
-    thanks->setGeometry(16, 8, 448, 72);
+    QLabel* thanks = formLabel(this, "标签1",
+                               QStringLiteral("感谢您使用本软件，\n"
+                                              "请点击下面的广告（绿色文字），支持作者！"),
+                               {16, 8, 448, 72});
     thanks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     thanks->setFont(dialogFont(kThanksFontPx, true));
 }
@@ -108,23 +100,9 @@ SupportWindow* SupportWindow::openInstance() { return g_openSupport; }
 void SupportWindow::closeSupportWindow() { accept(); }
 
 void SupportWindow::openAbout() {
-    if (AboutWindow* beneath = AboutWindow::openInstance()) {
-        closeSupportWindow();
-        beneath->activateWindow();  // already on top once this one has closed
-        return;
-    }
-    openAboutWindow(mainWindow_);
+    switchToWindow<AboutWindow>(this, &SupportWindow::closeSupportWindow, mainWindow_);
 }
 
-void openSupportWindow(QWidget* mainWindow) {
-    if (SupportWindow* open = SupportWindow::openInstance()) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    QPointer<SupportWindow> support = new SupportWindow(mainWindow);
-    support->exec();
-    delete support;
-}
+void openSupportWindow(QWidget* mainWindow) { execSingleInstance<SupportWindow>(mainWindow); }
 
 }  // namespace vorlath
