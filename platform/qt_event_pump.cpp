@@ -9,10 +9,9 @@ QtEventPump::QtEventPump(std::chrono::microseconds stepInterval) : stepInterval_
 
 void QtEventPump::processPendingEvents(PumpSite site) {
     const Clock::time_point now = Clock::now();
-    if (site == PumpSite::Step && dispatchedOnce_ && now - lastDispatch_ < stepInterval_) return;
+    if (site == PumpSite::Step && now < nextStepDispatch_) return;
     // Stamped at the start, so dispatch starts lie at least stepInterval apart.
-    lastDispatch_ = now;
-    dispatchedOnce_ = true;
+    nextStepDispatch_ = now + stepInterval_;
     ++dispatches_;
     QCoreApplication::processEvents();
     dispatchTime_ += Clock::now() - now;

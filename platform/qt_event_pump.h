@@ -34,8 +34,8 @@ private:
     using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC on Linux
 
     std::chrono::nanoseconds stepInterval_;
-    Clock::time_point lastDispatch_{};
-    bool dispatchedOnce_ = false;
+    // Earliest start of the next step dispatch; the clock's epoch lets the first one run.
+    Clock::time_point nextStepDispatch_{};
     int64_t dispatches_ = 0;
     std::chrono::nanoseconds dispatchTime_{0};
 };
