@@ -138,6 +138,12 @@ TEST(JogDistanceItems, EachItemJogsItsDistance) {
         EXPECT_EQ(f.machine.state.position[Y], expectedSteps[i]) << kJogDistanceItems[i];
     }
     EXPECT_EQ(jogDistanceFromText("abc"), 0.0f);
+    // Beyond the float range the distance is an infinity, never an undefined conversion,
+    // and a jog of it moves nothing.
+    EXPECT_EQ(jogDistanceFromText("1e39"), std::numeric_limits<float>::infinity());
+    FakeMachine f;
+    EXPECT_NE(jogAxis(f.machine, AxisId::Y, +1, jogDistanceFromText("1e39")), JogResult::Done);
+    EXPECT_EQ(f.machine.state.position[Y], 0);
 }
 
 class JogNesting : public ::testing::Test {
