@@ -67,16 +67,33 @@ Application::Application(ApplicationOptions options)
       settingsFile_(settingsFileIn(options_.programFolder)),
       systemCounter_(options_.counter == nullptr ? std::make_unique<SystemMonotonicCounter>()
                                                  : nullptr),
-      pump_(options_.pumpStepInterval),
+      motion_(motionHooks()),
       machine_{choosePort(options_, router_),
-               options_.counter != nullptr ? *options_.counter : *systemCounter_, display_, pump_} {
+               options_.counter != nullptr ? *options_.counter : *systemCounter_, published_,
+               motion_} {
     useCjkFont();
     useChineseQtTexts(qtTexts_);
-    window_ = std::make_unique<MainWindow>(MainWindowServices{
-        machine_, runner_, settingsFile_, display_, router_.get(), options_.showSplash});
+    window_ = std::make_unique<MainWindow>(
+        MainWindowServices{machine_, runner_, settingsFile_, display_, motion_, published_,
+                           motionControls_, router_.get(), options_.showSplash});
+    motion_.start(machine_);
+}
+
+MotionThread::Hooks Application::motionHooks() {
+    MotionThread::Hooks hooks;
+    hooks.jobEnded = [this](const JobEnd& end) {
+        // window_ is set before the thread starts and reset only after it has been joined.
+        MainWindow::postMotionEnd(window_.get(), end);
+    };
+    hooks.claimPort = [this](int32_t address) {
+        if (router_) router_->backendFor(address);
+    };
+    hooks.threadStarted = options_.motionThreadStarted;
+    return hooks;
 }
 
 Application::~Application() {
+    motion_.stop();
     window_.reset();
     QCoreApplication::removeTranslator(&qtTexts_);
     exitCleanUp(runner_, settingsFile_);

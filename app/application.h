@@ -9,8 +9,10 @@
 
 #include "core/machine.h"
 #include "gcode/program_runner.h"
+#include "motion/motion_runner_controls.h"
+#include "motion/motion_thread.h"
+#include "motion/published_display.h"
 #include "platform/port_router.h"
-#include "platform/qt_event_pump.h"
 #include "settings/settings_file.h"
 #include "ui/window_display.h"
 
@@ -28,14 +30,16 @@ struct ApplicationOptions {
     PortRouterOptions router{};
     // The step timing clock: injected, or else the system's monotonic clock.
     MonotonicCounter* counter = nullptr;
-    std::chrono::microseconds pumpStepInterval = QtEventPump::kDefaultStepInterval;
+    // Runs on the motion thread before its first job (real-time options); may be empty.
+    std::function<void()> motionThreadStarted;
     // The start-up picture; empty: the SplashWindow (tests pass a no-op).
     std::function<void(QWidget* parent)> showSplash;
 };
 
 // Exactly one per process, created after the QApplication. Everything the core reaches
-// (port, counter, display, pump) is built before the Machine that holds references to it;
-// the window is built last and destroyed first.
+// (port, counter, the published display, the motion thread as its pump) is built before
+// the Machine that holds references to it; the window is built last. On the way out the
+// motion thread is stopped (any motion ends at its next step) before the window goes.
 class Application {
 public:
     explicit Application(ApplicationOptions options = {});
@@ -51,8 +55,11 @@ public:
 
     MainWindow& mainWindow() { return *window_; }
     Machine& machine() { return machine_; }
+    MotionThread& motion() { return motion_; }
+    PublishedDisplay& published() { return published_; }
 
 private:
+    MotionThread::Hooks motionHooks();
     static ParallelPortBits& choosePort(ApplicationOptions& options,
                                         std::unique_ptr<PortRouter>& router);
 
@@ -63,7 +70,9 @@ private:
     std::unique_ptr<PortRouter> router_;
     std::unique_ptr<MonotonicCounter> systemCounter_;
     WindowDisplay display_;
-    QtEventPump pump_;
+    PublishedDisplay published_;
+    MotionRunnerControls motionControls_{published_};
+    MotionThread motion_;
     Machine machine_;
     std::unique_ptr<MainWindow> window_;
 };

@@ -1,6 +1,8 @@
 // The machine: its record plus the seams through which motion reaches the world.
 #pragma once
 
+#include <atomic>
+
 #include "core/event_pump.h"
 #include "core/machine_state.h"
 #include "core/monotonic_counter.h"
@@ -9,13 +11,16 @@
 
 namespace vorlath {
 
-// Which motions are in progress. Handlers run nested inside steps, so every entry point
+// Which motions are in progress. Commands run nested inside steps, so every entry point
 // that starts motion checks these first: one move at a time, never a jog inside a jog.
+// The first three belong to the thread that steps. abortRequested may be set from another
+// thread (the window's immediate stop or close); every step loop reads it before each
+// step, so the motion ends once the step in progress has completed its pulse.
 struct MotionFlags {
-    bool moveRunning = false;     // executeMove is on the stack
-    bool jogRunning = false;      // jogAxis is on the stack
-    bool runActive = false;       // the program runner's loop is on the stack
-    bool abortRequested = false;  // set when the window closes: every loop ends at its next step
+    bool moveRunning = false;  // executeMove is on the stack
+    bool jogRunning = false;   // jogAxis is on the stack
+    bool runActive = false;    // the program runner's loop is on the stack
+    std::atomic<bool> abortRequested{false};
 };
 
 // Exactly one per process, owned by the application; tests build their own in one line:

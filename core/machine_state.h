@@ -18,6 +18,8 @@ struct AxisSettings {
     int32_t dirPin = 0;       // DB-25 pin of the direction line, same range
     int32_t invert = 0;       // only 1 means inverted; every other value means not inverted
     int32_t pulsesPerMm = 0;  // steps per millimetre of travel
+
+    bool operator==(const AxisSettings&) const = default;
 };
 
 struct PortSettings {
@@ -25,6 +27,8 @@ struct PortSettings {
     AxisSettings axis[kAxisCount]{};
     int32_t maxFeedSpeed = 0;     // mm/min: G0 moves and the speed in force after start-up
     int32_t maxMillingSpeed = 0;  // mm/min: G1 moves
+
+    bool operator==(const PortSettings&) const = default;
 };
 
 // The one machine record. Coordinates, scale and step sizes are stored as floats and
@@ -42,6 +46,7 @@ struct MachineState {
     int32_t deviation = 0;         // the interpolation's deviation F
     int32_t ex = 0, ey = 0;        // |dx|, |dy| of the current move, in steps
     int32_t position[kAxisCount]{};  // machine position in steps; changed only by stepAxis
+    int32_t moveStartPosition[kAxisCount]{};  // position when the current move began
     int32_t stepDelayUs = 0;         // half-period of a step pulse, microseconds
     int32_t lineNumber = 0;          // 1-based next program line; 0 before a file is opened
     int32_t stopRequested = 0;       // 1 when Stop or M2 asked the run to end

@@ -75,15 +75,24 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
 KeyboardPollResult pollKeyboardJog(Machine& machine, const HeldKeys& keys,
                                    bool keyboardControlTicked, float jogDistance,
                                    const std::function<void(int32_t periodMs)>& setTimerPeriodMs) {
-    if (setTimerPeriodMs) setTimerPeriodMs(kKeyboardPollPeriodMs);
-    if (!keyboardControlTicked) return {};
     // Inside a running jog (this poll was dispatched from one of its steps) nothing may start:
     // returning before the keys are read keeps polls from nesting at all.
-    if (machine.flags.jogRunning) return {0, JogResult::RefusedBusy};
+    return pollKeyboardJog(
+        keys, keyboardControlTicked, machine.flags.jogRunning,
+        [&](const KeyboardJogKey& key) {
+            return jogAxis(machine, key.axis, key.direction, jogDistance);
+        },
+        setTimerPeriodMs);
+}
+
+KeyboardPollResult pollKeyboardJog(const HeldKeys& keys, bool keyboardControlTicked, bool jogBusy,
+                                   const std::function<JogResult(const KeyboardJogKey&)>& jog,
+                                   const std::function<void(int32_t periodMs)>& setTimerPeriodMs) {
+    if (setTimerPeriodMs) setTimerPeriodMs(kKeyboardPollPeriodMs);
+    if (!keyboardControlTicked) return {};
+    if (jogBusy) return {0, JogResult::RefusedBusy};
     for (const KeyboardJogKey& key : kKeyboardJogTable) {
-        if (keys.isHeld(key.keyCode)) {
-            return {key.keyCode, jogAxis(machine, key.axis, key.direction, jogDistance)};
-        }
+        if (keys.isHeld(key.keyCode)) return {key.keyCode, jog(key)};
     }
     return {};
 }

@@ -80,6 +80,13 @@ KeyboardPollResult pollKeyboardJog(Machine& machine, const HeldKeys& keys,
                                    bool keyboardControlTicked, float jogDistance,
                                    const std::function<void(int32_t periodMs)>& setTimerPeriodMs);
 
+// The same poll where the jog runs elsewhere (on the motion thread): `jogBusy` says a jog
+// is running or asked for, which starts nothing (result RefusedBusy, keys not read), and
+// `jog` is asked to run the first held key's action.
+KeyboardPollResult pollKeyboardJog(const HeldKeys& keys, bool keyboardControlTicked, bool jogBusy,
+                                   const std::function<JogResult(const KeyboardJogKey&)>& jog,
+                                   const std::function<void(int32_t periodMs)>& setTimerPeriodMs);
+
 // Moves from the point the readouts show back to (0, 0, 0):
 //   start = (toNumber(xText) / scale, toNumber(yText) / scale, toNumber(zText)), Z unscaled;
 //   target = (0, 0, 0); executeMove.

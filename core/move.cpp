@@ -64,6 +64,7 @@ MoveResult executeMove(Machine& machine) {
     if (!planMove(s, plan)) return MoveResult::RefusedRange;
 
     MoveGuard guard(machine.flags);
+    for (int a = 0; a < kAxisCount; ++a) s.moveStartPosition[a] = s.position[a];
     s.startSteps[X] = static_cast<int32_t>(plan.startX);
     s.startSteps[Y] = static_cast<int32_t>(plan.startY);
     s.targetSteps[X] = static_cast<int32_t>(plan.targetX);

@@ -54,7 +54,9 @@ void stepAxis(Machine& machine, AxisId axis, int direction) {
     if (axis == AxisId::Z) {
         machine.display.setSlider(zMm);
     } else {
-        machine.display.plotToolPosition();
+        machine.display.plotToolPosition(state.position[index(AxisId::X)],
+                                         state.position[index(AxisId::Y)],
+                                         state.position[index(AxisId::Z)]);
     }
 
     machine.port.NotPortBit(port, stepBit);  // low since above: this rising edge is the step

@@ -35,7 +35,7 @@ public:
     void clearCanvas() override {}
     std::optional<std::string> chooseProgramFile() override { return programToOpen; }
 
-    void plotToolPosition() override {}
+    void plotToolPosition(int32_t, int32_t, int32_t) override {}
     void setSlider(double) override {}
     void showReadout(AxisId axis, std::string_view text) override {
         readouts[index(axis)].assign(text);  // keeps its capacity: no allocation per step

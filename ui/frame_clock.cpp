@@ -7,7 +7,10 @@
 namespace vorlath {
 
 FrameClock::FrameClock(QObject* application) : QObject(application) {
-    connect(&timer_, &QTimer::timeout, this, &FrameClock::tick);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        emit replay();
+        emit tick();
+    });
     timer_.start(kFrameIntervalMs);
 }
 

@@ -22,6 +22,8 @@ class FrameClock : public QObject {
     static FrameClock& shared();
 
   signals:
+    // First the motion's records are replayed into the models, then the widgets repaint.
+    void replay();
     void tick();
 
   private:

@@ -1,4 +1,4 @@
-# The main window, its panels and the Qt half of the event pump.
+# The main window and its panels.
 target_sources(vorlath_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/frame_clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_clock.h
@@ -18,6 +18,4 @@ target_sources(vorlath_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/toolbar_icons.h
   ${CMAKE_CURRENT_LIST_DIR}/window_display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_display.h
-  ${PROJECT_SOURCE_DIR}/platform/qt_event_pump.cpp
-  ${PROJECT_SOURCE_DIR}/platform/qt_event_pump.h
 )

@@ -16,6 +16,7 @@
 #include "core/manual_motion.h"
 #include "platform/port_router.h"
 #include "ui/canvas_widget.h"
+#include "ui/frame_clock.h"
 #include "ui/main_window_raw_line_edit.h"
 #include "ui/main_window_runner_controls.h"
 #include "ui/readout_panel.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr const char* kEntryTip = "此处可以直接输入G代码，按回车键即运行";
 constexpr const char* kStartTip = "按此键即运行G代码";
 constexpr float kStartDisplayRatio = 0.1f;  // the view starts at 10 %
+constexpr int kNoticeMs = 6000;             // how long a status-bar notice stays
 
 // The window's jog keys and their codes for the keyboard device.
 std::optional<JogKey> jogKeyOf(int qtKey) {
@@ -108,9 +110,16 @@ void MainWindow::connectControls() {
     connect(stopButton_, &QPushButton::clicked, this, &MainWindow::stopProgram);
     connect(originButton_, &QPushButton::clicked, this, &MainWindow::onReturnToOrigin);
     connect(zeroButton_, &QPushButton::clicked, this, &MainWindow::onZeroReadouts);
+    connect(emergencyButton_, &QPushButton::clicked, this, &MainWindow::emergencyStop);
+    connect(&FrameClock::shared(), &FrameClock::replay, this, &MainWindow::replayMotion);
+    noticeTimer_.setSingleShot(true);
+    noticeTimer_.setInterval(kNoticeMs);
+    connect(&noticeTimer_, &QTimer::timeout, notice_, &QLabel::clear);
     connect(entryBox_, &RawLineEdit::enterPressed, this, &MainWindow::onEntryEnter);
     connect(scaleBox_, &QLineEdit::textChanged, this, &MainWindow::onScaleChanged);
     view_->bindControls(zoomSlider_, zoomLabel_, horizontalBar_, verticalBar_);
+    connect(view_.get(), &ToolpathView::cleared, this,
+            [this] { services_.display.discardPlots(services_.published); });
 }
 
 void MainWindow::resizeClientArea(QSize size) {
@@ -140,7 +149,7 @@ void MainWindow::onMainWindowCreated() {
     // 6.
     zIndicator_->createSprite();
 
-    refreshPortStatus();
+    claimPort();  // the status bar shows the port once the motion thread holds it
     startUpFinished_ = true;
     emit startUpFinishedSignal();
 }
@@ -152,6 +161,7 @@ void MainWindow::initialiseState() {
     // 3, 6, 8, 11, 12: start X/Y 0, scale 1, step delay, step sizes, positions 0. The
     // window-only steps 4, 5, 7, 9 and 10 neither read nor change these fields (9 sets the
     // scale box to "1", which writes scale 1 again), so they run here at once.
+    settingsMirror_ = s.settings;
     resetForStartUp(s, 1.0f);
     onZeroReadouts();                                                  // 4
     zoomLabel_->setText(zoomLabelText(kStartDisplayRatio));            // 5
@@ -168,16 +178,16 @@ void MainWindow::initialiseState() {
     v.crosshairY = 0;
 }
 
-void MainWindow::onMainWindowActivated() {
-    // The keyboard device's activation call: the device hears this window's keys only while
-    // it is active and keeps no buffer, so there is nothing to acquire.
-}
-
 // ---- Handlers -------------------------------------------------------------------------
 
 void MainWindow::onScaleChanged() {
     const QByteArray text = scaleBox_->text().toUtf8();
-    machine_.state.scale = toStoredFloat(toNumber(std::string_view(text.constData(), text.size())));
+    const float scale = toStoredFloat(toNumber(std::string_view(text.constData(), text.size())));
+    MotionCommand change;
+    change.kind = MotionCommand::Kind::Scale;
+    change.value = scale;
+    if (busy_ && services_.motion.post(change)) return;
+    machine_.state.scale = scale;  // idle: the machine is the window's
 }
 
 void MainWindow::onToolbarButton(int index) {
@@ -204,22 +214,38 @@ void MainWindow::exitProgram() { close(); }
 void MainWindow::refreshView() { view_->clearCanvas(); }
 
 void MainWindow::openProgram(OpenSource source) {
+    if (refuseWhileBusy()) return;
     openProgramFile(machine_, services_.runner, *runnerControls_, source);
 }
 
 void MainWindow::startProgram() {
-    runMotion([this] { runProgram(machine_, services_.runner, *runnerControls_); });
+    if (refuseWhileBusy()) return;
+    services_.motionControls.load(entryBox_->rawText(), fileNameBox_->rawText());
+    startMotion(MotionJob::Program, [this](Machine& machine) {
+        runProgram(machine, services_.runner, services_.motionControls);
+    });
 }
 
-void MainWindow::stopProgram() { requestStop(machine_.state); }
+void MainWindow::stopProgram() {
+    MotionCommand stop;
+    stop.kind = MotionCommand::Kind::Stop;
+    if (!busy_ || !services_.motion.post(stop)) requestStop(machine_.state);
+}
+
+void MainWindow::emergencyStop() {
+    keys_.releaseAll();  // a held jog key must not start the next jog straight away
+    if (busy_) services_.motion.emergencyStop(jobId_);
+}
 
 void MainWindow::onEntryEnter() {
-    runMotion([this] { executeDirectEntry(machine_, *runnerControls_, kEnterCharacter); });
+    if (refuseWhileBusy()) return;
+    services_.motionControls.load(entryBox_->rawText(), fileNameBox_->rawText());
+    startMotion(MotionJob::Entry, [this](Machine& machine) {
+        executeDirectEntry(machine, services_.motionControls, kEnterCharacter);
+    });
 }
 
-void MainWindow::onJogButton(AxisId axis, int direction) {
-    runMotion([this, axis, direction] { jogAxis(machine_, axis, direction, jogDistance_); });
-}
+void MainWindow::onJogButton(AxisId axis, int direction) { requestJog(axis, direction); }
 
 void MainWindow::onJogDistanceChosen() {
     const QByteArray text = jogDistanceBox_->currentText().toUtf8();
@@ -227,11 +253,13 @@ void MainWindow::onJogDistanceChosen() {
 }
 
 void MainWindow::onReturnToOrigin() {
+    if (refuseWhileBusy()) return;
     // Copies: the readout model changes with every step of the move.
-    const std::string x(readouts_->text(AxisId::X));
-    const std::string y(readouts_->text(AxisId::Y));
-    const std::string z(readouts_->text(AxisId::Z));
-    runMotion([&] { returnToOrigin(machine_, x, y, z); });
+    std::string x(readouts_->text(AxisId::X));
+    std::string y(readouts_->text(AxisId::Y));
+    std::string z(readouts_->text(AxisId::Z));
+    startMotion(MotionJob::Origin, [x = std::move(x), y = std::move(y), z = std::move(z)](
+                                       Machine& machine) { returnToOrigin(machine, x, y, z); });
 }
 
 void MainWindow::onZeroReadouts() {
@@ -239,18 +267,20 @@ void MainWindow::onZeroReadouts() {
     readouts_->flush();
 }
 
-// A tick of 时钟1, or a jog key that has just gone down.
+// A tick of 时钟1, or a jog key that has just gone down. At most one keyboard jog is under
+// way at a time: a key held through a long jog adds none, a key released adds none after.
 void MainWindow::pollKeyboard() {
-    runMotion([this] {
-        pollKeyboardJog(machine_, keys_, keyboardSwitch_->isChecked(), jogDistance_,
-                        [this](int32_t periodMs) {
-                            // setInterval re-registers a running timer: only on a change.
-                            if (keyboardTimer_.interval() != periodMs) {
-                                keyboardTimer_.setInterval(periodMs);
-                            }
-                            if (!keyboardTimer_.isActive()) keyboardTimer_.start();
-                        });
-    });
+    pollKeyboardJog(
+        keys_, keyboardSwitch_->isChecked(), jogBusy(),
+        [this](const KeyboardJogKey& key) {
+            requestJog(key.axis, key.direction);
+            return JogResult::Done;
+        },
+        [this](int32_t periodMs) {
+            // setInterval re-registers a running timer: only on a change.
+            if (keyboardTimer_.interval() != periodMs) keyboardTimer_.setInterval(periodMs);
+            if (!keyboardTimer_.isActive()) keyboardTimer_.start();
+        });
 }
 
 // Feeds the keyboard device. While keyboard control is ticked the jog keys are taken from
@@ -269,24 +299,92 @@ bool MainWindow::handleJogKey(QKeyEvent* event, bool pressed) {
 
 // ---- Motion and closing ---------------------------------------------------------------
 
-bool MainWindow::motionActive() const {
-    return motionDepth_ > 0 || machine_.motionRunning() || machine_.flags.runActive;
+bool MainWindow::refuseWhileBusy() {
+    if (!busy_) return false;
+    showNotice(QStringLiteral("运动进行中：请等它结束，或按急停（Esc）"));
+    return true;
 }
 
-void MainWindow::runMotion(const std::function<void()>& motion) {
-    ++motionDepth_;
-    motion();
-    --motionDepth_;
-    if (motionDepth_ > 0) return;
+bool MainWindow::startMotion(MotionJob job, std::function<void(Machine&)> body) {
+    if (refuseWhileBusy()) return false;
+    busy_ = true;
+    job_ = job;
+    jobId_ = services_.motion.submit(job, std::move(body));
+    return true;
+}
+
+void MainWindow::postMotionEnd(MainWindow* window, const JobEnd& end) {
+    QMetaObject::invokeMethod(
+        window, [window, end] { window->onMotionEnded(end); }, Qt::QueuedConnection);
+}
+
+void MainWindow::onMotionEnded(const JobEnd& end) {
+    if (end.id != jobId_) return;
+    busy_ = false;
+    services_.display.replay(services_.published, SIZE_MAX);  // everything, before idle
+    replayMotion();
     readouts_->flush();
     refreshPortStatus();
+    if (end.emergencyStopped) showNotice(QStringLiteral("急停：运动已在当前一步停下"));
     if (closePending_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
+bool MainWindow::jogBusy() const {
+    return (busy_ && job_ == MotionJob::Jog) || services_.motion.outstandingJogs() > 0;
+}
+
+void MainWindow::requestJog(AxisId axis, int direction) {
+    if (busy_) {
+        if (job_ == MotionJob::Jog) return;  // never a jog inside a jog
+        MotionCommand jog;
+        jog.kind = MotionCommand::Kind::Jog;
+        jog.axis = axis;
+        jog.direction = static_cast<int8_t>(direction);
+        jog.value = jogDistance_;
+        if (services_.motion.post(jog)) return;
+        return;  // the motion is just ending: the jog would have run after it; click again
+    }
+    const float distance = jogDistance_;
+    startMotion(MotionJob::Jog, [axis, direction, distance](Machine& machine) {
+        jogAxis(machine, axis, direction, distance);
+    });
+}
+
+void MainWindow::applySettings(const PortSettings& settings) {
+    settingsMirror_ = settings;
+    MotionCommand apply;
+    apply.kind = MotionCommand::Kind::Settings;
+    apply.settings = settings;
+    if (busy_ && services_.motion.post(apply)) return;
+    // Idle, or the job has just given the machine back: it is the window's to change.
+    machine_.state.settings = settings;
+    claimPort();  // when busy, the next job claims it
+}
+
+// The motion thread claims the port of the settings in force (the thread that writes must
+// hold it); the status bar shows the backend once it has.
+void MainWindow::claimPort() {
+    if (!busy_) startMotion(MotionJob::Claim, nullptr);
+}
+
+void MainWindow::replayMotion() {
+    services_.display.replay(services_.published);
+    std::string text;
+    if (services_.published.entryText.takeIfChanged(text)) entryBox_->setRawText(text);
+    if (services_.published.lineNumberText.takeIfChanged(text)) lineNumberBox_->setRawText(text);
+}
+
+void MainWindow::showNotice(const QString& text) {
+    notice_->setText(text);
+    noticeTimer_.start();
+}
+
+QString MainWindow::noticeText() const { return notice_->text(); }
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (motionActive()) {
-        // Let the motion end at its next step; runMotion closes again once it has returned.
-        machine_.flags.abortRequested = true;
+    if (busy_) {
+        // Let the motion end at its next step; onMotionEnded closes again once it has.
+        services_.motion.abort();
         closePending_ = true;
         event->ignore();
         return;
@@ -298,11 +396,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) {
-            onMainWindowActivated();
-        } else {
-            keys_.releaseAll();  // a key let go elsewhere would never be released here
-        }
+        if (!isActiveWindow()) keys_.releaseAll();  // a key let go elsewhere stays unseen
     }
     QMainWindow::changeEvent(event);
 }
@@ -320,6 +414,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyRelease: {
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget != nullptr && widget->window() == this && isActiveWindow()) {
+                auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_Escape) {
+                    if (event->type() == QEvent::KeyPress) emergencyStop();
+                    return true;
+                }
                 return handleJogKey(static_cast<QKeyEvent*>(event),
                                     event->type() == QEvent::KeyPress);
             }

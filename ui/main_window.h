@@ -12,7 +12,11 @@
 #include <string>
 
 #include "core/machine.h"
+#include "core/manual_motion.h"
 #include "gcode/program_runner.h"
+#include "motion/motion_runner_controls.h"
+#include "motion/motion_thread.h"
+#include "motion/published_display.h"
 #include "platform/key_state.h"
 #include "settings/settings_file.h"
 
@@ -61,6 +65,9 @@ struct MainWindowServices {
     ProgramRunner& runner;
     SettingsFile& settingsFile;
     WindowDisplay& display;
+    MotionThread& motion;         // runs every motion; the machine is its while a job runs
+    PublishedDisplay& published;  // what the motion thread reports, replayed per frame
+    MotionRunnerControls& motionControls;  // the runner's controls on the motion thread
     // The router behind machine.port, for the status bar; null when the port was injected.
     PortRouter* portRouter = nullptr;
     // Step 1 of the start-up: shows the start-up picture modally over `parent` and returns
@@ -72,10 +79,13 @@ struct MainWindowServices {
 // and form geometry; owns the panels (readouts, tool-path view, Z indicator) and connects
 // each control to one call of the core, the runner or a panel.
 //
-// Motion runs on this thread and dispatches events from inside its steps, so handlers nest.
-// Every motion started here goes through runMotion(): closing the window while one is on
-// the stack sets abortRequested, ignores the close, and closes again once the outermost
-// motion has returned, so no step ever touches a destroyed widget.
+// Motion runs on the motion thread. Every motion started here goes through startMotion():
+// from then until the job's end comes back (onMotionEnded) the machine and the runner
+// belong to the motion thread, and the window reaches them only through commands taken at
+// a step boundary (Stop, a jog, new settings, the scale), the immediate stop and abort.
+// Start, Enter, Open and return to origin are refused meanwhile, from the window's own
+// record of what runs. Closing during motion aborts it and closes once it has ended, so no
+// step ever outlives the window.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -88,11 +98,12 @@ public:
     void initialiseState();
     // The client area's size-changed event.
     void layoutMainWindow();
-    void onMainWindowActivated();
     void onScaleChanged();
     void onToolbarButton(int index);
     void exitProgram();
     void refreshView();
+    // 急停 and Escape: ends the running motion at its next step boundary.
+    void emergencyStop();
 
     // The area below the menu bar that holds every control (the form's client area).
     QWidget* clientArea() const { return client_; }
@@ -114,6 +125,17 @@ public:
 
     // The status bar's text for a port address and its backend.
     QString portStatusText() const;
+
+    // True from the start of a motion until its end has come back to the window.
+    bool motionBusy() const { return busy_; }
+    // Brings every published step record, readout and runner text into the panels now.
+    void replayMotion();
+    // Status-bar message beside the port text, kept for a few seconds.
+    void showNotice(const QString& text);
+    QString noticeText() const;
+
+    // Receives the end of each motion on the window thread.
+    static void postMotionEnd(MainWindow* window, const JobEnd& end);
 
 signals:
     // Emitted when the last step of onMainWindowCreated has run.
@@ -155,15 +177,24 @@ private:
     void openSupport();
     void refreshPortStatus();
 
-    // Runs `motion` with the close guard and the readouts flushed afterwards.
-    void runMotion(const std::function<void()>& motion);
-    bool motionActive() const;
+    // Hands `body` to the motion thread unless a motion runs (then says why, and false).
+    bool startMotion(MotionJob job, std::function<void(Machine&)> body);
+    void onMotionEnded(const JobEnd& end);
+    bool refuseWhileBusy();
+    // A jog now (idle), at the next step of the running move, or refused inside a jog.
+    void requestJog(AxisId axis, int direction);
+    bool jogBusy() const;
+    void applySettings(const PortSettings& settings);
+    void claimPort();
 
     MainWindowServices services_;
     Machine& machine_;
     float jogDistance_ = 0.0f;  // mm per jog, from 组合框1
     KeyState keys_;
-    int motionDepth_ = 0;
+    bool busy_ = false;
+    MotionJob job_ = MotionJob::Claim;
+    uint64_t jobId_ = 0;
+    PortSettings settingsMirror_{};  // the settings last handed to the machine
     bool closePending_ = false;
     bool startUpFinished_ = false;
     std::function<std::optional<std::string>()> chooseFile_;
@@ -177,6 +208,8 @@ private:
     QGroupBox* programGroup_ = nullptr;     // 分组框4
     QStatusBar* statusBar_ = nullptr;       // 状态条1
     QLabel* portStatus_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QTimer noticeTimer_;
     CanvasWidget* canvas_ = nullptr;            // 画板1
     QScrollBar* horizontalBar_ = nullptr;       // 横向滚动条1
     QScrollBar* verticalBar_ = nullptr;         // 纵向滚动条1
@@ -192,6 +225,7 @@ private:
     QPushButton* stopButton_ = nullptr;         // 按钮8
     QPushButton* originButton_ = nullptr;       // 按钮10
     QPushButton* zeroButton_ = nullptr;         // 按钮11
+    QPushButton* emergencyButton_ = nullptr;    // 急停
     std::array<QPushButton*, 6> jogButtons_{};  // 按钮1..按钮6
     QTimer keyboardTimer_;                      // 时钟1
 

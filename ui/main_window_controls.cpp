@@ -73,6 +73,9 @@ void MainWindow::buildClientArea() {
     portStatus_ = new QLabel(statusBar_);
     portStatus_->setObjectName(QStringLiteral("portStatus"));
     statusBar_->addWidget(portStatus_, 1);
+    notice_ = new QLabel(statusBar_);
+    notice_->setObjectName(QStringLiteral("notice"));
+    statusBar_->addWidget(notice_, 2);
 
     // 按钮9 sits on the toolbar's strip, right of its buttons.
     supportButton_->raise();
@@ -123,6 +126,9 @@ void MainWindow::buildControlGroup() {
     startButton_ = formButton(g, "按钮7", "开始", {8, 248, 48, 24});
     stopButton_ = formButton(g, "按钮8", "停止", {104, 248, 48, 24});
     originButton_ = formButton(g, "按钮10", "回原点", {56, 288, 48, 24});
+    // Ends any motion at its next step; Escape does the same while the window is active.
+    emergencyButton_ = formButton(g, "急停", QStringLiteral("急停"), {104, 288, 48, 24});
+    emergencyButton_->setToolTip(QStringLiteral("立即停止当前运动（Esc）"));
     keyboardTimer_.setObjectName(QStringLiteral("时钟1"));
 }
 

@@ -10,11 +10,13 @@ namespace vorlath {
 
 void MainWindow::showDefaultSplash() { runSplash(this); }
 
-// Menu "设置(&S)" -> "选项(&O)" and toolbar button 6. Opened from a handler nested in a move,
-// the move waits here; a reloaded port address shows in the status bar afterwards.
+// Menu "设置(&S)" -> "选项(&O)" and toolbar button 6. The window edits a copy of the settings
+// in force; what its opening or Apply loaded goes to the machine when it closes (during a
+// move, from the move's next step). A move runs on while the window is open.
 void MainWindow::openSettings() {
-    openSettingsWindow(this, services_.settingsFile, machine_.state.settings);
-    refreshPortStatus();
+    PortSettings settings = settingsMirror_;
+    openSettingsWindow(this, services_.settingsFile, settings);
+    if (settings != settingsMirror_) applySettings(settings);
 }
 
 void MainWindow::openAbout() { openAboutWindow(this); }

@@ -108,17 +108,21 @@ void ToolpathView::onVerticalAction() {
 }
 
 void ToolpathView::plotToolPosition() {
+    plotToolPosition(machine_.position[index(AxisId::X)], machine_.position[index(AxisId::Y)],
+                     machine_.position[index(AxisId::Z)]);
+}
+
+void ToolpathView::plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t z) {
     const int32_t h = image_.height();
     const double ratio = state_.displayRatio;  // the stored float, widened
-    const int32_t px = truncateToInt32(machine_.position[index(AxisId::X)] * ratio +
-                                       static_cast<double>(state_.viewOriginX));
-    const int32_t py = truncateToInt32(static_cast<double>(h) - state_.viewOriginY -
-                                       machine_.position[index(AxisId::Y)] * ratio);
+    const int32_t px =
+        truncateToInt32(xSteps * ratio + static_cast<double>(state_.viewOriginX));
+    const int32_t py =
+        truncateToInt32(static_cast<double>(h) - state_.viewOriginY - ySteps * ratio);
     moveCrosshair(px, py);
     state_.crosshairX = px;
     state_.crosshairY = py;
 
-    const int32_t z = machine_.position[index(AxisId::Z)];
     state_.dotColour = z > 0 ? kBluePacked : (z < 0 ? kRedPacked : kGreenPacked);
     if (inside(px, image_.width()) && inside(py, h)) {
         auto* row = reinterpret_cast<uint32_t*>(image_.scanLine(py));
@@ -227,6 +231,7 @@ void ToolpathView::clear() {
 }
 
 void ToolpathView::clearCanvas() {
+    emit cleared();
     syncCanvasSize();
     image_.fill(packedToRgb(kBackgroundColour));
     crosshairOnCanvas_ = false;

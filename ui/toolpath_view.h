@@ -82,7 +82,10 @@ public:
     // StepDisplay half for X and Y steps, called in the low phase of every step pulse:
     // takes the previous crosshair off, draws the new one at the tool's pixel and sets the
     // path dot there in the colour of the Z step counter. Pixel work only; no allocation.
+    // The window replays the motion thread's plot records through the second form; the
+    // first reads the position from the machine record (single-threaded callers only).
     void plotToolPosition();
+    void plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t zSteps);
 
     // Canvas to its background colour and the crosshair forgotten (0, 0). Origin, ratio
     // and the Z indicator stay.
@@ -121,6 +124,11 @@ public:
     // rows span y0..y1 over the full width); false when nothing changed. Used by the
     // canvas widget's frame timer.
     bool takeDirty(QRect& columns, QRect& rows);
+
+signals:
+    // The drawing has just been wiped (clear, clearCanvas): plot records of steps made
+    // before this moment must not be drawn into the new one.
+    void cleared();
 
 private:
     friend class CanvasWidget;

@@ -1,6 +1,7 @@
 // WindowDisplay: one pointer test and one call per report.
 #include "ui/window_display.h"
 
+#include "motion/published_display.h"
 #include "ui/readout_panel.h"
 #include "ui/toolpath_view.h"
 #include "ui/z_indicator.h"
@@ -13,8 +14,24 @@ void WindowDisplay::attach(ToolpathView* view, ZIndicator* zIndicator, ReadoutPa
     readouts_ = readouts;
 }
 
-void WindowDisplay::plotToolPosition() {
-    if (view_ != nullptr) view_->plotToolPosition();
+void WindowDisplay::plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t zSteps) {
+    if (view_ != nullptr) view_->plotToolPosition(xSteps, ySteps, zSteps);
+}
+
+void WindowDisplay::replay(PublishedDisplay& published, std::size_t limit) {
+    published.replayPlots(
+        [this](const PlotRecord& r) { plotToolPosition(r.xSteps, r.ySteps, r.zSteps); }, limit);
+    for (int a = 0; a < kAxisCount; ++a) {
+        const auto axis = static_cast<AxisId>(a);
+        if (published.takeReadout(axis, text_)) showReadout(axis, text_);
+    }
+    double zMm = 0.0;
+    if (published.takeSlider(zMm)) setSlider(zMm);
+    if (published.takeSprite(zMm)) moveSprite(zMm);
+}
+
+void WindowDisplay::discardPlots(PublishedDisplay& published) {
+    published.replayPlots([](const PlotRecord&) {});
 }
 
 void WindowDisplay::setSlider(double zMm) {

@@ -50,10 +50,8 @@ class RecordingDisplay final : public StepDisplay {
 public:
     RecordingDisplay(Log& log, const MachineState* state = nullptr) : log_(log), state_(state) {}
     void attach(const MachineState& state) { state_ = &state; }
-    void plotToolPosition() override {
-        log_.push_back(state_ ? "plot " + std::to_string(state_->position[0]) + "," +
-                                    std::to_string(state_->position[1])
-                              : "plot");
+    void plotToolPosition(int32_t x, int32_t y, int32_t) override {
+        log_.push_back(state_ ? "plot " + std::to_string(x) + "," + std::to_string(y) : "plot");
     }
     void setSlider(double zMm) override { log_.push_back("slider " + std::to_string(zMm)); }
     void showReadout(AxisId axis, std::string_view text) override {

@@ -1,6 +1,8 @@
 // The whole controller for widget tests: the application over a temporary folder with the
-// sample CNC.ini, the simulated port and a virtual clock (steps take no wall time), with
-// lookups of the main window's controls and helpers that act as the operator.
+// sample CNC.ini, the simulated port and a virtual clock (steps take no wall time) that the
+// test can stop inside a step, with lookups of the main window's controls and helpers that
+// act as the operator. Motion runs on the motion thread: after an action that moves, wait
+// for idle() before looking at the machine.
 #pragma once
 
 #include <QAction>
@@ -10,13 +12,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QAbstractButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/application.h"
-#include "platform/virtual_counter.h"
+#include "tests/support/gated_counter.h"
 #include "ui/main_window.h"
 #include "ui/readout_panel.h"
 #include "ui/splash_window.h"
@@ -32,7 +36,7 @@ struct ControllerSetup {
 
 struct Controller {
     QTemporaryDir folder;
-    VirtualCounter counter;
+    GatedCounter counter;
     bool splashShown = false;              // set by the probe
     int32_t portAddressDuringSplash = -1;  // set by the probe
     std::unique_ptr<Application> app;
@@ -59,10 +63,28 @@ struct Controller {
     MainWindow& window() { return app->mainWindow(); }
     Machine& machine() { return app->machine(); }
 
-    // Shows the window and waits (up to 10 s) for the created event's sequence to end.
+    // Shows the window and waits (up to 10 s) for the created event's sequence to end and
+    // the port to be claimed.
     bool start() {
         app->start();
-        return QTest::qWaitFor([this] { return window().startUpFinished(); }, 10000);
+        return QTest::qWaitFor([this] { return window().startUpFinished(); }, 10000) && idle();
+    }
+
+    // Waits (up to 10 s) until no motion runs and everything it reported is on screen.
+    bool idle() {
+        return QTest::qWaitFor([this] { return !window().motionBusy(); }, 10000);
+    }
+
+    // Runs `act` while a motion stands inside its step `step` (1-based, counted from
+    // now); the motion then goes on and the call returns once it has ended.
+    template <class Act>
+    bool whileStepping(int step, Act&& act, const std::function<void()>& startMotion) {
+        counter.holdAtWait(2 * step - 1);
+        startMotion();
+        if (!counter.waitUntilHeld()) return false;
+        act();
+        counter.release();
+        return idle();
     }
 
     template <class T>
@@ -109,6 +131,11 @@ struct Controller {
     void enterLine(const char* line) {
         typeLine(line);
         pressEnter();
+        idle();
+    }
+    void click(const char* button) {
+        find<QAbstractButton>(button)->click();
+        idle();
     }
 
     std::string readout(AxisId axis) { return std::string(window().readouts().text(axis)); }

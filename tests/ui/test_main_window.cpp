@@ -20,7 +20,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "platform/qt_event_pump.h"
 #include "tests/ui/controller_fixture.h"
 #include "ui/main_window.h"
 #include "ui/readout_panel.h"
@@ -310,11 +309,15 @@ private slots:
     void resizeDuringMoveClearsDrawingAndRecentres() {
         Controller c;
         QVERIFY(c.start());
-        // Inside the move's first event dispatch, the window grows by 100 pixels.
+        // While the move stands in its first step, the window grows by 100 pixels.
         c.typeLine("G1 X1");
-        QTimer::singleShot(0, &c.window(), [&] { c.window().resizeClientArea(QSize(892, 566)); });
-        c.pressEnter();
-        QCOMPARE(c.window().clientArea()->width(), 892);
+        QVERIFY(c.whileStepping(
+            1,
+            [&] {
+                c.window().resizeClientArea(QSize(892, 566));
+                QTRY_COMPARE(c.window().clientArea()->width(), 892);
+            },
+            [&] { c.pressEnter(); }));
         QCOMPARE(c.window().toolpathView().state().viewOriginX, 331);
         QCOMPARE(c.machine().state.position[0], 400);
         // The dots drawn after the resize sit right of the new origin: the last one at
@@ -343,12 +346,12 @@ private slots:
         QCOMPARE(c.find<QLineEdit>("编辑框2")->text(), QStringLiteral("G1 X1 Y0.5 \r\n"));
         QCOMPARE(s.stepDelayUs, 50);  // the cutting speed, 300 mm/min
         // 回原点 moves back from what the readouts show; 全部清零 only rewrites the texts.
-        c.find<QPushButton>("按钮10")->click();
+        c.click("按钮10");
         QCOMPARE(s.position[0], 0);
         QCOMPARE(s.position[1], 0);
-        c.find<QPushButton>("按钮4")->click();  // +X by 0.01 mm
+        c.click("按钮4");  // +X by 0.01 mm
         QCOMPARE(s.position[0], 4);
-        c.find<QPushButton>("按钮11")->click();
+        c.click("按钮11");
         QCOMPARE(c.readoutLabel("标签11"), QStringLiteral("0.0000"));
         QCOMPARE(s.position[0], 4);
     }
@@ -416,15 +419,21 @@ private slots:
         QCOMPARE(s.position[1], 0);
         QTest::keyRelease(focus, Qt::Key_Up);
         QVERIFY(!c.window().keyState().isHeld(136));
-        // Switch on: the press polls at once, 0.01 mm of +Y is 4 steps.
+        // Switch on: the press polls at once, 0.01 mm of +Y is 4 steps; the held key goes
+        // on jogging, one jog at a time, from the 10 ms timer.
         c.find<QCheckBox>("选择框1")->setChecked(true);
         QTest::keyPress(focus, Qt::Key_Up);
-        QCOMPARE(s.position[1], 4);
+        QVERIFY(c.window().motionBusy());
+        QTRY_VERIFY(c.readout(AxisId::Y) != "0.0000");
         // Losing activation forgets the held key: no runaway jog.
         QApplication::setActiveWindow(nullptr);
         QTRY_VERIFY(!c.window().keyState().isHeld(136));
+        QVERIFY(c.idle());
         const int32_t after = s.position[1];
+        QVERIFY(after >= 4);
+        QCOMPARE(after % 4, 0);  // whole jogs only
         QTest::qWait(50);  // several ticks of the 10 ms keyboard timer
+        QVERIFY(c.idle());
         QCOMPARE(s.position[1], after);
     }
 
@@ -480,7 +489,7 @@ private slots:
         QVERIFY(c.start());
         c.chooseFile(c.writeProgram("small.gc", "G0 X10\r\nG1 Y5\r\nM2\r\n"));
         c.window().onToolbarButton(0);
-        c.find<QPushButton>("按钮7")->click();
+        c.click("按钮7");
         const MachineState& s = c.machine().state;
         QCOMPARE(s.position[0], 4000);
         QCOMPARE(s.position[1], 2000);
@@ -490,7 +499,7 @@ private slots:
         QCOMPARE(c.readoutLabel("标签11"), QStringLiteral("10.0000"));
         QCOMPARE(c.readoutLabel("标签12"), QStringLiteral("5.0000"));
         // Again: the targets are reached already, so nothing moves.
-        c.find<QPushButton>("按钮7")->click();
+        c.click("按钮7");
         QCOMPARE(s.position[0], 4000);
         QCOMPARE(s.lineNumber, 1);
     }
@@ -500,14 +509,15 @@ private slots:
         QVERIFY(c.start());
         c.chooseFile(c.writeProgram("long.GC", "G0 X1\r\nG0 X2\r\nG0 X3\r\nG0 X4\r\nM2\r\n"));
         c.window().onToolbarButton(0);
-        // Stop is pressed during line 1's move (at its first event dispatch).
-        QTimer::singleShot(0, c.find<QPushButton>("按钮8"), &QPushButton::click);
-        c.find<QPushButton>("按钮7")->click();
+        // Stop is pressed while line 1's move stands in its first step.
+        QVERIFY(c.whileStepping(
+            1, [&] { c.find<QPushButton>("按钮8")->click(); },
+            [&] { c.find<QPushButton>("按钮7")->click(); }));
         const MachineState& s = c.machine().state;
         QCOMPARE(s.position[0], 400);
         QCOMPARE(s.lineNumber, 2);
         QCOMPARE(s.stopRequested, 0);
-        c.find<QPushButton>("按钮7")->click();  // resumes at line 2, runs to M2
+        c.click("按钮7");  // resumes at line 2, runs to M2
         QCOMPARE(s.position[0], 1600);
         QCOMPARE(s.lineNumber, 1);
     }
@@ -517,10 +527,15 @@ private slots:
         QVERIFY(c.start());
         c.chooseFile(c.writeProgram("p.GC", "G0 X5\r\nM2\r\n"));
         c.window().onToolbarButton(0);
-        // Start pressed while a direct-entry move runs changes nothing.
+        // Start pressed while a direct-entry move runs changes nothing, and says why.
         c.typeLine("G0 Y1");
-        QTimer::singleShot(0, c.find<QPushButton>("按钮7"), &QPushButton::click);
-        c.pressEnter();
+        QVERIFY(c.whileStepping(
+            1,
+            [&] {
+                c.find<QPushButton>("按钮7")->click();
+                QVERIFY(!c.window().noticeText().isEmpty());
+            },
+            [&] { c.pressEnter(); }));
         const MachineState& s = c.machine().state;
         QCOMPARE(s.position[0], 0);
         QCOMPARE(s.position[1], 400);
@@ -540,27 +555,22 @@ private slots:
         QVERIFY(c->start());
         MainWindow& window = c->window();
         bool visibleAfterExit = false;
-        // "退出(&X)" during the first event dispatch of a 100 mm move (40000 steps).
-        auto exitSoon = [&] {
-            QTimer::singleShot(0, &window, [&] {
-                window.exitProgram();
-                visibleAfterExit = window.isVisible();  // the close waits for the motion
-            });
+        // "退出(&X)" while a 100 mm move (40000 steps) stands in its first step.
+        auto exit = [&] {
+            window.exitProgram();
+            visibleAfterExit = window.isVisible();  // the close waits for the motion
         };
         if (programRun) {
             c->chooseFile(c->writeProgram("far.GC", "G1 X100\r\nG1 Y100\r\nM2\r\n"));
             window.onToolbarButton(0);
-            exitSoon();
-            c->find<QPushButton>("按钮7")->click();
+            QVERIFY(c->whileStepping(1, exit, [&] { c->find<QPushButton>("按钮7")->click(); }));
         } else {
             c->typeLine("G1 X100");
-            exitSoon();
-            c->pressEnter();
+            QVERIFY(c->whileStepping(1, exit, [&] { c->pressEnter(); }));
         }
         QVERIFY(visibleAfterExit);
         QVERIFY(c->machine().flags.abortRequested);
-        QVERIFY(c->machine().state.position[0] > 0);    // the move had begun
-        QVERIFY(c->machine().state.position[0] < 100);  // ended at its next step
+        QCOMPARE(c->machine().state.position[0], 1);  // the step in progress completed
         QCOMPARE(c->machine().state.position[1], 0);    // no further line ran
         QTRY_VERIFY(!window.isVisible());               // then the window closed
         c.reset();                                      // and goes without a crash
@@ -572,29 +582,6 @@ private slots:
         c.window().exitProgram();
         QVERIFY(!c.window().isVisible());
         QVERIFY(!c.machine().flags.abortRequested);
-    }
-
-    // ---- The event pump.
-
-    void pumpLimitsStepDispatchesButAlwaysRunsAfterLines() {
-        QtEventPump limited(std::chrono::seconds(10));
-        limited.processPendingEvents(PumpSite::Step);  // the first one runs
-        limited.processPendingEvents(PumpSite::Step);  // within the interval: skipped
-        QCOMPARE(limited.dispatchCount(), 1);
-        limited.processPendingEvents(PumpSite::Line);
-        limited.processPendingEvents(PumpSite::Line);
-        QCOMPARE(limited.dispatchCount(), 3);
-        int ran = 0;
-        QTimer::singleShot(0, [&] { ++ran; });
-        limited.processPendingEvents(PumpSite::Step);
-        QCOMPARE(ran, 0);
-        limited.processPendingEvents(PumpSite::Line);
-        QCOMPARE(ran, 1);
-
-        QtEventPump unlimited(std::chrono::microseconds(0));
-        unlimited.processPendingEvents(PumpSite::Step);
-        unlimited.processPendingEvents(PumpSite::Step);
-        QCOMPARE(unlimited.dispatchCount(), 2);
     }
 };
 

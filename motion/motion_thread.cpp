@@ -1,0 +1,204 @@
+// MotionThread: the job loop, the commands at step boundaries and the immediate stop.
+#include "motion/motion_thread.h"
+
+#include <cmath>
+
+#include "core/manual_motion.h"
+#include "gcode/program_runner.h"
+
+namespace vorlath {
+
+MotionThread::MotionThread(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+MotionThread::~MotionThread() { stop(); }
+
+void MotionThread::start(Machine& machine) {
+    machine_ = &machine;
+    thread_ = std::thread([this] { loop(); });
+}
+
+void MotionThread::stop() {
+    abort();
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+uint64_t MotionThread::submit(MotionJob job, std::function<void(Machine&)> body) {
+    const uint64_t id = ++lastId_;
+    {
+        std::lock_guard lock(mutex_);
+        pendingBody_ = std::move(body);
+        pendingJob_ = job;
+        pendingId_ = id;
+        hasPending_ = true;
+        jobRunning_ = true;  // from here on, commands are queued for this job
+    }
+    wake_.notify_all();
+    return id;
+}
+
+bool MotionThread::post(const MotionCommand& command) {
+    std::lock_guard lock(mutex_);
+    if (!jobRunning_) return false;
+    if (command.kind == MotionCommand::Kind::Jog) outstandingJogs_.fetch_add(1);
+    if (!commands_.tryPush(command)) {
+        // 64 commands queued and none taken: the job is about to end; the caller acts
+        // once it has.
+        if (command.kind == MotionCommand::Kind::Jog) outstandingJogs_.fetch_sub(1);
+        return false;
+    }
+    commandsPending_.store(true, std::memory_order_release);
+    return true;
+}
+
+// Both are seen by the step loop's own check before its next step; the job id keeps a late
+// press from reaching a later job (the job start sets abortRequested afresh).
+void MotionThread::emergencyStop(uint64_t id) {
+    emergencyJob_.store(id, std::memory_order_release);
+    if (machine_ != nullptr) machine_->flags.abortRequested.store(true);
+}
+
+void MotionThread::abort() {
+    abort_.store(true, std::memory_order_release);
+    if (machine_ != nullptr) machine_->flags.abortRequested.store(true);
+}
+
+void MotionThread::processPendingEvents(PumpSite) {
+    // A signal handler cannot reach the machine: its flag is looked at here.
+    if (termination_ != nullptr && termination_->load(std::memory_order_relaxed)) {
+        machine_->flags.abortRequested.store(true, std::memory_order_relaxed);
+    }
+    if (!commandsPending_.load(std::memory_order_acquire)) return;
+    commandsPending_.store(false, std::memory_order_relaxed);
+    MotionCommand command;
+    while (commands_.tryPop(command)) runCommand(command, Phase::DuringJob, runningJob_, false);
+}
+
+bool MotionThread::aborting() const {
+    return abort_.load(std::memory_order_acquire) ||
+           (termination_ != nullptr && termination_->load(std::memory_order_acquire));
+}
+
+void MotionThread::loop() {
+    if (hooks_.threadStarted) hooks_.threadStarted();
+    for (;;) {
+        std::function<void(Machine&)> body;
+        MotionJob job;
+        uint64_t id;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return hasPending_ || quit_; });
+            if (!hasPending_) return;
+            body = std::move(pendingBody_);
+            job = pendingJob_;
+            id = pendingId_;
+            hasPending_ = false;
+        }
+        runJob(job, id, body);
+    }
+}
+
+void MotionThread::runJob(MotionJob job, uint64_t id, const std::function<void(Machine&)>& body) {
+    Machine& machine = *machine_;
+    runningJob_ = job;
+    runningId_ = id;
+    machine.flags.abortRequested.store(aborting() ||
+                                       emergencyJob_.load(std::memory_order_acquire) == id);
+    claimIfNeeded();
+    processPendingEvents(PumpSite::Line);  // what was posted before the job began
+    if (body && !machine.flags.abortRequested) body(machine);
+
+    const bool emergency = emergencyJob_.load(std::memory_order_acquire) == id;
+    const bool ending = aborting();
+    if (emergency) placeProgramAtTool();
+    if (!ending) machine.flags.abortRequested.store(false);
+    runningId_ = 0;
+    settleQueuedCommands(job, emergency || ending);
+    if (hooks_.jobEnded) hooks_.jobEnded(JobEnd{job, id, emergency, ending});
+}
+
+void MotionThread::claimIfNeeded() {
+    const int32_t address = machine_->state.settings.portAddress;
+    if (claimed_ && address == claimedAddress_) return;
+    claimed_ = true;
+    claimedAddress_ = address;
+    if (hooks_.claimPort) hooks_.claimPort(address);
+}
+
+// Commands still queued when the job's body has returned were given while it ran: they
+// settle as if they had come at its last step. A jog then runs on its own (as a click
+// right after the move would), unless the motion was stopped or is being aborted.
+void MotionThread::settleQueuedCommands(MotionJob job, bool ended) {
+    MotionCommand command;
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!commands_.tryPop(command)) {
+                jobRunning_ = false;  // from here on, post() refuses: the window owns it all
+                return;
+            }
+        }
+        runCommand(command, Phase::AtJobEnd, job, ended);
+    }
+}
+
+void MotionThread::runCommand(const MotionCommand& command, Phase phase, MotionJob job,
+                              bool ended) {
+    Machine& machine = *machine_;
+    switch (command.kind) {
+        case MotionCommand::Kind::Stop:
+            // After a run has ended, a Stop given during it has nothing left to stop; after
+            // any other motion it stays pending for the next Start.
+            if (phase == Phase::DuringJob || job != MotionJob::Program) {
+                requestStop(machine.state);
+            }
+            break;
+        case MotionCommand::Kind::Jog:
+            if (!(phase == Phase::AtJobEnd && ended)) {
+                jogAxis(machine, command.axis, command.direction, command.value);
+            }
+            outstandingJogs_.fetch_sub(1, std::memory_order_release);
+            break;
+        case MotionCommand::Kind::Settings:
+            machine.state.settings = command.settings;
+            claimIfNeeded();
+            break;
+        case MotionCommand::Kind::Scale:
+            machine.state.scale = command.value;
+            break;
+    }
+}
+
+// After an immediate stop the tool stands part of the way along the move: the program's
+// start and target become that point, so the next line plans from where the tool is. The
+// point is the move's start plus the steps made since the move began.
+void MotionThread::placeProgramAtTool() {
+    MachineState& s = machine_->state;
+    const bool cut = s.remaining > 0 || s.zStepsRemaining > 0;
+    if (cut) {
+        for (int a = 0; a < kAxisCount; ++a) {
+            const double divisor = a == index(AxisId::Z) ? 1.0 : static_cast<double>(s.scale);
+            const double step = s.stepSize[a];
+            if (!(step > 0.0) || !std::isfinite(divisor) || std::fabs(divisor) <= 1e-7) continue;
+            const double made = static_cast<double>(s.position[a]) - s.moveStartPosition[a];
+            const float at = toStoredFloat(static_cast<double>(s.start[a]) + made * step / divisor);
+            if (!std::isfinite(at)) continue;
+            s.start[a] = at;
+            s.target[a] = at;
+        }
+        s.remaining = 0;
+        s.zStepsRemaining = 0;
+    }
+    char text[kMillimetreTextCapacity];
+    for (int a = 0; a < kAxisCount; ++a) {
+        machine_->display.showReadout(
+            static_cast<AxisId>(a),
+            formatMillimetres(static_cast<double>(s.position[a]) * s.stepSize[a], text));
+    }
+}
+
+}  // namespace vorlath
