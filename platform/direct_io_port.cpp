@@ -5,43 +5,55 @@
 #define VORLATH_HAVE_DIRECT_IO 1
 #endif
 
+#include <cerrno>
+
 namespace vorlath {
 
 namespace {
+
 // The legacy I/O space is 16 bits wide.
 bool isIoAddress(int32_t address) { return address > 0 && address <= 0xFFFF; }
+
+class RealPortIoSyscalls final : public PortIoSyscalls {
+public:
+#ifdef VORLATH_HAVE_DIRECT_IO
+    int ioperm(unsigned long from, unsigned long count, int turnOn) override {
+        return ::ioperm(from, count, turnOn);
+    }
+    uint8_t inb(uint16_t port) override { return ::inb(port); }
+    void outb(uint8_t value, uint16_t port) override { ::outb(value, port); }
+#else
+    int ioperm(unsigned long, unsigned long, int) override {
+        errno = ENOSYS;
+        return -1;
+    }
+    uint8_t inb(uint16_t) override { return 0; }
+    void outb(uint8_t, uint16_t) override {}
+#endif
+};
+
 }  // namespace
 
-DirectIoPort::DirectIoPort(int32_t address) : address_(address) {
-#ifdef VORLATH_HAVE_DIRECT_IO
-    if (isIoAddress(address)) open_ = ::ioperm(static_cast<unsigned long>(address), 1, 1) == 0;
-#endif
+PortIoSyscalls& realPortIoSyscalls() {
+    static RealPortIoSyscalls io;
+    return io;
+}
+
+DirectIoPort::DirectIoPort(int32_t address, PortIoSyscalls& io)
+    : ShadowedPortBits(address), io_(io) {
+    if (!isIoAddress(address)) return;
+    if (io_.ioperm(static_cast<unsigned long>(address), 1, 1) != 0) return;
+    claimed(io_.inb(static_cast<uint16_t>(address)));
 }
 
 DirectIoPort::~DirectIoPort() {
-#ifdef VORLATH_HAVE_DIRECT_IO
-    if (open_) ::ioperm(static_cast<unsigned long>(address_), 1, 0);
-#endif
+    if (!isOpen()) return;
+    released();
+    io_.ioperm(static_cast<unsigned long>(address()), 1, 0);
 }
 
-void DirectIoPort::modify(int32_t port, int32_t bit, PortBitChange change) {
-    if (!open_ || port != address_ || !isWritablePortBit(port, bit)) return;
-#ifdef VORLATH_HAVE_DIRECT_IO
-    const auto io = static_cast<unsigned short>(address_);
-    outb(changedPortByte(inb(io), bit, change), io);
-#else
-    (void)change;
-#endif
-}
-
-void DirectIoPort::SetPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, PortBitChange::Set);
-}
-void DirectIoPort::ClrPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, PortBitChange::Clear);
-}
-void DirectIoPort::NotPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, PortBitChange::Toggle);
+void DirectIoPort::writeData(int32_t port, uint8_t value) {
+    io_.outb(value, static_cast<uint16_t>(port));
 }
 
 }  // namespace vorlath

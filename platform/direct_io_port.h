@@ -2,33 +2,42 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "core/port_bits.h"
-#include "platform/port_bit_change.h"
+#include "platform/shadowed_port_bits.h"
 
 namespace vorlath {
 
-class DirectIoPort final : public ParallelPortBits {
+// The port I/O DirectIoPort performs, so that a test can stand in for the processor and
+// count it. The real ones are ioperm, inb and outb (x86 only; elsewhere ioperm fails).
+class PortIoSyscalls {
 public:
-    // Asks for access to the single byte at `address`; check isOpen() afterwards.
-    explicit DirectIoPort(int32_t address);
+    virtual ~PortIoSyscalls() = default;
+    virtual int ioperm(unsigned long from, unsigned long count, int turnOn) = 0;
+    virtual uint8_t inb(uint16_t port) = 0;
+    virtual void outb(uint8_t value, uint16_t port) = 0;
+};
+
+// The processor's own instructions; lives for the whole process.
+PortIoSyscalls& realPortIoSyscalls();
+
+// ioperm is granted per thread: construct on the thread that writes. The claim reads the data
+// register once (inb) into the shadow; every bit operation is then one outb.
+class DirectIoPort final : public ShadowedPortBits {
+public:
+    // Asks for access to the single byte at `address`; check isOpen() afterwards. `io` must
+    // outlive the port.
+    explicit DirectIoPort(int32_t address, PortIoSyscalls& io = realPortIoSyscalls());
     ~DirectIoPort() override;
     DirectIoPort(const DirectIoPort&) = delete;
     DirectIoPort& operator=(const DirectIoPort&) = delete;
 
-    bool isOpen() const { return open_; }
-
-    void SetPortBit(int32_t port, int32_t bit) override;
-    void ClrPortBit(int32_t port, int32_t bit) override;
-    void NotPortBit(int32_t port, int32_t bit) override;
+    std::string name() const override { return "direct I/O"; }
 
 private:
-    // Reads the data register, applies `change` to `bit` and writes it back; touches the
-    // device only when it is open, `port` is its address and the bit is writable.
-    void modify(int32_t port, int32_t bit, PortBitChange change);
+    void writeData(int32_t port, uint8_t value) override;
 
-    int32_t address_;
-    bool open_ = false;
+    PortIoSyscalls& io_;
 };
 
 }  // namespace vorlath

@@ -58,47 +58,67 @@ std::optional<int> findParportIndex(const std::string& procRoot, int32_t address
     return best;
 }
 
-PpdevPort::PpdevPort(const std::string& devicePath, int32_t address)
-    : devicePath_(devicePath), address_(address) {
-#ifdef VORLATH_HAVE_PPDEV
-    fd_ = ::open(devicePath.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0) return;
-    if (::ioctl(fd_, PPCLAIM) != 0) {
-        ::close(fd_);
-        fd_ = -1;
+namespace {
+
+class RealPpdevSyscalls final : public PpdevSyscalls {
+public:
+    int open(const char* path, int flags) override { return ::open(path, flags); }
+    int ioctl(int fd, unsigned long request, void* argument) override {
+        return ::ioctl(fd, request, argument);
     }
+    int close(int fd) override { return ::close(fd); }
+};
+
+}  // namespace
+
+PpdevSyscalls& realPpdevSyscalls() {
+    static RealPpdevSyscalls syscalls;
+    return syscalls;
+}
+
+PpdevPort::PpdevPort(const std::string& devicePath, int32_t address, PpdevSyscalls& syscalls)
+    : ShadowedPortBits(address), devicePath_(devicePath), syscalls_(syscalls) {
+#ifdef VORLATH_HAVE_PPDEV
+    fd_ = syscalls_.open(devicePath.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) return;
+    if (syscalls_.ioctl(fd_, PPCLAIM, nullptr) != 0) {
+        closeDevice();
+        return;
+    }
+    unsigned char data = 0;
+    if (syscalls_.ioctl(fd_, PPRDATA, &data) != 0) {
+        syscalls_.ioctl(fd_, PPRELEASE, nullptr);
+        closeDevice();
+        return;
+    }
+    claimed(data);
 #endif
 }
 
 PpdevPort::~PpdevPort() {
 #ifdef VORLATH_HAVE_PPDEV
-    if (fd_ >= 0) {
-        ::ioctl(fd_, PPRELEASE);
-        ::close(fd_);
+    if (isOpen()) {
+        released();
+        syscalls_.ioctl(fd_, PPRELEASE, nullptr);
     }
 #endif
+    closeDevice();
 }
 
-void PpdevPort::modify(int32_t port, int32_t bit, PortBitChange change) {
-    if (fd_ < 0 || port != address_ || !isWritablePortBit(port, bit)) return;
+void PpdevPort::closeDevice() {
+    if (fd_ >= 0) syscalls_.close(fd_);
+    fd_ = -1;
+}
+
+// One system call per step edge; a failed write changes nothing we could repair mid-step,
+// so the shadow keeps the intended value and the next write carries it again.
+void PpdevPort::writeData(int32_t, uint8_t value) {
 #ifdef VORLATH_HAVE_PPDEV
-    unsigned char data = 0;
-    if (::ioctl(fd_, PPRDATA, &data) != 0) return;
-    data = changedPortByte(data, bit, change);
-    ::ioctl(fd_, PPWDATA, &data);
+    unsigned char data = value;
+    syscalls_.ioctl(fd_, PPWDATA, &data);
 #else
-    (void)change;
+    (void)value;
 #endif
-}
-
-void PpdevPort::SetPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, PortBitChange::Set);
-}
-void PpdevPort::ClrPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, PortBitChange::Clear);
-}
-void PpdevPort::NotPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, PortBitChange::Toggle);
 }
 
 }  // namespace vorlath

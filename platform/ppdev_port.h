@@ -5,8 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/port_bits.h"
-#include "platform/port_bit_change.h"
+#include "platform/shadowed_port_bits.h"
 
 namespace vorlath {
 
@@ -14,30 +13,42 @@ namespace vorlath {
 // <procRoot>/sys/dev/parport/parportN/base-addr ("888\t1912": decimal base, then base_hi).
 std::optional<int> findParportIndex(const std::string& procRoot, int32_t address);
 
-// Holds /dev/parportN claimed for its whole life; every call is a read-modify-write of one
-// data bit with PPRDATA/PPWDATA. Needs membership of the `lp` group, not root.
-class PpdevPort final : public ParallelPortBits {
+// The system calls PpdevPort makes, so that a test can stand in for the kernel and count
+// them. The real ones are ::open, ::ioctl and ::close.
+class PpdevSyscalls {
 public:
-    // Opens and claims `devicePath` for `address`; check isOpen() afterwards.
-    PpdevPort(const std::string& devicePath, int32_t address);
+    virtual ~PpdevSyscalls() = default;
+    virtual int open(const char* path, int flags) = 0;
+    virtual int ioctl(int fd, unsigned long request, void* argument) = 0;
+    virtual int close(int fd) = 0;
+};
+
+// The kernel's own calls; lives for the whole process.
+PpdevSyscalls& realPpdevSyscalls();
+
+// Holds /dev/parportN claimed for its whole life. The claim reads the data register once
+// (PPRDATA) into the shadow; every bit operation is then one PPWDATA of the updated shadow.
+// Needs membership of the `lp` group, not root.
+class PpdevPort final : public ShadowedPortBits {
+public:
+    // Opens and claims `devicePath` for `address`; check isOpen() afterwards. A device whose
+    // data register cannot be read is released again: without its value the other bits
+    // could not be kept. `syscalls` must outlive the port.
+    PpdevPort(const std::string& devicePath, int32_t address,
+              PpdevSyscalls& syscalls = realPpdevSyscalls());
     ~PpdevPort() override;
     PpdevPort(const PpdevPort&) = delete;
     PpdevPort& operator=(const PpdevPort&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
     const std::string& devicePath() const { return devicePath_; }
-
-    void SetPortBit(int32_t port, int32_t bit) override;
-    void ClrPortBit(int32_t port, int32_t bit) override;
-    void NotPortBit(int32_t port, int32_t bit) override;
+    std::string name() const override { return "ppdev " + devicePath_; }
 
 private:
-    // Reads the data register, applies `change` to `bit` and writes it back; touches the
-    // device only when it is open, `port` is its address and the bit is writable.
-    void modify(int32_t port, int32_t bit, PortBitChange change);
+    void writeData(int32_t port, uint8_t value) override;
+    void closeDevice();
 
     std::string devicePath_;
-    int32_t address_;
+    PpdevSyscalls& syscalls_;
     int fd_ = -1;
 };
 

@@ -9,7 +9,11 @@ namespace {
 constexpr std::size_t kReservedAddresses = 4;
 }  // namespace
 
-SimulatedPort::SimulatedPort() { registers_.reserve(kReservedAddresses); }
+// Always open; address() is 0 because every address has its own register.
+SimulatedPort::SimulatedPort() : ShadowedPortBits(0) {
+    registers_.reserve(kReservedAddresses);
+    claimed(0);
+}
 
 SimulatedPort::Register& SimulatedPort::registerAt(int32_t address) {
     for (Register& reg : registers_) {
@@ -26,26 +30,12 @@ uint8_t SimulatedPort::dataRegister(int32_t address) const {
     return 0;
 }
 
-void SimulatedPort::write(Register& reg, uint8_t value, int32_t address) {
+// The register is its own shadow: store the byte, then tell the observer of a real change.
+void SimulatedPort::writeData(int32_t port, uint8_t value) {
+    Register& reg = registerAt(port);
     if (reg.value == value) return;
     reg.value = value;
-    if (observer_ != nullptr) observer_->dataChanged(address, value);
-}
-
-void SimulatedPort::modify(int32_t port, int32_t bit, PortBitChange change) {
-    if (!isWritablePortBit(port, bit)) return;
-    Register& reg = registerAt(port);
-    write(reg, changedPortByte(reg.value, bit, change), port);
-}
-
-void SimulatedPort::SetPortBit(int32_t port, int32_t bit) { modify(port, bit, PortBitChange::Set); }
-
-void SimulatedPort::ClrPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, PortBitChange::Clear);
-}
-
-void SimulatedPort::NotPortBit(int32_t port, int32_t bit) {
-    modify(port, bit, PortBitChange::Toggle);
+    if (observer_ != nullptr) observer_->dataChanged(port, value);
 }
 
 }  // namespace vorlath

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "core/port_bits.h"
-#include "platform/port_bit_change.h"
+#include "platform/shadowed_port_bits.h"
 
 namespace vorlath {
 
@@ -16,13 +16,13 @@ public:
     virtual void dataChanged(int32_t address, uint8_t value) = 0;
 };
 
-class SimulatedPort final : public ParallelPortBits {
+// Serves every non-zero address, each with a register of its own that starts at 0; the
+// registers are the shadows, so a write only has to tell the observer.
+class SimulatedPort final : public ShadowedPortBits {
 public:
     SimulatedPort();
 
-    void SetPortBit(int32_t port, int32_t bit) override;
-    void ClrPortBit(int32_t port, int32_t bit) override;
-    void NotPortBit(int32_t port, int32_t bit) override;
+    std::string name() const override { return "simulated"; }
 
     uint8_t dataRegister(int32_t address) const;
     void setObserver(PortObserver* observer) { observer_ = observer; }
@@ -33,8 +33,8 @@ private:
         uint8_t value;
     };
     Register& registerAt(int32_t address);
-    void modify(int32_t port, int32_t bit, PortBitChange change);
-    void write(Register& reg, uint8_t value, int32_t address);
+    uint8_t* shadowFor(int32_t port) override { return &registerAt(port).value; }
+    void writeData(int32_t port, uint8_t value) override;
 
     std::vector<Register> registers_;  // a machine uses one or two addresses
     PortObserver* observer_ = nullptr;

@@ -1,0 +1,164 @@
+// Real-time options. applyRealtime runs on a thread of its own in each test, so the test
+// process keeps its affinity and policy whatever the kernel grants.
+#include "platform/realtime.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace vorlath {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <typename Body>
+void onOwnThread(Body body) {
+    std::thread thread(body);
+    thread.join();
+}
+
+int firstAllowedCpu() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &set)) return cpu;
+    }
+    return -1;
+}
+
+TEST(ApplyRealtime, PinsTheCallingThreadToAnAllowedCpu) {
+    const int cpu = firstAllowedCpu();
+    ASSERT_GE(cpu, 0);
+    onOwnThread([cpu] {
+        const RealtimeGrant grant = applyRealtime({.cpu = cpu});
+        EXPECT_TRUE(grant.cpuPinned) << grant.cpuErrorText;
+        EXPECT_EQ(::sched_getcpu(), cpu);
+        EXPECT_EQ(grant.description, "实时：CPU " + std::to_string(cpu));
+        EXPECT_FALSE(grant.fifoRequested);
+    });
+}
+
+TEST(ApplyRealtime, ACpuThatDoesNotExistIsRefusedAndTheAffinityKept) {
+    for (const int cpu : {CPU_SETSIZE - 1, CPU_SETSIZE, 1 << 30}) {
+        onOwnThread([cpu] {
+            cpu_set_t before;
+            ASSERT_EQ(::pthread_getaffinity_np(::pthread_self(), sizeof before, &before), 0);
+            const RealtimeGrant grant = applyRealtime({.cpu = cpu});
+            EXPECT_FALSE(grant.cpuPinned) << cpu;
+            EXPECT_EQ(grant.cpuError, EINVAL) << cpu;
+            EXPECT_FALSE(grant.cpuErrorText.empty());
+            cpu_set_t after;
+            ASSERT_EQ(::pthread_getaffinity_np(::pthread_self(), sizeof after, &after), 0);
+            EXPECT_TRUE(CPU_EQUAL(&before, &after)) << cpu;
+        });
+    }
+}
+
+// Granted only with CAP_SYS_NICE or an RLIMIT_RTPRIO; either way the report matches the
+// thread's actual policy.
+TEST(ApplyRealtime, FifoReportsWhatTheKernelGranted) {
+    onOwnThread([] {
+        const RealtimeGrant grant = applyRealtime({.fifo = true});
+        EXPECT_EQ(grant.fifoPriority, kDefaultFifoPriority);
+        int policy = -1;
+        sched_param param{};
+        ASSERT_EQ(::pthread_getschedparam(::pthread_self(), &policy, &param), 0);
+        if (grant.fifoGranted) {
+            EXPECT_EQ(policy, SCHED_FIFO);
+            EXPECT_EQ(param.sched_priority, kDefaultFifoPriority);
+            EXPECT_EQ(grant.description, "实时：SCHED_FIFO 50");
+        } else {
+            EXPECT_NE(policy, SCHED_FIFO);
+            EXPECT_NE(grant.fifoError, 0);
+            EXPECT_FALSE(grant.fifoErrorText.empty());
+        }
+    });
+}
+
+TEST(ApplyRealtime, AnEmptyRequestChangesNothingAndSaysNothing) {
+    onOwnThread([] {
+        const RealtimeGrant grant = applyRealtime({});
+        EXPECT_FALSE(grant.cpuRequested || grant.fifoRequested);
+        EXPECT_EQ(grant.description, "");
+    });
+}
+
+TEST(DescribeRealtime, NamesWhatWasGrantedAndWhyTheRestWasNot) {
+    struct Case {
+        RealtimeGrant grant;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{.cpuRequested = true, .cpuPinned = true, .cpu = 1}, "实时：CPU 1"},
+        {{.cpuRequested = true,
+          .cpuPinned = true,
+          .cpu = 1,
+          .fifoRequested = true,
+          .fifoGranted = true,
+          .fifoPriority = 50},
+         "实时：CPU 1，SCHED_FIFO 50"},
+        {{.fifoRequested = true, .fifoPriority = 50, .fifoError = EPERM},
+         "实时：未获准 SCHED_FIFO（权限不足）"},
+        {{.cpuRequested = true,
+          .cpu = 7,
+          .cpuError = EINVAL,
+          .fifoRequested = true,
+          .fifoGranted = true,
+          .fifoPriority = 80},
+         "实时：未能绑定 CPU 7（参数无效），SCHED_FIFO 80"},
+        {{.fifoRequested = true, .fifoPriority = 50, .fifoError = ESRCH},
+         "实时：未获准 SCHED_FIFO（错误 3）"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(describeRealtime(c.grant), c.expected);
+}
+
+class FakeKernel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("vorlath-rt-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "sys/kernel");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void write(const char* name, const char* text) {
+        std::ofstream(root / "sys/kernel" / name, std::ios::trunc) << text;
+    }
+    fs::path root;
+};
+
+TEST_F(FakeKernel, TheBandwidthLimitIsActiveWhenRuntimeIsShortOfThePeriod) {
+    struct Case {
+        const char* runtime;
+        const char* period;
+        bool readable, limited;
+    };
+    const Case cases[] = {
+        {"950000\n", "1000000\n", true, true},   {"-1\n", "1000000\n", true, false},
+        {"1000000\n", "1000000\n", true, false}, {"0\n", "1000000\n", true, true},
+        {"", "1000000\n", false, false},         {"lots\n", "1000000\n", false, false},
+    };
+    for (const Case& c : cases) {
+        write("sched_rt_runtime_us", c.runtime);
+        write("sched_rt_period_us", c.period);
+        const RtBandwidth bandwidth = readRtBandwidth(root.string());
+        EXPECT_EQ(bandwidth.readable, c.readable) << c.runtime;
+        EXPECT_EQ(bandwidth.limited(), c.limited) << c.runtime;
+    }
+    write("sched_rt_runtime_us", "950000\n");
+    EXPECT_EQ(readRtBandwidth(root.string()).runtimeUs, 950000);
+    fs::remove(root / "sys/kernel/sched_rt_period_us");
+    EXPECT_FALSE(readRtBandwidth(root.string()).readable);
+}
+
+}  // namespace
+}  // namespace vorlath
