@@ -5,9 +5,11 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include "platform/monotonic_clock.h"
+#include "platform/termination_signals.h"
 #include "ui/main_window.h"
 
 namespace vorlath {
@@ -75,8 +77,24 @@ Application::Application(ApplicationOptions options)
     useChineseQtTexts(qtTexts_);
     window_ = std::make_unique<MainWindow>(
         MainWindowServices{machine_, runner_, settingsFile_, display_, motion_, published_,
-                           motionControls_, router_.get(), options_.showSplash});
+                           motionControls_, router_.get(), options_.showSplash, &realtimeStatus_});
+    if (options_.handleTerminationSignals) watchTerminationSignals();
     motion_.start(machine_);
+}
+
+// A termination signal ends any motion at its next step (the motion thread polls the flag)
+// and closes the window as its close button would; the program then exits normally, with
+// every step line back high.
+void Application::watchTerminationSignals() {
+    const int fd = installTerminationSignals();
+    if (fd < 0) return;
+    signalsInstalled_ = true;
+    motion_.watchTermination(&terminationRequested);
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, window_.get());
+    QObject::connect(notifier, &QSocketNotifier::activated, window_.get(), [this] {
+        drainTerminationPipe();
+        window_->close();
+    });
 }
 
 MotionThread::Hooks Application::motionHooks() {
@@ -86,15 +104,18 @@ MotionThread::Hooks Application::motionHooks() {
         MainWindow::postMotionEnd(window_.get(), end);
     };
     hooks.claimPort = [this](int32_t address) {
-        if (router_) router_->backendFor(address);
+        if (router_) router_->claim(address);
     };
-    hooks.threadStarted = options_.motionThreadStarted;
+    hooks.threadStarted = [this] {
+        realtimeStatus_ = describeRealtime(applyRealtime(options_.realtime));
+    };
     return hooks;
 }
 
 Application::~Application() {
     motion_.stop();
     window_.reset();
+    if (signalsInstalled_) restoreTerminationSignals();
     QCoreApplication::removeTranslator(&qtTexts_);
     exitCleanUp(runner_, settingsFile_);
 }

@@ -13,6 +13,7 @@
 #include "motion/motion_thread.h"
 #include "motion/published_display.h"
 #include "platform/port_router.h"
+#include "platform/realtime.h"
 #include "settings/settings_file.h"
 #include "ui/window_display.h"
 
@@ -30,8 +31,11 @@ struct ApplicationOptions {
     PortRouterOptions router{};
     // The step timing clock: injected, or else the system's monotonic clock.
     MonotonicCounter* counter = nullptr;
-    // Runs on the motion thread before its first job (real-time options); may be empty.
-    std::function<void()> motionThreadStarted;
+    // Real-time options for the motion thread (CPU pinning, SCHED_FIFO); none by default.
+    RealtimeRequest realtime{};
+    // SIGTERM, SIGINT and SIGHUP end any motion at its next step and close the window
+    // (the program entry sets this; tests leave the signals alone).
+    bool handleTerminationSignals = false;
     // The start-up picture; empty: the SplashWindow (tests pass a no-op).
     std::function<void(QWidget* parent)> showSplash;
 };
@@ -60,6 +64,7 @@ public:
 
 private:
     MotionThread::Hooks motionHooks();
+    void watchTerminationSignals();
     static ParallelPortBits& choosePort(ApplicationOptions& options,
                                         std::unique_ptr<PortRouter>& router);
 
@@ -75,6 +80,8 @@ private:
     MotionThread motion_;
     Machine machine_;
     std::unique_ptr<MainWindow> window_;
+    std::string realtimeStatus_;  // written on the motion thread before its first job
+    bool signalsInstalled_ = false;
 };
 
 // Qt platform settings the controller relies on; main() calls this before the QApplication

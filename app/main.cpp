@@ -1,14 +1,56 @@
-// The program entry: no arguments; returns when the main window is gone.
+// The program entry; returns when the main window is gone.
+//
+// Options (all off by default; for a machine dedicated to the controller):
+//   --motion-cpu N       pin the motion thread to CPU N
+//   --motion-fifo[=P]    run the motion thread under SCHED_FIFO at priority P (default 50);
+//                        needs CAP_SYS_NICE or an rtprio limit. A busy-waiting FIFO thread
+//                        is throttled by the kernel's real-time bandwidth limit
+//                        (/proc/sys/kernel/sched_rt_runtime_us) unless that is lifted.
+// The status bar shows what was granted.
 #include <QApplication>
+#include <charconv>
+#include <string_view>
 
 #include "app/application.h"
+
+namespace {
+
+bool parseInt(std::string_view text, int& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// Reads the real-time options; anything else is left to Qt.
+vorlath::RealtimeRequest realtimeOptions(int argc, char* argv[]) {
+    vorlath::RealtimeRequest request;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        int value = 0;
+        if (arg == "--motion-cpu" && i + 1 < argc && parseInt(argv[i + 1], value) && value >= 0) {
+            request.cpu = value;
+            ++i;
+        } else if (arg == "--motion-fifo") {
+            request.fifo = true;
+        } else if (arg.starts_with("--motion-fifo=") &&
+                   parseInt(arg.substr(std::string_view("--motion-fifo=").size()), value)) {
+            request.fifo = true;
+            request.fifoPriority = value;
+        }
+    }
+    return request;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     vorlath::prepareQtPlatform();
     QApplication qtApplication(argc, argv);
     // The text lists are created empty with their owners; exitCleanUp runs when the
     // application object goes, after the event loop.
-    vorlath::Application application;
+    vorlath::ApplicationOptions options;
+    options.realtime = realtimeOptions(argc, argv);
+    options.handleTerminationSignals = true;
+    vorlath::Application application(options);
     application.start();
     return application.run();
 }

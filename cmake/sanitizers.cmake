@@ -8,6 +8,16 @@
 #                     plus ASan/UBSan, and the fuzz targets under fuzz/ are added.
 option(VORLATH_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(VORLATH_FUZZ "Build the libFuzzer targets under fuzz/ (clang only)" OFF)
+# VORLATH_TSAN: ThreadSanitizer on every target, for the threaded layers' tests
+# (scripts/tsan.sh). Cannot be combined with VORLATH_SANITIZE.
+option(VORLATH_TSAN "Build with ThreadSanitizer" OFF)
+if(VORLATH_TSAN)
+  if(VORLATH_SANITIZE OR VORLATH_FUZZ)
+    message(FATAL_ERROR "VORLATH_TSAN cannot be combined with ASan or fuzzing builds")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=thread)
+endif()
 
 set(VORLATH_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
     -fno-omit-frame-pointer -g)

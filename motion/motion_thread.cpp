@@ -69,7 +69,7 @@ void MotionThread::abort() {
 
 void MotionThread::processPendingEvents(PumpSite) {
     // A signal handler cannot reach the machine: its flag is looked at here.
-    if (termination_ != nullptr && termination_->load(std::memory_order_relaxed)) {
+    if (termination_ != nullptr && termination_()) {
         machine_->flags.abortRequested.store(true, std::memory_order_relaxed);
     }
     if (!commandsPending_.load(std::memory_order_acquire)) return;
@@ -79,8 +79,7 @@ void MotionThread::processPendingEvents(PumpSite) {
 }
 
 bool MotionThread::aborting() const {
-    return abort_.load(std::memory_order_acquire) ||
-           (termination_ != nullptr && termination_->load(std::memory_order_acquire));
+    return abort_.load(std::memory_order_acquire) || (termination_ != nullptr && termination_());
 }
 
 void MotionThread::loop() {

@@ -83,8 +83,9 @@ public:
     void emergencyStop(uint64_t id);
     // Every motion, now and later, ends at its next step (the window is closing).
     void abort();
-    // A flag a signal handler sets; treated as abort() at the next step boundary.
-    void watchTermination(const std::atomic<bool>* flag) { termination_ = flag; }
+    // Asked at every step boundary whether a signal handler wants the program to end;
+    // true is treated as abort(). Call before start().
+    void watchTermination(bool (*requested)()) { termination_ = requested; }
     // Jog commands posted and not yet run or dropped.
     int outstandingJogs() const { return outstandingJogs_.load(std::memory_order_acquire); }
 
@@ -122,7 +123,7 @@ private:
     std::atomic<bool> commandsPending_{false};
     std::atomic<bool> abort_{false};
     std::atomic<uint64_t> emergencyJob_{0};  // the job the immediate stop is for
-    const std::atomic<bool>* termination_ = nullptr;
+    bool (*termination_)() = nullptr;
     std::atomic<int> outstandingJogs_{0};
 
     // Motion thread only.

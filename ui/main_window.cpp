@@ -54,6 +54,25 @@ std::optional<JogKey> jogKeyOf(int qtKey) {
 
 }  // namespace
 
+// "端口 888 (0x378)：…" for the backend the router published.
+static QString backendStatusText(const PublishedPortBackend& backend) {
+    const QString port =
+        QStringLiteral("端口 %1 (0x%2)")
+            .arg(backend.address)
+            .arg(QString::number(static_cast<uint32_t>(backend.address), 16).toUpper());
+    switch (backend.kind) {
+        case PortBackendKind::Ppdev:
+            return port + QStringLiteral("：并口 ") + QString::fromStdString(backend.name);
+        case PortBackendKind::DirectIo:
+            return port + QStringLiteral("：直接 I/O");
+        case PortBackendKind::Simulated:
+            return port + QStringLiteral("：模拟端口（不驱动硬件）");
+        case PortBackendKind::None:
+            break;
+    }
+    return port + QStringLiteral("：无端口");
+}
+
 QStringList programFilePatterns() {
     return {QStringLiteral("*.GC"), QStringLiteral("*.gc"), QStringLiteral("*.Gc"),
             QStringLiteral("*.gC")};
@@ -369,6 +388,7 @@ void MainWindow::claimPort() {
 
 void MainWindow::replayMotion() {
     services_.display.replay(services_.published);
+    if (services_.portRouter != nullptr) refreshPortStatus();  // a new port claimed mid-run
     std::string text;
     if (services_.published.entryText.takeIfChanged(text)) entryBox_->setRawText(text);
     if (services_.published.lineNumberText.takeIfChanged(text)) lineNumberBox_->setRawText(text);
@@ -456,22 +476,26 @@ QString MainWindow::portStatusText() const {
     const QString port = QStringLiteral("端口 %1 (0x%2)")
                              .arg(address)
                              .arg(QString::number(static_cast<uint32_t>(address), 16).toUpper());
-    if (services_.portRouter == nullptr) return port;
-    if (address == 0) return QStringLiteral("端口地址为 0：不输出到任何端口");
-    switch (services_.portRouter->backendFor(address)) {
-        case PortBackendKind::Ppdev:
-            return port + QStringLiteral("：并口 ") +
-                   QString::fromStdString(services_.portRouter->backendName(address));
-        case PortBackendKind::DirectIo:
-            return port + QStringLiteral("：直接 I/O");
-        case PortBackendKind::Simulated:
-            return port + QStringLiteral("：模拟端口（不驱动硬件）");
-        case PortBackendKind::None:
-            break;
+    QString text;
+    if (services_.portRouter == nullptr) {
+        text = port;
+    } else {
+        // What the motion thread claimed; safe to read while it writes the port.
+        const PublishedPortBackend backend = services_.portRouter->publishedBackend();
+        text = backend.address == 0 ? QStringLiteral("端口地址为 0：不输出到任何端口")
+                                    : backendStatusText(backend);
     }
-    return port + QStringLiteral("：无端口");
+    if (services_.realtimeStatus != nullptr && !services_.realtimeStatus->empty()) {
+        text += QStringLiteral("    ") + QString::fromStdString(*services_.realtimeStatus);
+    }
+    return text;
 }
 
-void MainWindow::refreshPortStatus() { portStatus_->setText(portStatusText()); }
+void MainWindow::refreshPortStatus() {
+    QString text = portStatusText();
+    if (text == shownPortStatus_) return;
+    shownPortStatus_ = text;
+    portStatus_->setText(shownPortStatus_);
+}
 
 }  // namespace vorlath

@@ -73,6 +73,9 @@ struct MainWindowServices {
     // Step 1 of the start-up: shows the start-up picture modally over `parent` and returns
     // when it is gone. Empty: the SplashWindow. Tests pass a no-op.
     std::function<void(QWidget* parent)> showSplash;
+    // What the motion thread was granted of its real-time options ("" when none were asked
+    // for); final once the first motion job has ended.
+    const std::string* realtimeStatus = nullptr;
 };
 
 // Assembles the window: builds every control with its form name as object name, its text
@@ -196,6 +199,7 @@ private:
     uint64_t jobId_ = 0;
     PortSettings settingsMirror_{};  // the settings last handed to the machine
     bool closePending_ = false;
+    QString shownPortStatus_;
     bool startUpFinished_ = false;
     std::function<std::optional<std::string>()> chooseFile_;
 

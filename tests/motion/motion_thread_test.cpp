@@ -1,0 +1,266 @@
+// The motion thread against a simulated port and a clock the test can stop inside a step:
+// the immediate stop, settings and jogs taken at a step boundary, abort, and the hand-over.
+#include "motion/motion_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <condition_variable>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "core/manual_motion.h"
+#include "core/move.h"
+#include "gcode/interpreter.h"
+#include "gcode/program_runner.h"
+#include "motion/motion_runner_controls.h"
+#include "motion/published_display.h"
+#include "platform/simulated_port.h"
+#include "tests/support/gated_counter.h"
+
+namespace vorlath {
+namespace {
+
+constexpr int32_t kPort = 888;
+
+// Rising edges of each data bit, and the register as it was left.
+class EdgeCounter final : public PortObserver {
+public:
+    void dataChanged(int32_t, uint8_t value) override {
+        for (int bit = 0; bit < 8; ++bit) {
+            if ((value & ~last_) & (1u << bit)) ++rising[bit];
+        }
+        last_ = value;
+    }
+    std::array<int, 8> rising{};
+
+private:
+    uint8_t last_ = 0;
+};
+
+// The machine of the sample settings (X pins 2/3, Y 4/5, Z 6/7, 400 pulses per mm) on its
+// motion thread.
+struct ThreadedMachine {
+    SimulatedPort port;
+    EdgeCounter edges;
+    test::GatedCounter counter;
+    PublishedDisplay display;
+    MotionRunnerControls controls{display};
+    ProgramRunner runner;
+    MotionThread motion{hooks()};
+    Machine machine{port, counter, display, motion};
+
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::optional<JobEnd> lastEnd;
+
+    ThreadedMachine() {
+        port.setObserver(&edges);
+        PortSettings& s = machine.state.settings;
+        s.portAddress = kPort;
+        s.axis[0] = {2, 3, 0, 400};
+        s.axis[1] = {4, 5, 0, 400};
+        s.axis[2] = {6, 7, 0, 400};
+        s.maxFeedSpeed = 600;
+        s.maxMillingSpeed = 300;
+        resetForStartUp(machine.state, 1.0f);
+        motion.start(machine);
+    }
+    ~ThreadedMachine() { motion.stop(); }
+
+    MotionThread::Hooks hooks() {
+        MotionThread::Hooks h;
+        h.jobEnded = [this](const JobEnd& end) {
+            std::lock_guard lock(mutex);
+            lastEnd = end;
+            ended.notify_all();
+        };
+        return h;
+    }
+
+    // Starts `body`, stopped inside step `step`; runs `act` there, lets go, and returns the
+    // job's end (the machine is the test's again).
+    template <class Act>
+    JobEnd runHeld(MotionJob job, std::function<void(Machine&)> body, int step, Act&& act) {
+        counter.holdAtWait(2 * step - 1);  // the low phase of that step
+        const uint64_t id = motion.submit(job, std::move(body));
+        EXPECT_TRUE(counter.waitUntilHeld());
+        act(id);
+        counter.release();
+        return waitForEnd(id);
+    }
+    JobEnd run(MotionJob job, std::function<void(Machine&)> body) {
+        return waitForEnd(motion.submit(job, std::move(body)));
+    }
+    JobEnd waitForEnd(uint64_t id) {
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [&] { return lastEnd && lastEnd->id == id; });
+        return *lastEnd;
+    }
+
+    // A direct-entry line as the window hands it over.
+    std::function<void(Machine&)> entry(const char* line) {
+        controls.load(line, "");
+        return [this](Machine& m) { executeDirectEntry(m, controls, kEnterCharacter); };
+    }
+    std::function<void(Machine&)> program(const std::string& text) {
+        const std::string path = ::testing::TempDir() + "/motion_thread_test.GC";
+        std::ofstream(path, std::ios::binary) << text;
+        runner.programFile.open(path);
+        runner.programLines.clear();
+        machine.state.lineNumber = 1;
+        controls.load("", path);
+        return [this](Machine& m) { runProgram(m, runner, controls); };
+    }
+    bool stepLineHigh(int pin) const { return (port.dataRegister(kPort) >> (pin - 2)) & 1u; }
+    std::string readout(AxisId axis) {
+        std::string text;
+        display.takeReadout(axis, text);
+        return text;
+    }
+};
+
+TEST(MotionThread, ImmediateStopEndsTheMoveAfterTheStepInProgress) {
+    ThreadedMachine t;
+    const JobEnd end = t.runHeld(MotionJob::Entry, t.entry("G1 X100"), 5,
+                                 [&](uint64_t id) { t.motion.emergencyStop(id); });
+    const MachineState& s = t.machine.state;
+    EXPECT_TRUE(end.emergencyStopped);
+    EXPECT_FALSE(end.aborted);
+    EXPECT_EQ(s.position[0], 5);            // step 5 completed its pulse, none followed
+    EXPECT_EQ(t.edges.rising[0], 5);        // five rising edges on the X step line (pin 2)
+    EXPECT_TRUE(t.stepLineHigh(2));         // and it was left high
+    EXPECT_FLOAT_EQ(s.target[0], 0.0125f);  // the program's tool is where the tool is
+    EXPECT_FLOAT_EQ(s.start[0], 0.0125f);
+    EXPECT_EQ(t.readout(AxisId::X), "0.0125");
+    EXPECT_FALSE(t.machine.flags.abortRequested);  // the next motion runs normally
+
+    t.run(MotionJob::Entry, t.entry("G1 X1"));
+    EXPECT_EQ(s.position[0], 400);
+}
+
+// A stop pressed for a job that has already ended does not reach the next one.
+TEST(MotionThread, ALateImmediateStopDoesNotReachTheNextJob) {
+    ThreadedMachine t;
+    const JobEnd first = t.run(MotionJob::Entry, t.entry("G1 X1"));
+    t.motion.emergencyStop(first.id);
+    const JobEnd second = t.run(MotionJob::Entry, t.entry("G1 X2"));
+    EXPECT_FALSE(second.emergencyStopped);
+    EXPECT_EQ(t.machine.state.position[0], 800);
+}
+
+// The immediate stop also ends a program run: no further line starts.
+TEST(MotionThread, ImmediateStopEndsARunInTheMiddleOfALine) {
+    ThreadedMachine t;
+    const JobEnd end = t.runHeld(MotionJob::Program, t.program("G0 X1\r\nG0 Y1\r\nM2\r\n"), 100,
+                                 [&](uint64_t id) { t.motion.emergencyStop(id); });
+    const MachineState& s = t.machine.state;
+    EXPECT_TRUE(end.emergencyStopped);
+    EXPECT_EQ(s.position[0], 100);
+    EXPECT_EQ(s.position[1], 0);
+    EXPECT_EQ(s.lineNumber, 2);  // the next Start goes on with line 2 from where the tool is
+    EXPECT_FLOAT_EQ(s.start[0], 0.25f);
+}
+
+// New settings act from the next step: the step in progress finishes on the old step pin.
+TEST(MotionThread, SettingsAppliedDuringAMoveActFromTheNextStep) {
+    ThreadedMachine t;
+    PortSettings moved = t.machine.state.settings;
+    moved.axis[0].stepPin = 8;  // bit 6
+    t.runHeld(MotionJob::Entry, t.entry("G1 X0.1"), 3, [&](uint64_t) {
+        MotionCommand apply;
+        apply.kind = MotionCommand::Kind::Settings;
+        apply.settings = moved;
+        ASSERT_TRUE(t.motion.post(apply));
+    });
+    EXPECT_EQ(t.edges.rising[0], 3);       // steps 1 to 3 on pin 2
+    EXPECT_EQ(t.edges.rising[6], 40 - 3);  // the rest on pin 8
+    EXPECT_EQ(t.machine.state.settings, moved);
+}
+
+// A jog asked for during a run runs at the next step, nested in it, as a click did when
+// the window dispatched its events inside the step; the run then goes on to its end.
+TEST(MotionThread, AJogDuringARunRunsAtTheNextStep) {
+    ThreadedMachine t;
+    t.runHeld(MotionJob::Program, t.program("G1 X1\r\nM2\r\n"), 10, [&](uint64_t) {
+        MotionCommand jog;
+        jog.kind = MotionCommand::Kind::Jog;
+        jog.axis = AxisId::Y;
+        jog.direction = +1;
+        jog.value = 0.01f;
+        ASSERT_TRUE(t.motion.post(jog));
+        EXPECT_EQ(t.motion.outstandingJogs(), 1);
+    });
+    const MachineState& s = t.machine.state;
+    EXPECT_EQ(s.position[0], 400);
+    EXPECT_EQ(s.position[1], 4);   // the jog's 4 steps
+    EXPECT_EQ(s.target[1], 0.0f);  // a jog moves the tool, not the program's target
+    EXPECT_EQ(s.lineNumber, 1);    // ended at M2
+    EXPECT_EQ(t.motion.outstandingJogs(), 0);
+}
+
+// Stop asked for during a run ends it after the current line; Stop left over after any
+// other motion stays pending for the next Start.
+TEST(MotionThread, StopDuringARunEndsItAfterTheLine) {
+    ThreadedMachine t;
+    t.runHeld(MotionJob::Program, t.program("G0 X1\r\nG0 X2\r\nM2\r\n"), 3, [&](uint64_t) {
+        MotionCommand stop;
+        stop.kind = MotionCommand::Kind::Stop;
+        ASSERT_TRUE(t.motion.post(stop));
+    });
+    EXPECT_EQ(t.machine.state.position[0], 400);
+    EXPECT_EQ(t.machine.state.lineNumber, 2);
+    EXPECT_EQ(t.machine.state.stopRequested, 0);
+}
+
+// Closing the window during a run: abort ends it at the next step and for good.
+TEST(MotionThread, AbortDuringARunEndsItAndEveryLaterMotion) {
+    ThreadedMachine t;
+    const JobEnd end = t.runHeld(MotionJob::Program, t.program("G1 X1\r\nG1 Y1\r\nM2\r\n"), 10,
+                                 [&](uint64_t) { t.motion.abort(); });
+    EXPECT_TRUE(end.aborted);
+    EXPECT_EQ(t.machine.state.position[0], 10);
+    EXPECT_EQ(t.machine.state.position[1], 0);
+    EXPECT_TRUE(t.stepLineHigh(2));
+    t.run(MotionJob::Entry, t.entry("G1 X2"));
+    EXPECT_EQ(t.machine.state.position[0], 10);
+}
+
+// Termination signals reach the step loop through the flag the motion thread polls.
+std::atomic<bool> terminationForTest{false};
+TEST(MotionThread, ATerminationRequestAbortsAtTheNextStep) {
+    ThreadedMachine t;
+    t.motion.stop();  // watchTermination comes before start: a fresh thread
+    std::promise<JobEnd> ended;
+    MotionThread::Hooks hooks;
+    hooks.jobEnded = [&](const JobEnd& end) { ended.set_value(end); };
+    MotionThread motion(hooks);
+    terminationForTest = false;
+    motion.watchTermination([] { return terminationForTest.load(); });
+    Machine machine{t.port, t.counter, t.display, motion};
+    machine.state = t.machine.state;
+    motion.start(machine);
+    t.counter.holdAtWait(2 * 7 - 1);
+    motion.submit(MotionJob::Jog, [](Machine& m) { jogAxis(m, AxisId::X, +1, 1.0f); });
+    ASSERT_TRUE(t.counter.waitUntilHeld());
+    terminationForTest = true;
+    t.counter.release();
+    EXPECT_TRUE(ended.get_future().get().aborted);
+    EXPECT_EQ(machine.state.position[0], 8);  // step 7 held, step 8 saw the flag at its boundary
+    EXPECT_TRUE(t.stepLineHigh(2));
+}
+
+// Commands given while no job runs are refused: the machine is the caller's to change.
+TEST(MotionThread, PostIsRefusedWhileIdle) {
+    ThreadedMachine t;
+    MotionCommand scale;
+    scale.kind = MotionCommand::Kind::Scale;
+    scale.value = 2.0f;
+    EXPECT_FALSE(t.motion.post(scale));
+}
+
+}  // namespace
+}  // namespace vorlath

@@ -1,0 +1,104 @@
+// The records that cross from the motion thread to the window: order, loss, newest values.
+#include "motion/published_display.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace vorlath {
+namespace {
+
+// A producer at full speed against a consumer that takes small bites and sleeps between
+// them, as a window busy painting would: every record arrives, in the order it was made.
+TEST(PublishedDisplay, RingKeepsOrderAndLosesNothingUnderASlowConsumer) {
+    auto display = std::make_unique<PublishedDisplay>();
+    constexpr int32_t kRecords = 600000;  // more than half the ring: the consumer must keep up
+    std::thread producer([&] {
+        for (int32_t i = 1; i <= kRecords; ++i) display->plotToolPosition(i, -i, i & 1);
+    });
+    int32_t expected = 1;
+    bool inOrder = true;
+    while (expected <= kRecords) {
+        display->replayPlots(
+            [&](const PlotRecord& r) {
+                inOrder = inOrder && r.xSteps == expected && r.ySteps == -expected &&
+                          r.zSteps == (expected & 1);
+                ++expected;
+            },
+            5000);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    producer.join();
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(expected, kRecords + 1);
+    EXPECT_EQ(display->droppedPlots(), 0u);
+    EXPECT_EQ(display->pendingPlots(), 0u);
+}
+
+// With no consumer at all the motion thread still never waits: past the ring's capacity it
+// drops the newest records and counts them; the ones kept are the oldest, in order.
+TEST(PublishedDisplay, AFullRingDropsTheNewestAndCountsThem) {
+    auto display = std::make_unique<PublishedDisplay>();
+    const auto capacity = static_cast<int32_t>(PublishedDisplay::kPlotCapacity);
+    for (int32_t i = 0; i < capacity + 10; ++i) display->plotToolPosition(i, 0, 0);
+    EXPECT_EQ(display->droppedPlots(), 10u);
+    int32_t next = 0;
+    display->replayPlots([&](const PlotRecord& r) { EXPECT_EQ(r.xSteps, next++); });
+    EXPECT_EQ(next, capacity);
+}
+
+TEST(PublishedDisplay, SlotsGiveTheNewestValueOnceAndWholeTexts) {
+    PublishedDisplay display;
+    std::string text;
+    EXPECT_FALSE(display.takeReadout(AxisId::X, text));
+    display.showReadout(AxisId::X, "1.0000");
+    display.showReadout(AxisId::X, "12345678.9012");  // longer than one word
+    ASSERT_TRUE(display.takeReadout(AxisId::X, text));
+    EXPECT_EQ(text, "12345678.9012");
+    EXPECT_FALSE(display.takeReadout(AxisId::X, text));  // unchanged since
+    EXPECT_FALSE(display.takeReadout(AxisId::Y, text));
+    display.showReadout(AxisId::X, "2.5000");
+    ASSERT_TRUE(display.takeReadout(AxisId::X, text));
+    EXPECT_EQ(text, "2.5000");
+
+    double z = 0.0;
+    display.setSlider(-1.5);
+    display.setSlider(3.25);
+    ASSERT_TRUE(display.takeSlider(z));
+    EXPECT_EQ(z, 3.25);
+    EXPECT_FALSE(display.takeSlider(z));
+    EXPECT_FALSE(display.takeSprite(z));
+
+    display.entryText.publish("G1 X1 \r\n");
+    ASSERT_TRUE(display.entryText.takeIfChanged(text));
+    EXPECT_EQ(text, "G1 X1 \r\n");
+    EXPECT_FALSE(display.entryText.takeIfChanged(text));
+}
+
+// A reader racing a writer sees only texts that were written whole.
+TEST(PublishedDisplay, ReadoutReadersNeverSeeAHalfWrittenText) {
+    PublishedDisplay display;
+    const std::string a = "1111111111.1111", b = "-22.2222";
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 1000000; ++i) display.showReadout(AxisId::Z, (i & 1) ? a : b);
+        done = true;
+    });
+    std::string text;
+    int reads = 0;
+    while (!done) {
+        if (display.takeReadout(AxisId::Z, text)) {
+            ASSERT_TRUE(text == a || text == b) << text;
+            ++reads;
+        }
+    }
+    writer.join();
+    ASSERT_TRUE(display.takeReadout(AxisId::Z, text) || reads > 0);
+    EXPECT_EQ(text, a);  // the last text written
+}
+
+}  // namespace
+}  // namespace vorlath
