@@ -1,29 +1,35 @@
-// Step timing harness: how close a long X/Y move comes to its nominal step rate, first with
-// the core alone (no display, no event pump), then with the real main window on screen.
+// Step timing harness: how close motion comes to its nominal step rate, first with the core
+// alone (no display, no event pump, on the calling thread), then with the real controller:
+// its main window on screen and every motion on its motion thread, started from the
+// window's own controls.
 //
-// Runs one diagonal move of `--steps` X/Y steps (default 100,000) at a half period of
-// `--delay-us` (default 25 us, 20 kHz) through executeMove and the real stepAxis, on a
-// simulated port whose observer stamps every edge of the X and Y step lines with the
-// system's monotonic clock. From the edges:
+// Three kinds of run, each on a simulated port whose observer stamps every edge of the X
+// and Y step lines with the system's monotonic clock:
+//   diagonal     one X/Y move of `--steps` steps (default 100,000) at a half period of
+//                `--delay-us` (default 25 us, 20 kHz), typed into the entry box
+//   short moves  a program of 1,000 lines of 100 X/Y steps each, through the runner
+//                (Start); between two lines nothing but the runner and the interpreter
+//   delay 0      2,000,000 steps at a step delay of 0: the fastest the loop goes
+// From the edges:
 //   ratio      nominal time of the steps / time they took (falling edge of the first step
 //              to falling edge of the last)
 //   low phase  falling edge to rising edge of one step: the delay plus the plot
 //   high phase rising edge to the next step's falling edge: the delay, the readout, the
-//              event dispatch and the direction write
-// The window run goes through the application object as the controller builds it (main
-// window, readouts, tool-path view, Z indicator, Qt event pump), started from a handler
-// inside the event loop. Each of `--rounds` rounds (default 3) runs the core move and then
-// the window move; every figure is the median over the rounds. Prints one JSON object on
+//              step boundary's command check and the direction write
+//   gap        the high phase across a program line's end: what a line costs beyond it
+// Each of `--rounds` rounds (default 3) runs the core and then the window version of each
+// kind back to back; every figure is the median over the rounds. Prints one JSON object on
 // stdout. Runs under whatever QT_QPA_PLATFORM is set (offscreen, xcb on Xvfb or a desktop).
 //
 // Other options: --zoom N (zoom slider 1..150, default 1, so that the whole path stays on
-// the canvas), --client WxH (client area, default 1000x720), --pump-us N (the event pump's
-// least interval between dispatches inside a move; default the controller's), --mode
-// both|core|gui (one kind of run alone, for profiling), --dump PREFIX (the edges of the last
-// round as PREFIX-core.csv and PREFIX-gui.csv, one step a line: fall ns, rise ns).
+// the canvas), --client WxH (client area, default 1000x720), --mode both|core|gui (one kind
+// of run alone, for profiling), --dump PREFIX (the edges of the last diagonal as
+// PREFIX-core.csv and PREFIX-gui.csv, one step a line: fall ns, rise ns).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -38,10 +44,12 @@
 #include "app/application.h"
 #include "core/move.h"
 #include "core/step_output.h"
+#include "gcode/program_runner.h"
 #include "platform/monotonic_clock.h"
-#include "platform/qt_event_pump.h"
 #include "platform/simulated_port.h"
+#include "sim/sim_controls.h"
 #include "ui/main_window.h"
+#include "ui/main_window_raw_line_edit.h"
 #include "ui/toolpath_view.h"
 
 namespace vorlath {
@@ -58,7 +66,6 @@ struct Options {
     int zoom = 1;
     int clientWidth = 1000;
     int clientHeight = 720;
-    int pumpUs = static_cast<int>(QtEventPump::kDefaultStepInterval.count());
     int rounds = 3;
     bool core = true;
     bool gui = true;
@@ -126,8 +133,8 @@ struct RunFigures {
     double ratio = 0;
     Percentiles low, high;
     bool valid = false;
-    int64_t dispatches = 0;
-    int64_t dispatchNs = 0;  // wall time inside the event pump's dispatches
+    double gapP50Us = 0;  // short moves: excess of the high phase across a line's end
+    uint64_t droppedPlots = 0;
 };
 
 Percentiles excessOf(std::vector<double>& phasesNs, double nominalNs) {
@@ -145,6 +152,16 @@ Percentiles excessOf(std::vector<double>& phasesNs, double nominalNs) {
     return p;
 }
 
+// The high phases that cross from one program line to the next (every `stepsPerMove`
+// steps): their median excess over the nominal phase.
+double gapP50(const EdgeRecorder& edges, int32_t delayUs, std::size_t stepsPerMove) {
+    std::vector<double> gaps;
+    for (std::size_t i = stepsPerMove; i < edges.steps(); i += stepsPerMove) {
+        gaps.push_back(static_cast<double>(edges.fall(i) - edges.rise(i - 1)));
+    }
+    return excessOf(gaps, delayUs * 1000.0).p50Us;
+}
+
 RunFigures analyse(const EdgeRecorder& edges, int32_t delayUs) {
     RunFigures f;
     const std::size_t n = edges.steps();
@@ -160,47 +177,65 @@ RunFigures analyse(const EdgeRecorder& edges, int32_t delayUs) {
         if (i + 1 < n) high.push_back(static_cast<double>(edges.fall(i + 1) - edges.rise(i)));
     }
     f.elapsedNs = static_cast<double>(edges.fall(n - 1) - edges.fall(0));
-    f.ratio = static_cast<double>(n - 1) * 2.0 * nominalNs / f.elapsedNs;
+    f.ratio = nominalNs > 0 ? static_cast<double>(n - 1) * 2.0 * nominalNs / f.elapsedNs : 0.0;
     f.low = excessOf(low, nominalNs);
     f.high = excessOf(high, nominalNs);
     return f;
 }
 
-// ---- The move ------------------------------------------------------------------------
+// ---- The runs ------------------------------------------------------------------------
+
+constexpr int kShortMoves = 1000;
+constexpr int kShortMoveSteps = 100;  // 50 X and 50 Y steps a line
+constexpr int64_t kDelay0Steps = 2000000;
 
 uint8_t stepMask() {
     return static_cast<uint8_t>((1u << bitOfPin(kStepPinX)) | (1u << bitOfPin(kStepPinY)));
 }
 
-void wirePort(MachineState& s) {
+// The speeds give the half period `delayUs` at 400 pulses per mm (100000 for a delay of 0).
+void wirePort(MachineState& s, int32_t delayUs) {
     s.settings.portAddress = kPortAddress;
     s.settings.axis[index(AxisId::X)] = {kStepPinX, kDirPinX, 0, kPulsesPerMm};
     s.settings.axis[index(AxisId::Y)] = {kStepPinY, kDirPinY, 0, kPulsesPerMm};
     s.settings.axis[index(AxisId::Z)] = {kStepPinZ, kDirPinZ, 0, kPulsesPerMm};
+    const int32_t speed = delayUs > 0 ? 100000 * 60 / (delayUs * kPulsesPerMm) : 100000;
+    s.settings.maxFeedSpeed = s.settings.maxMillingSpeed = speed;
     s.scale = 1.0f;
     deriveStepSizes(s);
+    s.stepDelayUs = stepDelayFor(s.settings, speed);
 }
 
-// A 45-degree line through the machine origin, half its steps on each axis, between
-// (-steps/4, -steps/4) and (+steps/4, +steps/4), centred on the canvas's origin: outward
-// (up and right) or back. The window's rounds go out and back from where the tool stands,
-// so the crosshair never jumps (a jump would repaint the whole canvas in one frame).
-void placeTool(MachineState& s, const Options& o, bool atEnd) {
-    const int32_t quarter = static_cast<int32_t>(o.steps / 4);
-    s.position[index(AxisId::X)] = s.position[index(AxisId::Y)] = atEnd ? quarter : -quarter;
-    s.position[index(AxisId::Z)] = 0;
-}
-
-void planDiagonal(MachineState& s, const Options& o, bool outward) {
-    const int32_t quarter = static_cast<int32_t>(o.steps / 4);
+// A 45-degree line of `steps` X/Y steps centred on the machine origin, from where the tool
+// stands to the opposite end (-q, -q) <-> (+q, +q): rounds go out and back, so the crosshair
+// never jumps (a jump would repaint the whole canvas in one frame).
+void placeTool(MachineState& s, int64_t steps, bool atEnd) {
+    const auto quarter = static_cast<int32_t>(steps / 4);
     for (AxisId axis : {AxisId::X, AxisId::Y}) {
         const int a = index(axis);
-        const double stepMm = s.stepSize[a];
-        s.start[a] = static_cast<float>((outward ? -quarter : quarter) * stepMm);
-        s.target[a] = static_cast<float>((outward ? quarter : -quarter) * stepMm);
+        s.position[a] = atEnd ? quarter : -quarter;
+        s.start[a] = s.target[a] = static_cast<float>(s.position[a] * double{s.stepSize[a]});
     }
+    s.position[index(AxisId::Z)] = 0;
     s.start[index(AxisId::Z)] = s.target[index(AxisId::Z)] = 0.0f;
-    s.stepDelayUs = o.delayUs;
+}
+
+// The line that takes the tool from where placeTool left it to the other end.
+std::string diagonalLine(const MachineState& s, int64_t steps, bool outward) {
+    const auto quarter = static_cast<int32_t>(steps / 4);
+    const double mm = (outward ? quarter : -quarter) * double{s.stepSize[index(AxisId::X)]};
+    return "G1 X" + formatMillimetres(mm) + " Y" + formatMillimetres(mm);
+}
+
+// 1,000 lines of 100 steps, a staircase of diagonal moves from the origin.
+std::string shortMovesProgram() {
+    std::string text;
+    const double stepMm = 1.0 / kPulsesPerMm;
+    for (int i = 1; i <= kShortMoves; ++i) {
+        const std::string mm = formatMillimetres(i * (kShortMoveSteps / 2) * stepMm);
+        text += "G1 X" + mm + " Y" + mm + "\r\n";
+    }
+    return text + "M2\r\n";
 }
 
 // The step lines stand high between steps, so every step gives a fall and a rise.
@@ -220,28 +255,62 @@ void dumpEdges(const EdgeRecorder& edges, const std::string& path) {
     std::fclose(file);
 }
 
-RunFigures runMove(Machine& machine, SimulatedPort& port, EdgeRecorder& edges, const Options& o,
-                   bool outward, const char* mode) {
-    planDiagonal(machine.state, o, outward);
+enum class Kind { Diagonal, ShortMoves, Delay0 };
+
+int32_t delayOf(Kind kind, const Options& o) { return kind == Kind::Delay0 ? 0 : o.delayUs; }
+int64_t stepsOf(Kind kind, const Options& o) {
+    switch (kind) {
+        case Kind::Diagonal:
+            return o.steps;
+        case Kind::ShortMoves:
+            return int64_t{kShortMoves} * kShortMoveSteps;
+        case Kind::Delay0:
+            return kDelay0Steps;
+    }
+    return 0;
+}
+
+// Records the edges of whatever `motion` does on `port`, and analyses them.
+template <class Motion>
+RunFigures recordRun(SimulatedPort& port, EdgeRecorder& edges, Kind kind, const Options& o,
+                     Motion&& motion) {
     raiseStepLines(port);
     edges.reset(port.dataRegister(kPortAddress));
     port.setObserver(&edges);
-    executeMove(machine);
+    motion();
     port.setObserver(nullptr);
-    if (!o.dumpPrefix.empty()) dumpEdges(edges, o.dumpPrefix + "-" + mode + ".csv");
-    return analyse(edges, o.delayUs);
+    RunFigures f = analyse(edges, delayOf(kind, o));
+    if (kind == Kind::ShortMoves) f.gapP50Us = gapP50(edges, o.delayUs, kShortMoveSteps);
+    return f;
 }
 
-RunFigures runCore(const Options& o) {
+// The core alone on this thread: no display, no pump; the program through the same runner.
+RunFigures runCore(Kind kind, const Options& o, const std::string& programPath, int round) {
     SimulatedPort port;
     SystemMonotonicCounter clock;
     NullStepDisplay display;
     NullEventPump pump;
     Machine machine{port, clock, display, pump};
-    wirePort(machine.state);
-    EdgeRecorder edges(clock, stepMask(), static_cast<std::size_t>(o.steps) + 16);
-    placeTool(machine.state, o, false);
-    return runMove(machine, port, edges, o, true, "core");
+    wirePort(machine.state, delayOf(kind, o));
+    EdgeRecorder edges(clock, stepMask(), static_cast<std::size_t>(stepsOf(kind, o)) + 16);
+    SimControls controls;
+    ProgramRunner runner;
+    RunFigures f = recordRun(port, edges, kind, o, [&] {
+        if (kind == Kind::ShortMoves) {
+            controls.fileName = programPath;
+            runner.programFile.open(programPath);
+            machine.state.lineNumber = 1;
+            runProgram(machine, runner, controls);
+        } else {
+            placeTool(machine.state, stepsOf(kind, o), false);
+            controls.entry = diagonalLine(machine.state, stepsOf(kind, o), true);
+            executeDirectEntry(machine, controls, kEnterCharacter);
+        }
+    });
+    if (kind == Kind::Diagonal && !o.dumpPrefix.empty() && round == o.rounds - 1) {
+        dumpEdges(edges, o.dumpPrefix + "-core.csv");
+    }
+    return f;
 }
 
 // ---- The window ----------------------------------------------------------------------
@@ -255,6 +324,11 @@ void settle(int ms) {
     }
 }
 
+// Lets the event loop run until the window has the machine back.
+void waitIdle(MainWindow& window) {
+    while (window.motionBusy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
 // The zoom as the operator sets it: the toolbar's zoom buttons, one slider step at a time.
 void zoomTo(MainWindow& window, int zoom) {
     auto* slider = window.findChild<QSlider*>(QStringLiteral("滑块条2"));
@@ -264,17 +338,39 @@ void zoomTo(MainWindow& window, int zoom) {
     while (slider->value() < zoom) window.onToolbarButton(3);
 }
 
-// Every round runs the core move, then the window move, back to back, so both see the same
-// machine load; the window stays open across rounds.
+// Every round runs the core version of a kind, then the window version, back to back, so
+// both see the same machine load; the window stays open across rounds.
 struct Rounds {
-    std::vector<RunFigures> core, gui;
+    std::vector<RunFigures> core, gui, coreShort, guiShort, coreFast, guiFast;
 };
 
-void runCoreRounds(const Options& o, Rounds& rounds) {
-    for (int r = 0; r < o.rounds; ++r) rounds.core.push_back(runCore(o));
+// One run through the window, as the operator starts it: a line typed into the entry box
+// and Enter, or Start on the opened program. The window is idle before and after.
+RunFigures runGui(Application& app, SimulatedPort& port, EdgeRecorder& edges, Kind kind,
+                  const Options& o, bool outward) {
+    MainWindow& window = app.mainWindow();
+    MachineState& s = app.machine().state;  // the window's while idle
+    wirePort(s, delayOf(kind, o));
+    const uint64_t droppedBefore = app.published().droppedPlots();
+    RunFigures f = recordRun(port, edges, kind, o, [&] {
+        if (kind == Kind::ShortMoves) {
+            s.position[0] = s.position[1] = s.position[2] = 0;
+            for (float& v : s.target) v = 0.0f;
+            window.onToolbarButton(0);  // the chooser gives the program
+            window.findChild<QPushButton*>(QStringLiteral("按钮7"))->click();
+        } else {
+            placeTool(s, stepsOf(kind, o), !outward);
+            window.runnerControls().setEntryText(diagonalLine(s, stepsOf(kind, o), outward));
+            emit window.findChild<RawLineEdit*>(QStringLiteral("编辑框2"))->enterPressed();
+        }
+        waitIdle(window);
+    });
+    f.droppedPlots = app.published().droppedPlots() - droppedBefore;
+    return f;
 }
 
-std::string runWithWindow(int& argc, char** argv, const Options& o, Rounds& rounds) {
+std::string runWithWindow(int& argc, char** argv, const Options& o, Rounds& rounds,
+                          const std::string& programPath) {
     prepareQtPlatform();  // as the controller's main() does
     QApplication qt(argc, argv);
     QTemporaryDir folder;  // no CNC.ini: the port settings are set below
@@ -284,41 +380,55 @@ std::string runWithWindow(int& argc, char** argv, const Options& o, Rounds& roun
     options.programFolder = folder.path().toStdString();
     options.port = &port;
     options.showSplash = [](QWidget*) {};
-    options.pumpStepInterval = std::chrono::microseconds(o.pumpUs);
     Application app(options);
     app.start();
+    MainWindow& window = app.mainWindow();
     QElapsedTimer waited;
     waited.start();
-    while (!app.mainWindow().startUpFinished() && waited.elapsed() < 10000) settle(10);
-
-    MainWindow& window = app.mainWindow();
+    while ((!window.startUpFinished() || window.motionBusy()) && waited.elapsed() < 10000) {
+        settle(10);
+    }
+    window.setProgramFileChooser([programPath] { return std::optional<std::string>(programPath); });
     window.resizeClientArea(QSize(o.clientWidth, o.clientHeight));
     settle(200);
     zoomTo(window, o.zoom);
-    Machine& machine = app.machine();
-    wirePort(machine.state);
-    placeTool(machine.state, o, false);
+    wirePort(app.machine().state, o.delayUs);
+    placeTool(app.machine().state, o.steps, false);
     window.toolpathView().plotToolPosition();  // the crosshair at the start, before timing
     settle(300);
 
-    EdgeRecorder edges(clock, stepMask(), static_cast<std::size_t>(o.steps) + 16);
-    auto* pump = dynamic_cast<QtEventPump*>(&machine.pump);
-    // Started from a handler inside the event loop, as a button's click would start it.
+    const std::size_t most = static_cast<std::size_t>(std::max(o.steps, kDelay0Steps)) + 16;
+    EdgeRecorder edges(clock, stepMask(), most);
+    // Driven from a handler inside the event loop; the window's own events run while it
+    // waits for each motion to end.
     QTimer::singleShot(0, &window, [&] {
         for (int r = 0; r < o.rounds; ++r) {
-            if (o.core) rounds.core.push_back(runCore(o));
-            const int64_t before = pump != nullptr ? pump->dispatchCount() : 0;
-            const int64_t nsBefore = pump != nullptr ? pump->dispatchNanoseconds() : 0;
-            rounds.gui.push_back(runMove(machine, port, edges, o, r % 2 == 0, "gui"));
-            rounds.gui.back().dispatches = pump != nullptr ? pump->dispatchCount() - before : 0;
-            rounds.gui.back().dispatchNs =
-                pump != nullptr ? pump->dispatchNanoseconds() - nsBefore : 0;
-            settle(100);  // the last frame goes out before the next round
+            const bool outward = r % 2 == 0;
+            if (o.core) rounds.core.push_back(runCore(Kind::Diagonal, o, programPath, r));
+            rounds.gui.push_back(runGui(app, port, edges, Kind::Diagonal, o, outward));
+            if (!o.dumpPrefix.empty() && r == o.rounds - 1) {
+                dumpEdges(edges, o.dumpPrefix + "-gui.csv");
+            }
+            settle(100);  // the last frame goes out before the next run
+            if (o.core) rounds.coreShort.push_back(runCore(Kind::ShortMoves, o, programPath, r));
+            rounds.guiShort.push_back(runGui(app, port, edges, Kind::ShortMoves, o, true));
+            settle(100);
+            if (o.core) rounds.coreFast.push_back(runCore(Kind::Delay0, o, programPath, r));
+            rounds.guiFast.push_back(runGui(app, port, edges, Kind::Delay0, o, outward));
+            settle(100);
         }
         QCoreApplication::quit();
     });
     QApplication::exec();
     return QGuiApplication::platformName().toStdString();
+}
+
+void runCoreRounds(const Options& o, Rounds& rounds, const std::string& programPath) {
+    for (int r = 0; r < o.rounds; ++r) {
+        rounds.core.push_back(runCore(Kind::Diagonal, o, programPath, r));
+        rounds.coreShort.push_back(runCore(Kind::ShortMoves, o, programPath, r));
+        rounds.coreFast.push_back(runCore(Kind::Delay0, o, programPath, r));
+    }
 }
 
 // ---- Options and output ----------------------------------------------------------------
@@ -332,13 +442,11 @@ bool parseOptions(int argc, char** argv, Options& o) {
         if (arg == "--steps") {
             o.steps = std::max<int64_t>(8, std::atoll(value));
         } else if (arg == "--delay-us") {
-            o.delayUs = std::max(0, std::atoi(value));
+            o.delayUs = std::max(1, std::atoi(value));
         } else if (arg == "--zoom") {
             o.zoom = std::atoi(value);
         } else if (arg == "--client") {
             if (std::sscanf(value, "%dx%d", &o.clientWidth, &o.clientHeight) != 2) return false;
-        } else if (arg == "--pump-us") {
-            o.pumpUs = std::max(0, std::atoi(value));
         } else if (arg == "--rounds") {
             o.rounds = std::max(1, std::atoi(value));
         } else if (arg == "--dump") {
@@ -377,12 +485,16 @@ double nsPerStep(const RunFigures& f) {
     return f.steps > 1 ? f.elapsedNs / static_cast<double>(f.steps - 1) : 0.0;
 }
 
+double stepsPerSecond(const RunFigures& f) {
+    return f.elapsedNs > 0 ? static_cast<double>(f.steps - 1) * 1e9 / f.elapsedNs : 0.0;
+}
+
 // The window's cost per step, round by round: each round's window run against its own core
 // run, so a change of machine load between rounds cancels out.
-double overheadNsPerStep(const Rounds& rounds) {
+double overheadNsPerStep(const std::vector<RunFigures>& gui, const std::vector<RunFigures>& core) {
     std::vector<double> values;
-    for (std::size_t r = 0; r < rounds.gui.size() && r < rounds.core.size(); ++r) {
-        values.push_back(nsPerStep(rounds.gui[r]) - nsPerStep(rounds.core[r]));
+    for (std::size_t r = 0; r < gui.size() && r < core.size(); ++r) {
+        values.push_back(nsPerStep(gui[r]) - nsPerStep(core[r]));
     }
     return medianOf(std::move(values));
 }
@@ -425,36 +537,46 @@ void printJson(const Options& o, const Rounds& rounds, const std::string& platfo
     const auto ratio = [](const RunFigures& f) { return f.ratio; };
     const auto lowP99 = [](const RunFigures& f) { return f.low.p99Us; };
     const auto highP99 = [](const RunFigures& f) { return f.high.p99Us; };
-    std::printf("{\n  \"nominalHz\": %.1f,\n", o.delayUs > 0 ? 1e6 / (2.0 * o.delayUs) : 0.0);
+    const auto gap = [](const RunFigures& f) { return f.gapP50Us; };
+    std::printf("{\n  \"nominalHz\": %.1f,\n", 1e6 / (2.0 * o.delayUs));
     std::printf("  \"coreRatio\": %.4f,\n", median(rounds.core, ratio));
     std::printf("  \"guiRatio\": %.4f,\n", median(rounds.gui, ratio));
     std::printf("  \"lowP99ExcessUs\": %.3f,\n", median(rounds.gui, lowP99));
     std::printf("  \"highP99ExcessUs\": %.3f,\n", median(rounds.gui, highP99));
+    std::printf("  \"coreHighP99ExcessUs\": %.3f,\n", median(rounds.core, highP99));
+    std::printf("  \"guiHighP99ExcessUs\": %.3f,\n", median(rounds.gui, highP99));
     std::printf("  \"maxGapExcessUs\": %.3f,\n", median(rounds.gui, maxGap));
-    std::printf("  \"guiOverheadNsPerStep\": %.1f,\n", overheadNsPerStep(rounds));
+    std::printf("  \"guiOverheadNsPerStep\": %.1f,\n", overheadNsPerStep(rounds.gui, rounds.core));
+    std::printf("  \"shortMovesCoreRatio\": %.4f,\n", median(rounds.coreShort, ratio));
+    std::printf("  \"shortMovesGuiRatio\": %.4f,\n", median(rounds.guiShort, ratio));
+    std::printf("  \"interMoveGapP50Us\": %.3f,\n", median(rounds.guiShort, gap));
+    std::printf("  \"coreInterMoveGapP50Us\": %.3f,\n", median(rounds.coreShort, gap));
+    std::printf("  \"delay0CoreStepsPerSecond\": %.0f,\n", median(rounds.coreFast, stepsPerSecond));
+    std::printf("  \"delay0GuiStepsPerSecond\": %.0f,\n", median(rounds.guiFast, stepsPerSecond));
+    std::printf("  \"delay0GuiDroppedPlots\": %.0f,\n",
+                median(rounds.guiFast, [](const RunFigures& f) { return double(f.droppedPlots); }));
     printDetails("core", rounds.core);
     printDetails("gui", rounds.gui);
-    std::printf("  \"guiDispatchesPerSecond\": %.0f,\n",
-                median(rounds.gui, [](const RunFigures& f) {
-                    return f.elapsedNs > 0 ? f.dispatches * 1e9 / f.elapsedNs : 0.0;
-                }));
-    // The window's cost split: event dispatch (frames, timers, idle polls) per step; the
-    // rest of guiOverheadNsPerStep is the display calls inside stepAxis (and host noise).
-    std::printf("  \"guiDispatchNsPerStep\": %.1f,\n",
-                median(rounds.gui, [](const RunFigures& f) {
-                    return f.steps > 0 ? static_cast<double>(f.dispatchNs) /
-                                             static_cast<double>(f.steps)
-                                       : 0.0;
-                }));
-    std::printf("  \"steps\": %lld,\n  \"rounds\": %d,\n  \"pumpIntervalUs\": %d,\n",
-                static_cast<long long>(o.steps), o.rounds, o.pumpUs);
+    std::printf("  \"steps\": %lld,\n  \"rounds\": %d,\n", static_cast<long long>(o.steps),
+                o.rounds);
     std::printf("  \"zoom\": %d,\n  \"client\": \"%dx%d\",\n", o.zoom, o.clientWidth,
                 o.clientHeight);
     std::printf("  \"qtPlatform\": \"%s\",\n", platform.c_str());
     std::printf("  \"loadAverageBefore\": %.2f,\n  \"loadAverageAfter\": %.2f,\n", loadBefore,
                 loadAverage());
-    std::printf("  \"valid\": %s\n}\n",
-                allValid(rounds.core) && allValid(rounds.gui) ? "true" : "false");
+    const bool valid = allValid(rounds.core) && allValid(rounds.gui) &&
+                       allValid(rounds.coreShort) && allValid(rounds.guiShort) &&
+                       allValid(rounds.coreFast) && allValid(rounds.guiFast);
+    std::printf("  \"valid\": %s\n}\n", valid ? "true" : "false");
+}
+
+// The short-moves program, written once into a temporary folder.
+std::string writeShortMovesProgram(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("short_moves.GC"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(QByteArray::fromStdString(shortMovesProgram()));
+    return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace
@@ -466,18 +588,19 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: step_timing [--steps N] [--delay-us N] [--zoom 1..150] "
-                     "[--client WxH] [--pump-us N] [--rounds N] [--mode both|core|gui] "
-                     "[--dump PREFIX]\n");
+                     "[--client WxH] [--rounds N] [--mode both|core|gui] [--dump PREFIX]\n");
         return 2;
     }
     const double loadBefore = loadAverage();
+    QTemporaryDir folder;
+    const std::string programPath = writeShortMovesProgram(folder);
     Rounds rounds;
     std::string platform = "none";
     if (options.gui) {
         int qtArgc = 1;
-        platform = runWithWindow(qtArgc, argv, options, rounds);
+        platform = runWithWindow(qtArgc, argv, options, rounds, programPath);
     } else {
-        runCoreRounds(options, rounds);
+        runCoreRounds(options, rounds, programPath);
     }
     printJson(options, rounds, platform, loadBefore);
     return 0;
