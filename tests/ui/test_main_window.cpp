@@ -432,7 +432,7 @@ private slots:
         const int32_t after = s.position[1];
         QVERIFY(after >= 4);
         QCOMPARE(after % 4, 0);  // whole jogs only
-        QTest::qWait(50);  // several ticks of the 10 ms keyboard timer
+        QTest::qWait(50);        // several ticks of the 10 ms keyboard timer
         QVERIFY(c.idle());
         QCOMPARE(s.position[1], after);
     }
@@ -542,6 +542,55 @@ private slots:
         QCOMPARE(s.lineNumber, 1);
     }
 
+    // The immediate stop, by the button and by Escape: the move ends after the step in
+    // progress, the readouts show where the tool is, the status bar says what happened.
+    void emergencyStopEndsTheMoveAtTheNextStep_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("急停 button") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void emergencyStopEndsTheMoveAtTheNextStep() {
+        QFETCH(bool, byKey);
+        Controller c;
+        QVERIFY(c.start());
+        QApplication::setActiveWindow(&c.window());
+        QVERIFY(QTest::qWaitForWindowActive(&c.window()));
+        c.typeLine("G1 X100");
+        QVERIFY(c.whileStepping(
+            8,
+            [&] {
+                if (byKey) {
+                    QTest::keyClick(c.find<QLineEdit>("编辑框2"), Qt::Key_Escape);
+                } else {
+                    c.find<QPushButton>("急停")->click();
+                }
+            },
+            [&] { c.pressEnter(); }));
+        const MachineState& s = c.machine().state;
+        QCOMPARE(s.position[0], 8);
+        QCOMPARE(s.target[0], 0.02f);
+        QCOMPARE(c.readoutLabel("标签11"), QStringLiteral("0.0200"));
+        QVERIFY(c.window().noticeText().contains(QStringLiteral("急停")));
+        // The next line plans from where the tool is.
+        c.find<QLineEdit>("编辑框2")->clear();
+        c.enterLine("G1 X0");
+        QCOMPARE(s.position[0], 0);
+    }
+
+    // A jog clicked during a program run runs at the run's next step; the run goes on.
+    void jogDuringARunRunsAtTheNextStep() {
+        Controller c;
+        QVERIFY(c.start());
+        c.chooseFile(c.writeProgram("run.GC", "G1 X1\r\nM2\r\n"));
+        c.window().onToolbarButton(0);
+        QVERIFY(c.whileStepping(
+            20, [&] { c.find<QPushButton>("按钮2")->click(); },  // +Y by 0.01 mm
+            [&] { c.find<QPushButton>("按钮7")->click(); }));
+        QCOMPARE(c.machine().state.position[0], 400);
+        QCOMPARE(c.machine().state.position[1], 4);
+        QCOMPARE(c.machine().state.lineNumber, 1);
+    }
+
     // ---- Closing while motion runs.
 
     void closeDuringMotionEndsMotionThenCloses_data() {
@@ -571,9 +620,9 @@ private slots:
         QVERIFY(visibleAfterExit);
         QVERIFY(c->machine().flags.abortRequested);
         QCOMPARE(c->machine().state.position[0], 1);  // the step in progress completed
-        QCOMPARE(c->machine().state.position[1], 0);    // no further line ran
-        QTRY_VERIFY(!window.isVisible());               // then the window closed
-        c.reset();                                      // and goes without a crash
+        QCOMPARE(c->machine().state.position[1], 0);  // no further line ran
+        QTRY_VERIFY(!window.isVisible());             // then the window closed
+        c.reset();                                    // and goes without a crash
     }
 
     void closeWithoutMotionClosesAtOnce() {
