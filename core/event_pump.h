@@ -1,14 +1,17 @@
-// Dispatch of queued window events from inside a running move.
+// The step boundary: where a running motion takes what was asked of it meanwhile.
 #pragma once
 
 namespace vorlath {
 
-// Where the dispatch is asked for. Inside the step loop an implementation may skip
-// dispatches to keep the step rate (at most one per 200 us of wall time); after a
-// program line it always dispatches.
+// Where the boundary is: inside every step (after the position has advanced, before the
+// direction write), and after every program line.
 enum class PumpSite { Step, Line };
 
-// Handlers run nested inside processPendingEvents: Stop, jogs, zoom, the settings window.
+// The controller's implementation is the motion thread (motion/motion_thread.h): at each
+// boundary it runs the commands the window queued (Stop, a jog, new settings, the scale),
+// nested in the step, as window handlers once ran nested in it. It must stay cheap: inside
+// a step it costs two atomic loads when nothing is queued. The simulator and the core's
+// own benchmarks use NullEventPump.
 class EventPump {
 public:
     virtual ~EventPump() = default;
