@@ -360,8 +360,10 @@ void MainWindow::requestJog(AxisId axis, int direction) {
         jog.axis = axis;
         jog.direction = static_cast<int8_t>(direction);
         jog.value = jogDistance_;
-        if (services_.motion.post(jog)) return;
-        return;  // the motion is just ending: the jog would have run after it; click again
+        // Refused only when the motion has just ended and the window has not heard yet:
+        // the click then lands in the gap between two motions and moves nothing.
+        services_.motion.post(jog);
+        return;
     }
     const float distance = jogDistance_;
     startMotion(MotionJob::Jog, [axis, direction, distance](Machine& machine) {
