@@ -1,0 +1,201 @@
+// The program check: Start's passes without the steps, on the counts of countMove.
+#include "sim/program_check.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/machine.h"
+#include "core/move.h"
+#include "core/step_output.h"
+#include "gcode/interpreter.h"
+#include "gcode/program_lines.h"
+#include "platform/line_reader.h"
+#include "platform/simulated_port.h"
+#include "platform/virtual_counter.h"
+#include "sim/counted_move.h"
+#include "sim/step_edge_counter.h"
+
+namespace vorlath {
+
+namespace {
+
+constexpr std::string_view kLineSuffix = " \r\n";
+
+// True when every step of an axis is exactly one rising edge of its step bit: no other
+// step pin and no direction pin (its own included) shares that bit.
+bool edgesAreSteps(const PortSettings& p) {
+    for (int a = 0; a < kAxisCount; ++a) {
+        const int32_t stepBit = bitOfPin(p.axis[a].stepPin);
+        if (!isWritablePortBit(p.portAddress, stepBit)) continue;
+        for (int b = 0; b < kAxisCount; ++b) {
+            if (bitOfPin(p.axis[b].dirPin) == stepBit) return false;
+            if (b != a && bitOfPin(p.axis[b].stepPin) == stepBit) return false;
+        }
+    }
+    return true;
+}
+
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max()
+                                                       : a + b;
+}
+
+double toMillimetres(int64_t steps, float stepSizeMm) {
+    return std::round(static_cast<double>(steps) * stepSizeMm * 1e4) / 1e4;
+}
+
+}  // namespace
+
+// The core's moves on a simulated port, for wiring where edges and steps differ.
+struct ProgramCheck::SteppedEdges {
+    explicit SteppedEdges(int32_t address) : edges(address, nullptr) { port.setObserver(&edges); }
+
+    SimulatedPort port;
+    VirtualCounter counter;
+    NullStepDisplay display;
+    NullEventPump pump;
+    StepEdgeCounter edges;
+    Machine machine{port, counter, display, pump};
+};
+
+ProgramCheck::ProgramCheck(const MachineState& startUp) : state_(startUp) {
+    state_.lineNumber = 1;  // Open
+    if (!edgesAreSteps(state_.settings)) {
+        stepped_ = std::make_unique<SteppedEdges>(state_.settings.portAddress);
+    }
+}
+
+ProgramCheck::~ProgramCheck() = default;
+
+void ProgramCheck::addLine(std::string_view line) {
+    ++report_.lines;
+    if (ended_) return;
+    if (report_.lines > ProgramLines::kMaxLines) {  // the runner keeps no more lines
+        endRun(ProgramLines::kMaxLines, CheckEnd::EndOfProgram);
+        return;
+    }
+    const auto number = static_cast<int32_t>(report_.lines);
+    noteWarnings(number, scanner_.scan(line));
+    runLine(number, line);
+}
+
+// One pass of runProgram: the line into the entry box, start = target, interpret, move.
+void ProgramCheck::runLine(int32_t number, std::string_view line) {
+    MachineState& s = state_;
+    entry_.assign(line);
+    entry_.append(kLineSuffix);
+    s.lineNumber += 1;
+    for (int a = 0; a < kAxisCount; ++a) s.start[a] = s.target[a];
+    interpretEntryLine(s, entry_);
+    if (stepped_) {
+        stepped_->machine.state = s;
+        executeMove(stepped_->machine);
+    }
+    AxisSteps moved{};
+    const MoveResult result = countMove(s, moved);
+    report_.run.linesRun += 1;
+    if (result == MoveResult::RefusedRange) {
+        for (int a = 0; a < kAxisCount; ++a) s.target[a] = s.start[a];
+        endRun(number, CheckEnd::MoveRefused);
+        return;
+    }
+    account(moved);
+    if (s.stopRequested != 0) {
+        endRun(number, CheckEnd::EndWord);
+        return;
+    }
+    for (int a = 0; a < kAxisCount; ++a) readoutValues_[a] = s.target[a];  // showTargets
+}
+
+void ProgramCheck::noteWarnings(int32_t number, WarningSet found) {
+    for (int code = 0; code < kWarningCodeCount; ++code) {
+        if ((found >> code) & 1u)
+            report_.warnings.push_back({number, static_cast<WarningCode>(code)});
+    }
+}
+
+// Steps, time, extents and the readouts the step routine leaves for one move.
+void ProgramCheck::account(const std::array<int64_t, 3>& moved) {
+    const PortSettings& p = state_.settings;
+    int64_t steps = 0;
+    for (int a = 0; a < kAxisCount; ++a) {
+        const int64_t count = std::llabs(moved[a]);
+        steps += count;
+        if (count == 0) continue;
+        if (isWritablePortBit(p.portAddress, bitOfPin(p.axis[a].stepPin))) edges_[a] += count;
+        unwrapped_[a] += moved[a];
+        extentSteps_[a][0] = std::min(extentSteps_[a][0], unwrapped_[a]);
+        extentSteps_[a][1] = std::max(extentSteps_[a][1], unwrapped_[a]);
+        readoutValues_[a] = static_cast<double>(state_.position[a]) * state_.stepSize[a];
+    }
+    report_.stepsMade += steps;
+    // Two delays of stepDelayUs per step; the virtual clock adds each exactly.
+    const int64_t delayUs = std::max<int32_t>(state_.stepDelayUs, 0);
+    const int64_t perStep = 2 * delayUs;
+    const int64_t moveUs = perStep == 0 ? 0
+                           : steps > std::numeric_limits<int64_t>::max() / perStep
+                               ? std::numeric_limits<int64_t>::max()
+                               : steps * perStep;
+    report_.run.elapsedUs = saturatingAdd(report_.run.elapsedUs, moveUs);
+}
+
+void ProgramCheck::endRun(int32_t number, CheckEnd end) {
+    ended_ = true;
+    report_.end = end;
+    report_.endLine = number;
+}
+
+ProgramCheckReport ProgramCheck::finish() {
+    if (!ended_) {
+        endRun(static_cast<int32_t>(std::min<int64_t>(report_.lines, ProgramLines::kMaxLines)),
+               CheckEnd::EndOfProgram);
+    }
+    if (report_.end == CheckEnd::EndOfProgram) {
+        report_.warnings.push_back({report_.endLine, WarningCode::NoEnd});
+    }
+    const MachineState& s = state_;
+    DryRunReport& run = report_.run;
+    run.backend = "simulated";
+    run.lineNumber = s.lineNumber;
+    run.stopRequested = 0;  // every end of a run clears it
+    run.stepDelayUs = s.stepDelayUs;
+    for (int a = 0; a < kAxisCount; ++a) {
+        const auto i = static_cast<std::size_t>(a);
+        run.position[i] = s.position[a];
+        run.target[i] = s.target[a];
+        run.readouts[i] = formatMillimetres(readoutValues_[i]);
+        run.steps[i] = stepped_ ? stepped_->edges.risingEdges(bitOfPin(s.settings.axis[a].stepPin))
+                                : edges_[i];
+        report_.extentsMm[i] = {toMillimetres(extentSteps_[i][0], s.stepSize[a]),
+                                toMillimetres(extentSteps_[i][1], s.stepSize[a])};
+    }
+    return std::move(report_);
+}
+
+std::variant<ProgramCheckReport, std::string> checkProgramFile(const std::string& path,
+                                                               const MachineState& startUp,
+                                                               const CheckProgress& progress) {
+    LineReader reader;
+    if (!reader.open(path)) return "cannot read program " + path;
+    ProgramCheck check(startUp);
+    std::string line;
+    int64_t lines = 0;
+    int64_t bytes = 0;
+    const int32_t every = std::max(progress.everyLines, 1);
+    while (reader.readLine(line)) {
+        check.addLine(line);
+        ++lines;
+        bytes += static_cast<int64_t>(line.size()) + 1;
+        if (lines % every != 0) continue;
+        if (progress.onProgress) progress.onProgress(lines, bytes);
+        if (progress.cancel != nullptr && progress.cancel->load(std::memory_order_relaxed)) {
+            ProgramCheckReport partial = check.finish();
+            partial.cancelled = true;
+            return partial;
+        }
+    }
+    if (progress.onProgress) progress.onProgress(lines, bytes);
+    return check.finish();
+}
+
+}  // namespace vorlath
