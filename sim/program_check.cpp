@@ -4,36 +4,17 @@
 #include <cmath>
 #include <limits>
 
-#include "core/machine.h"
-#include "core/move.h"
 #include "core/step_output.h"
 #include "gcode/interpreter.h"
 #include "gcode/program_lines.h"
 #include "platform/line_reader.h"
-#include "platform/simulated_port.h"
-#include "platform/virtual_counter.h"
 #include "sim/counted_move.h"
-#include "sim/step_edge_counter.h"
 
 namespace vorlath {
 
 namespace {
 
 constexpr std::string_view kLineSuffix = " \r\n";
-
-// True when every step of an axis is exactly one rising edge of its step bit: no other
-// step pin and no direction pin (its own included) shares that bit.
-bool edgesAreSteps(const PortSettings& p) {
-    for (int a = 0; a < kAxisCount; ++a) {
-        const int32_t stepBit = bitOfPin(p.axis[a].stepPin);
-        if (!isWritablePortBit(p.portAddress, stepBit)) continue;
-        for (int b = 0; b < kAxisCount; ++b) {
-            if (bitOfPin(p.axis[b].dirPin) == stepBit) return false;
-            if (b != a && bitOfPin(p.axis[b].stepPin) == stepBit) return false;
-        }
-    }
-    return true;
-}
 
 int64_t saturatingAdd(int64_t a, int64_t b) {
     return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max()
@@ -46,23 +27,9 @@ double toMillimetres(int64_t steps, float stepSizeMm) {
 
 }  // namespace
 
-// The core's moves on a simulated port, for wiring where edges and steps differ.
-struct ProgramCheck::SteppedEdges {
-    explicit SteppedEdges(int32_t address) : edges(address, nullptr) { port.setObserver(&edges); }
-
-    SimulatedPort port;
-    VirtualCounter counter;
-    NullStepDisplay display;
-    NullEventPump pump;
-    StepEdgeCounter edges;
-    Machine machine{port, counter, display, pump};
-};
-
-ProgramCheck::ProgramCheck(const MachineState& startUp) : state_(startUp) {
+ProgramCheck::ProgramCheck(const MachineState& startUp)
+    : state_(startUp), edges_(startUp.settings) {
     state_.lineNumber = 1;  // Open
-    if (!edgesAreSteps(state_.settings)) {
-        stepped_ = std::make_unique<SteppedEdges>(state_.settings.portAddress);
-    }
 }
 
 ProgramCheck::~ProgramCheck() = default;
@@ -87,10 +54,6 @@ void ProgramCheck::runLine(int32_t number, std::string_view line) {
     s.lineNumber += 1;
     for (int a = 0; a < kAxisCount; ++a) s.start[a] = s.target[a];
     interpretEntryLine(s, entry_);
-    if (stepped_) {
-        stepped_->machine.state = s;
-        executeMove(stepped_->machine);
-    }
     AxisSteps moved{};
     const MoveResult result = countMove(s, moved);
     report_.run.linesRun += 1;
@@ -116,13 +79,12 @@ void ProgramCheck::noteWarnings(int32_t number, WarningSet found) {
 
 // Steps, time, extents and the readouts the step routine leaves for one move.
 void ProgramCheck::account(const std::array<int64_t, 3>& moved) {
-    const PortSettings& p = state_.settings;
+    edges_.addMove(moved);
     int64_t steps = 0;
     for (int a = 0; a < kAxisCount; ++a) {
         const int64_t count = std::llabs(moved[a]);
         steps += count;
         if (count == 0) continue;
-        if (isWritablePortBit(p.portAddress, bitOfPin(p.axis[a].stepPin))) edges_[a] += count;
         unwrapped_[a] += moved[a];
         extentSteps_[a][0] = std::min(extentSteps_[a][0], unwrapped_[a]);
         extentSteps_[a][1] = std::max(extentSteps_[a][1], unwrapped_[a]);
@@ -164,8 +126,7 @@ ProgramCheckReport ProgramCheck::finish() {
         run.position[i] = s.position[a];
         run.target[i] = s.target[a];
         run.readouts[i] = formatMillimetres(readoutValues_[i]);
-        run.steps[i] = stepped_ ? stepped_->edges.risingEdges(bitOfPin(s.settings.axis[a].stepPin))
-                                : edges_[i];
+        run.steps[i] = edges_.risingEdges(bitOfPin(s.settings.axis[a].stepPin));
         report_.extentsMm[i] = {toMillimetres(extentSteps_[i][0], s.stepSize[a]),
                                 toMillimetres(extentSteps_[i][1], s.stepSize[a])};
     }

@@ -16,6 +16,7 @@
 #include "core/machine_state.h"
 #include "sim/check_warnings.h"
 #include "sim/dry_run.h"
+#include "sim/port_edge_count.h"
 
 namespace vorlath {
 
@@ -52,11 +53,12 @@ struct ProgramCheckReport {
 // finish once. Lines after the end of the run are only counted. Memory: the warnings
 // (8 bytes each) and the longest line, never the program.
 //
-// Step counts and time come in closed form from countMove, equal to stepping the core
-// (tests prove it over programs and settings). The step lines' rising edges equal the
-// steps only when each step pin is a data line of its own (no other step or direction
-// pin on its bit); for other wiring every move is stepped through the core on a
-// simulated port, as the dry run does, which costs the dry run's time.
+// Positions, step counts, edges and time come in closed form (countMove, PortEdgeCount),
+// a constant cost per line whatever the length of its moves and the wiring; tests prove
+// them equal to stepping the core over programs, machines and scales. The time is exact
+// while the virtual clock stays below 2^53 us (285 years of machining); beyond it the
+// stepping clock's double arithmetic rounds, and the check's sum saturates at the int64
+// range.
 class ProgramCheck {
 public:
     // `startUp`: the machine record as the controller's start-up leaves it (settings,
@@ -71,8 +73,6 @@ public:
     ProgramCheckReport finish();
 
 private:
-    struct SteppedEdges;
-
     void runLine(int32_t number, std::string_view line);
     void noteWarnings(int32_t number, WarningSet found);
     void account(const std::array<int64_t, 3>& moved);
@@ -80,10 +80,9 @@ private:
 
     MachineState state_;
     LineWarningScanner scanner_;
-    std::string entry_;                      // the entry box: the line and " \r\n"
-    std::unique_ptr<SteppedEdges> stepped_;  // only for wiring that shares a step bit
+    std::string entry_;  // the entry box: the line and " \r\n"
     ProgramCheckReport report_;
-    std::array<int64_t, 3> edges_{};      // closed-form rising edges per axis
+    PortEdgeCount edges_;                 // rising edges of the port's data bits
     std::array<int64_t, 3> unwrapped_{};  // positions in steps without the 32-bit wrap
     std::array<std::array<int64_t, 2>, 3> extentSteps_{};
     std::array<double, 3> readoutValues_{};  // what each readout text formats
