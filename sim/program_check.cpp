@@ -30,6 +30,10 @@ double toMillimetres(int64_t steps, float stepSizeMm) {
 ProgramCheck::ProgramCheck(const MachineState& startUp)
     : state_(startUp), edges_(startUp.settings) {
     state_.lineNumber = 1;  // Open
+    for (int a = 0; a < kAxisCount; ++a) {
+        unwrapped_[a] = startUp.position[a];
+        extentSteps_[a] = {unwrapped_[a], unwrapped_[a]};
+    }
 }
 
 ProgramCheck::~ProgramCheck() = default;

@@ -61,8 +61,11 @@ struct ProgramCheckReport {
 // range.
 class ProgramCheck {
 public:
-    // `startUp`: the machine record as the controller's start-up leaves it (settings,
-    // scale, step sizes, step delay, positions 0); the check then opens the program.
+    // `startUp`: the machine record the run starts from: as the controller's start-up
+    // leaves it (settings, scale, step sizes, step delay, positions 0), or the machine's
+    // record as it stands (targets and positions carry into the first line, as they do
+    // for Start). The check then opens the program (lineNumber 1); the readouts start at
+    // "0.0000".
     explicit ProgramCheck(const MachineState& startUp);
     ~ProgramCheck();
     ProgramCheck(const ProgramCheck&) = delete;
