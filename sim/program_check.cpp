@@ -29,14 +29,13 @@ double toMillimetres(int64_t steps, float stepSizeMm) {
 
 ProgramCheck::ProgramCheck(const MachineState& startUp)
     : state_(startUp), edges_(startUp.settings) {
-    state_.lineNumber = 1;  // Open
+    state_.lineNumber = 1;     // Open
+    state_.stopRequested = 0;  // the program's own run, not the one line a pending stop allows
     for (int a = 0; a < kAxisCount; ++a) {
         unwrapped_[a] = startUp.position[a];
         extentSteps_[a] = {unwrapped_[a], unwrapped_[a]};
     }
 }
-
-ProgramCheck::~ProgramCheck() = default;
 
 void ProgramCheck::addLine(std::string_view line) {
     ++report_.lines;

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -64,10 +63,9 @@ public:
     // `startUp`: the machine record the run starts from: as the controller's start-up
     // leaves it (settings, scale, step sizes, step delay, positions 0), or the machine's
     // record as it stands (targets and positions carry into the first line, as they do
-    // for Start). The check then opens the program (lineNumber 1); the readouts start at
-    // "0.0000".
+    // for Start). The check then opens the program (lineNumber 1) and starts without a
+    // pending stop; the readouts start at "0.0000".
     explicit ProgramCheck(const MachineState& startUp);
-    ~ProgramCheck();
     ProgramCheck(const ProgramCheck&) = delete;
     ProgramCheck& operator=(const ProgramCheck&) = delete;
 
