@@ -6,7 +6,10 @@
 # program's size and average line length (with its CR LF), and the peak memory per line
 # beyond that of an empty program.
 #
-# Usage: bench/large_program.sh [BUILD_DIR] [LINES]   (BUILD_DIR default: build)
+# Usage: bench/large_program.sh [BUILD_DIR] [LINES] [check]   (BUILD_DIR default: build)
+#
+# With "check" the program goes through the program check (vorlath-sim --check) instead of
+# the stepping dry run: the same keys, computed per line in closed form.
 #
 # The program engraves a raster of short strokes (0.05 mm to 0.3 mm, 20 to 120 steps at
 # 400 pulses per mm) inside a 20 mm square, with a G0 hop and Z moves every 50 lines, so
@@ -16,6 +19,12 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:-$here/../build}"
 lines="${2:-1000000}"
+mode="${3:-run}"
+case "$mode" in
+    run) simArgs=() ;;
+    check) simArgs=(--check) ;;
+    *) echo "large_program.sh: the third argument is \"check\" or nothing" >&2; exit 2 ;;
+esac
 sim="$build/vorlath-sim"
 if [[ ! -x "$sim" ]]; then
     echo "large_program.sh: no $sim; build it first (cmake --build $build --target vorlath-sim)" >&2
@@ -51,7 +60,7 @@ awk -v n="$lines" 'BEGIN {
 bytes=$(stat -c %s "$program")
 report="$work/report.json"
 timing="$work/time.txt"
-/usr/bin/time -v "$sim" "$program" > "$report" 2> "$timing"
+/usr/bin/time -v "$sim" "${simArgs[@]}" "$program" > "$report" 2> "$timing"
 
 seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {
     n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$timing")
@@ -62,12 +71,12 @@ steps=$(awk -F'[][]' '/"steps"/ {n = split($2, s, ","); t = 0; for (i = 1; i <= 
 
 # An empty program for the fixed part of the peak (libraries, settings, buffers).
 : > "$work/empty.GC"
-/usr/bin/time -v "$sim" "$work/empty.GC" > /dev/null 2> "$work/time0.txt"
+/usr/bin/time -v "$sim" "${simArgs[@]}" "$work/empty.GC" > /dev/null 2> "$work/time0.txt"
 baseKb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time0.txt")
 
-awk -v lines="$lines" -v run="$linesRun" -v bytes="$bytes" -v s="$seconds" -v u="$user" \
+awk -v mode="$mode" -v lines="$lines" -v run="$linesRun" -v bytes="$bytes" -v s="$seconds" -v u="$user" \
     -v rss="$rssKb" -v base="$baseKb" -v steps="$steps" 'BEGIN {
-    printf "{\n";
+    printf "{\n  \"mode\": \"%s\",\n", mode;
     printf "  \"lines\": %d,\n  \"linesRun\": %d,\n", lines, run;
     printf "  \"programBytes\": %d,\n  \"averageLineBytes\": %.2f,\n", bytes, bytes / lines;
     printf "  \"wallSeconds\": %.2f,\n  \"userSeconds\": %.2f,\n", s, u;

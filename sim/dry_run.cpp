@@ -56,23 +56,6 @@ private:
     fs::path copyFolder_;
 };
 
-// The controller's initialiseState, for the machine record only. Empty, or a message.
-std::string initialise(MachineState& state, const SimOptions& options,
-                       const std::string& executableFolder) {
-    const fs::path settingsPath = options.settingsPath ? fs::path(*options.settingsPath)
-                                                       : fs::path(executableFolder) / "CNC.ini";
-    SettingsSource source;
-    SettingsFile file;
-    if (!source.folderFor(settingsPath, file.programFolder)) {
-        return "cannot read settings file " + settingsPath.string();
-    }
-    if (!loadPortSettings(file, state.settings)) {
-        return "no port settings section in " + settingsPath.string();
-    }
-    resetForStartUp(state, toStoredFloat(toNumber(options.scaleText)));
-    return {};
-}
-
 // Menu Open with the program as the dialog's choice. Only a readable regular file opens;
 // a FIFO or device never blocks. Empty, or a message.
 std::string openProgram(Machine& machine, ProgramRunner& runner, SimControls& controls,
@@ -124,6 +107,22 @@ void fillReport(const Machine& machine, const SimControls& controls, const StepE
 
 }  // namespace
 
+std::string initialiseMachineState(MachineState& state, const SimOptions& options,
+                                   const std::string& executableFolder) {
+    const fs::path settingsPath = options.settingsPath ? fs::path(*options.settingsPath)
+                                                       : fs::path(executableFolder) / "CNC.ini";
+    SettingsSource source;
+    SettingsFile file;
+    if (!source.folderFor(settingsPath, file.programFolder)) {
+        return "cannot read settings file " + settingsPath.string();
+    }
+    if (!loadPortSettings(file, state.settings)) {
+        return "no port settings section in " + settingsPath.string();
+    }
+    resetForStartUp(state, toStoredFloat(toNumber(options.scaleText)));
+    return {};
+}
+
 std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
                                                const std::string& executableFolder) {
     VirtualCounter virtualClock;
@@ -135,7 +134,8 @@ std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
     NullEventPump pump;
     Machine machine{port, clock, controls, pump};
 
-    if (std::string error = initialise(machine.state, options, executableFolder); !error.empty()) {
+    if (std::string error = initialiseMachineState(machine.state, options, executableFolder);
+        !error.empty()) {
         return error;
     }
     ProgramRunner runner;

@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "core/machine_state.h"
 #include "sim/sim_options.h"
 
 namespace vorlath {
@@ -23,6 +24,12 @@ struct DryRunReport {
     int32_t stepDelayUs = 0;
     int64_t elapsedUs = 0;  // clock time from opening to the last move's end
 };
+
+// The controller's start-up for the machine record only: the settings (options.settingsPath,
+// else CNC.ini in `executableFolder`), then resetForStartUp with the scale text. Empty, or
+// a one-line message when the settings cannot be used.
+std::string initialiseMachineState(MachineState& state, const SimOptions& options,
+                                   const std::string& executableFolder);
 
 // Starts like the controller (settings, start X/Y 0, scale, step delay, step sizes,
 // positions 0), opens the program and presses Start `starts` times, then types each entry

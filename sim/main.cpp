@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/dry_run.h"
+#include "sim/program_check.h"
 #include "sim/sim_options.h"
 
 namespace {
@@ -27,6 +28,20 @@ int fail(const std::string& message) {
     return kBadInput;
 }
 
+// --check: the report of the program check; warnings are not errors (exit status 0).
+int check(const vorlath::SimOptions& options, const std::string& folder) {
+    vorlath::MachineState startUp;
+    if (std::string error = vorlath::initialiseMachineState(startUp, options, folder);
+        !error.empty()) {
+        return fail(error);
+    }
+    auto result = vorlath::checkProgramFile(*options.programPath, startUp);
+    if (auto* message = std::get_if<std::string>(&result)) return fail(*message);
+    vorlath::writeCheckJson(std::cout, std::get<vorlath::ProgramCheckReport>(result));
+    std::cout << std::flush;
+    return std::cout ? 0 : 1;
+}
+
 int run(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = vorlath::parseSimOptions(args);
@@ -38,6 +53,7 @@ int run(int argc, char** argv) {
         std::cout << vorlath::kSimUsage << '\n';
         return 0;
     }
+    if (options.check) return check(options, executableFolder(argv[0]));
     auto result = vorlath::runDry(options, executableFolder(argv[0]));
     if (auto* message = std::get_if<std::string>(&result)) return fail(*message);
     std::cout << vorlath::toJson(std::get<vorlath::DryRunReport>(result)) << std::flush;

@@ -32,6 +32,7 @@ public:
                 options_.programPath = arg;
             }
         }
+        if (options_.check && !options_.helpRequested) return checkCombination();
         return options_;
     }
 
@@ -39,6 +40,7 @@ private:
     bool option(const std::string& name) {
         if (name == "--help" || name == "-h") return options_.helpRequested = true;
         if (name == "--realtime") return options_.realtime = true;
+        if (name == "--check") return options_.check = true;
         std::string value;
         if (!valueOf(name, value)) return false;
         if (name == "--settings") {
@@ -67,6 +69,16 @@ private:
         if (next_ >= args_.size()) return fail(name + " needs a value");
         value = args_[next_++];
         return true;
+    }
+
+    // The check runs one Start on its own clock: no further Starts, entries or traces.
+    std::variant<SimOptions, std::string> checkCombination() const {
+        const SimOptions& o = options_;
+        if (o.starts != 1 || !o.entries.empty() || o.tracePath || o.realtime) {
+            return std::string("--check takes only --settings and --scale");
+        }
+        if (!o.programPath) return std::string("--check needs a PROGRAM");
+        return o;
     }
 
     bool fail(std::string message) {

@@ -13,7 +13,8 @@ namespace vorlath {
 
 inline constexpr std::string_view kSimUsage =
     "usage: vorlath-sim [--settings FILE] [--scale TEXT] [--starts N] [--entry LINE]... "
-    "[--trace FILE.vcd] [--realtime] [PROGRAM]";
+    "[--trace FILE.vcd] [--realtime] [PROGRAM] | "
+    "vorlath-sim --check [--settings FILE] [--scale TEXT] PROGRAM";
 
 struct SimOptions {
     std::optional<std::string> settingsPath;  // default: CNC.ini beside the executable
@@ -24,10 +25,12 @@ struct SimOptions {
     bool realtime = false;                    // busy-wait on the real clock
     std::optional<std::string> programPath;
     bool helpRequested = false;  // --help: print the usage, run nothing
+    bool check = false;          // --check: the program check in place of a dry run
 };
 
-// Options take their value from the next argument; "--" ends the options. The result is
-// the options, or a one-line message for the operator.
+// Options take their value from the next argument; "--" ends the options. --check takes a
+// PROGRAM and no option but --settings and --scale. The result is the options, or a
+// one-line message for the operator.
 std::variant<SimOptions, std::string> parseSimOptions(std::span<const std::string> args);
 
 }  // namespace vorlath

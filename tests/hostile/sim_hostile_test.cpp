@@ -188,6 +188,25 @@ TEST_P(SimHostileTable, EndsAsDefined) {
     }
 }
 
+// The program check on the same bytes: it ends, and where the dry run runs it reports the
+// same position and steps, with its warnings; where the dry run refuses, so does it.
+TEST_P(SimHostileTable, TheCheckEndsAndAgrees) {
+    const SimCase& c = GetParam();
+    TempFolder folder;
+    writeBytes(folder.file("program.GC"), c.program.bytes());
+    writeBytes(folder.file("CNC.ini"), c.ini ? c.ini->bytes() : cncIni(kSampleTexts));
+
+    const ProcessResult run = runSim(folder, {"--check"});
+
+    ASSERT_FALSE(run.timedOut) << "vorlath-sim --check did not finish";
+    ASSERT_TRUE(run.exited) << "vorlath-sim --check died of signal " << run.signal;
+    ASSERT_EQ(run.exitStatus, c.exitStatus) << run.err;
+    if (c.exitStatus != 0) return;
+    EXPECT_EQ(jsonTriple(run.out, "position"), c.position) << run.out;
+    EXPECT_EQ(jsonTriple(run.out, "steps"), c.steps) << run.out;
+    EXPECT_NE(run.out.find("\"warnings\": ["), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SimHostileTable, ::testing::ValuesIn(simCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 

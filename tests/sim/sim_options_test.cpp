@@ -47,11 +47,30 @@ TEST(SimOptions, EntryValueMayLookLikeAnOption) {
     EXPECT_EQ(options.entries, (std::vector<std::string>{"--starts"}));
 }
 
+TEST(SimOptions, CheckTakesTheSettingsAndTheScale) {
+    const auto options =
+        std::get<SimOptions>(parse({"--scale", "2", "--check", "--settings", "m.ini", "a.GC"}));
+    EXPECT_TRUE(options.check);
+    EXPECT_EQ(options.scaleText, "2");
+    EXPECT_EQ(options.settingsPath, "m.ini");
+    EXPECT_EQ(options.programPath, "a.GC");
+}
+
 TEST(SimOptions, BadCommandLinesGiveOneLineMessages) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--speed", "3"},   {"--starts"},        {"--starts", "-1"},
-        {"--starts", "2x"}, {"--starts", "1e3"}, {"--starts", "99999999999"},
-        {"a.GC", "b.GC"},   {"--trace"},         {"-x"},
+        {"--speed", "3"},
+        {"--starts"},
+        {"--starts", "-1"},
+        {"--starts", "2x"},
+        {"--starts", "1e3"},
+        {"--starts", "99999999999"},
+        {"a.GC", "b.GC"},
+        {"--trace"},
+        {"-x"},
+        {"--check"},
+        {"--check", "--starts", "2", "a.GC"},
+        {"--check", "--entry", "G0 X1", "a.GC"},
+        {"--check", "--realtime", "a.GC"},
     };
     for (const auto& args : bad) {
         const auto result = parse(args);

@@ -1,0 +1,90 @@
+// The program check over arbitrary program files, with the settings and scale texts of the
+// program fuzzer.
+//
+// Input layout (FuzzedDataProvider): the last bytes pick the settings file and the scale
+// text; the rest is the program file's bytes.
+//
+// Every input: the check ends, its warnings lie on lines that ran, one per code and line
+// in order, no-end exactly when the file ended the run, and the run's line counts agree.
+// When the program makes few enough steps for the stepping dry run to be quick, the dry run
+// of one Start must report exactly what the check reports, field by field.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include "fuzz/fuzz_settings.h"
+#include "fuzz/fuzz_support.h"
+#include "sim/dry_run.h"
+#include "sim/program_check.h"
+
+namespace {
+
+using namespace vorlath;
+
+constexpr int64_t kStepBudget = 20000;
+
+// One CNC.ini per row of the settings table, written once per process.
+const std::string& settingsPath(std::size_t row) {
+    static const std::array<std::string, 7> paths = [] {
+        std::array<std::string, 7> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            made[i] = fuzz::scratchFolder() + "/check" + std::to_string(i) + ".ini";
+            fuzz::writeWholeFile(made[i], test::cncIni(fuzz::settingsTable()[i]));
+        }
+        return made;
+    }();
+    return paths[row % paths.size()];
+}
+
+void checkWarnings(const ProgramCheckReport& report) {
+    FUZZ_CHECK(report.endLine >= 0 && report.endLine <= report.lines);
+    FUZZ_CHECK(report.run.linesRun == report.endLine);
+    bool noEnd = false;
+    for (std::size_t i = 0; i < report.warnings.size(); ++i) {
+        const CheckWarning& w = report.warnings[i];
+        FUZZ_CHECK(w.line <= report.endLine);
+        if (w.code == WarningCode::NoEnd) {
+            FUZZ_CHECK(w.line == report.endLine && i + 1 == report.warnings.size());
+            noEnd = true;
+            continue;
+        }
+        FUZZ_CHECK(w.line >= 1);
+        if (i > 0) {
+            const CheckWarning& before = report.warnings[i - 1];
+            FUZZ_CHECK(before.line < w.line || (before.line == w.line && before.code < w.code));
+        }
+    }
+    FUZZ_CHECK(noEnd == (report.end == CheckEnd::EndOfProgram));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    FuzzedDataProvider provider(data, size);
+    const uint8_t settingsRow = provider.ConsumeIntegral<uint8_t>();
+    const char* scaleText = fuzz::pickScaleText(provider.ConsumeIntegral<uint8_t>());
+    const std::string program = provider.ConsumeRemainingBytesAsString();
+    const std::string programPath = fuzz::scratchFolder() + "/check.GC";
+    fuzz::writeWholeFile(programPath, program);
+
+    SimOptions options;
+    options.settingsPath = settingsPath(settingsRow);
+    options.scaleText = scaleText;
+    options.programPath = programPath;
+    MachineState startUp;
+    FUZZ_CHECK(initialiseMachineState(startUp, options, fuzz::scratchFolder()).empty());
+    const auto checked = checkProgramFile(programPath, startUp);
+    FUZZ_CHECK(std::holds_alternative<ProgramCheckReport>(checked));
+    const ProgramCheckReport& report = std::get<ProgramCheckReport>(checked);
+    checkWarnings(report);
+
+    if (report.stepsMade > kStepBudget) return 0;
+    const auto dry = runDry(options, fuzz::scratchFolder());
+    FUZZ_CHECK(std::holds_alternative<DryRunReport>(dry));
+    FUZZ_CHECK(toJson(std::get<DryRunReport>(dry)) == toJson(report.run));
+    return 0;
+}

@@ -1,0 +1,67 @@
+// writeCheckJson: the check's report as the JSON object vorlath-sim --check prints.
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+#include "sim/program_check.h"
+
+namespace vorlath {
+
+namespace {
+
+void appendNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    if (value == 0.0) value = 0.0;  // no "-0"
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void appendWarning(std::string& out, const CheckWarning& w) {
+    const WarningInfo& info = warningInfo(w.code);
+    out += "{\"line\": ";
+    out += std::to_string(w.line);
+    out += ", \"code\": \"";
+    out += info.code;
+    out += "\", \"severity\": \"";
+    out += severityName(info.severity);
+    out += "\", \"text\": \"";
+    out += info.text;  // table texts hold no quote, backslash or control character
+    out += "\"}";
+}
+
+}  // namespace
+
+void writeCheckJson(std::ostream& out, const ProgramCheckReport& report) {
+    std::string text = toJson(report.run);
+    text.resize(text.size() - 3);  // the closing "\n}\n"
+    text += ",\n  \"lines\": " + std::to_string(report.lines);
+    text += ",\n  \"extentsMm\": [";
+    for (std::size_t a = 0; a < report.extentsMm.size(); ++a) {
+        text += a == 0 ? "[" : ", [";
+        appendNumber(text, report.extentsMm[a][0]);
+        text += ", ";
+        appendNumber(text, report.extentsMm[a][1]);
+        text += "]";
+    }
+    text += "]";
+    text += ",\n  \"endLine\": " + std::to_string(report.endLine);
+    text += ",\n  \"warnings\": [";
+    constexpr std::size_t kFlushBytes = 1 << 16;
+    for (std::size_t i = 0; i < report.warnings.size(); ++i) {
+        text += i == 0 ? "\n    " : ",\n    ";
+        appendWarning(text, report.warnings[i]);
+        if (text.size() >= kFlushBytes) {
+            out << text;
+            text.clear();
+        }
+    }
+    text += report.warnings.empty() ? "]" : "\n  ]";
+    text += "\n}\n";
+    out << text;
+}
+
+}  // namespace vorlath
