@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/dry_run.h"
+#include "sim/import_command.h"
 #include "sim/sim_options.h"
 
 namespace {
@@ -29,6 +30,8 @@ int fail(const std::string& message) {
 
 int run(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (vorlath::isImportCommand(args))
+        return vorlath::runImportCommand(args, std::cout, std::cerr);
     auto parsed = vorlath::parseSimOptions(args);
     if (auto* message = std::get_if<std::string>(&parsed)) {
         return fail(*message + " (" + std::string(vorlath::kSimUsage) + ")");
