@@ -78,7 +78,11 @@ private:
     Problem afterMoves(int64_t linesBefore, bool cutting);
     void finishReport(ImportResult& result);
 
-    Point3 targetOf(const LineWords& w, LineContext& ctx) const;
+    // The end point of a move by the axis words, in output millimetres. With tool heights,
+    // Z is the tool-up height for rapids (no laser or pen program marks while it travels at
+    // rapid speed; a laser in laser mode is off during G0) and the tool's height otherwise.
+    Point3 targetOf(const LineWords& w, LineContext& ctx, bool rapid = false) const;
+    Problem settleTool(LineContext& ctx);
     double toolZ() const {
         return toolOn() ? options_.toolHeights->downMm : options_.toolHeights->upMm;
     }
@@ -107,6 +111,7 @@ private:
     bool spindleOn_ = false, penDown_ = false;
     double spindleSpeed_ = -1.0;  // S value; negative until an S word
     bool cutYet_ = false;
+    int64_t firstToolOn_ = 0;  // line that first switched a tool on (without tool heights)
     std::optional<Pending> pendingStop_, pendingOff_;
 };
 
@@ -121,6 +126,7 @@ ImportResult Converter::run(std::string_view source) {
         ++number;
         if (ended_) {
             report_.notes.push_back({number, LineAction::Dropped, "after the program end"});
+            ++report_.dropped;
         } else if (!convertLine(number, source.substr(begin, end - begin))) {
             report_.linesIn = number;
             result.refusal = ImportRefusal{report_.notes.back().line, report_.notes.back().text};
@@ -135,6 +141,17 @@ ImportResult Converter::run(std::string_view source) {
         }
     }
     report_.linesIn = number;
+    const OutputProgram& out = path_.output();
+    if (firstToolOn_ != 0 && cutYet_ && out.minimum().axis[2] == out.maximum().axis[2]) {
+        // Nothing but the tool words can lift it: a laser or pen program.
+        report_.notes.push_back(
+            {firstToolOn_, LineAction::Refused,
+             "the program switches a tool on but never moves Z (a laser or "
+             "pen program); give tool-up and tool-down Z heights to convert it"});
+        result.refusal = ImportRefusal{firstToolOn_, report_.notes.back().text};
+        result.report = std::move(report_);
+        return result;
+    }
     finishReport(result);
     return result;
 }
@@ -273,14 +290,18 @@ Problem Converter::toolSwitch(bool before, bool after, const std::string& what, 
     }
     const std::string state = after ? "tool on" : "tool off";
     if (options_.toolHeights) {
+        // Off lifts at once, so the tool never stays down at the end; on lowers at the next
+        // cutting move, so travel before it stays up.
         ctx.transformed = true;
-        ctx.said.push_back(what + ": " + state + ", Z to " + numberText(toolZ()));
+        ctx.said.push_back(what + ": " + state + ", Z to " + numberText(toolZ()) +
+                           (after ? " at the next cut" : ""));
+        if (after) return std::nullopt;
         const int64_t linesBefore = path_.linesWritten();
         const Point3& at = path_.position();
-        Problem p =
-            after ? path_.cut({at[0], at[1], toolZ()}) : path_.travel({at[0], at[1], toolZ()});
-        return p ? p : afterMoves(linesBefore, after);
+        Problem p = path_.travel({at[0], at[1], toolZ()});
+        return p ? p : afterMoves(linesBefore, false);
     }
+    if (after && firstToolOn_ == 0) firstToolOn_ = ctx.number;
     if (!cutYet_) {
         ctx.said.push_back(what + ": " + state + " before the first cut, dropped");
     } else if (after) {
@@ -375,7 +396,7 @@ Problem Converter::modeCode(int g, const LineWords& w, LineContext& ctx) {
     return std::nullopt;
 }
 
-Point3 Converter::targetOf(const LineWords& w, LineContext& ctx) const {
+Point3 Converter::targetOf(const LineWords& w, LineContext& ctx, bool rapid) const {
     Point3 to = path_.position();
     for (int a = 0; a < 3; ++a) {
         const char letter = "XYZ"[a];
@@ -384,11 +405,11 @@ Point3 Converter::targetOf(const LineWords& w, LineContext& ctx) const {
         const double mm = w.value(letter) * unitMm_;
         to[a] = absolute_ ? mm + offsetMm_[a] : to[a] + mm;
     }
+    if (options_.toolHeights) to[2] = rapid ? options_.toolHeights->upMm : toolZ();
     if (!absolute_ || unitMm_ != 1.0 || offsetMm_[0] != 0.0 || offsetMm_[1] != 0.0 ||
         offsetMm_[2] != 0.0) {
         ctx.transformed = true;
     }
-    if (options_.toolHeights) to[2] = toolZ();
     return to;
 }
 
@@ -411,7 +432,7 @@ Problem Converter::homeOrOffset(int g, const LineWords& w, LineContext& ctx) {
         const int64_t linesBefore = path_.linesWritten();
         Point3 home{};
         if (w.hasAxis()) {
-            const Point3 via = targetOf(w, ctx);
+            const Point3 via = targetOf(w, ctx, true);
             if (Problem p = path_.travel(via)) return p;
             home = via;
             for (int a = 0; a < 3; ++a) {
@@ -421,7 +442,7 @@ Problem Converter::homeOrOffset(int g, const LineWords& w, LineContext& ctx) {
         } else {
             ctx.said.push_back(gName(g) + ": to the origin X0 Y0 Z0");
         }
-        if (options_.toolHeights) home[2] = toolZ();
+        if (options_.toolHeights) home[2] = options_.toolHeights->upMm;
         if (Problem p = path_.travel(home)) return p;
         return afterMoves(linesBefore, false);
     }
@@ -497,10 +518,24 @@ Problem Converter::motion(const LineWords& w, LineContext& ctx) {
     return std::nullopt;
 }
 
+// With tool heights, a cutting move starts with the tool at its height: lowered after
+// travel when on, raised when off.
+Problem Converter::settleTool(LineContext& ctx) {
+    if (!options_.toolHeights) return std::nullopt;
+    const Point3& at = path_.position();
+    if (at[2] == toolZ()) return std::nullopt;
+    ctx.transformed = true;
+    const Point3 settled{at[0], at[1], toolZ()};
+    return toolZ() < at[2] ? path_.cut(settled) : path_.travel(settled);
+}
+
 Problem Converter::straight(const LineWords& w, LineContext& ctx) {
     const bool rapid = motion_ == MotionMode::Rapid;
     const int64_t linesBefore = path_.linesWritten();
-    const Point3 to = targetOf(w, ctx);
+    const Point3 to = targetOf(w, ctx, rapid);
+    if (!rapid) {
+        if (Problem p = settleTool(ctx)) return p;
+    }
     if (Problem p = rapid ? path_.travel(to) : path_.cut(to)) return p;
     return afterMoves(linesBefore, !rapid);
 }
@@ -550,6 +585,7 @@ Problem Converter::arc(const LineWords& w, LineContext& ctx) {
     }
     ctx.transformed = true;
     const int64_t linesBefore = path_.linesWritten();
+    if (Problem p = settleTool(ctx)) return p;
     if (Problem p = path_.arc(request)) return name + ": " + *p;
     ctx.said.push_back(name + " arc as chords");
     return afterMoves(linesBefore, true);

@@ -25,8 +25,6 @@ const char* refusedLetter(char c) {
             return "(tool length offset) comes from a tool table this machine does not have";
         case 'E':
             return "(extruder) belongs to 3D printers";
-        case 'O':
-            return "(subroutines, loops, conditions) is not supported";
         default:
             return nullptr;
     }

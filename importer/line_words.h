@@ -22,7 +22,7 @@ struct LineWords {
 };
 
 // Sorts the words; the text is the reason for refusing the line: a letter this machine has
-// no meaning for (other axes, D, H, E, O), a code that is no whole G (or G n.1) or M
+// no meaning for (other axes, D, H, E), a code that is no whole G (or G n.1) or M
 // number, or a letter given twice.
 std::optional<std::string> sortWords(const SourceLine& line, LineWords& words);
 

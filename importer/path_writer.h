@@ -36,6 +36,7 @@ public:
 
     int64_t linesWritten() const { return output_.lines(); }
     OutputProgram& output() { return output_; }
+    const OutputProgram& output() const { return output_; }
 
 private:
     Problem emit(Motion motion, const Point3& to);

@@ -56,6 +56,8 @@ public:
             const char c = text_[at_];
             if (c == '#') {
                 assignment(line);
+            } else if (c == 'o') {
+                fail("O words (subroutines, loops, conditions) are not supported");
             } else if (isLetter(c)) {
                 ++at_;
                 const std::optional<double> value = valueOf(std::string(1, c - 'a' + 'A'));
