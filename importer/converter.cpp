@@ -71,6 +71,7 @@ private:
     Problem modeCode(int g, const LineWords& w, LineContext& ctx);
     void stopEvent(const std::string& what, LineContext& ctx);
     Problem homeOrOffset(int g, const LineWords& w, LineContext& ctx);
+    Problem goHome(int g, const LineWords& w, LineContext& ctx);
     Problem motion(const LineWords& w, LineContext& ctx);
     Problem straight(const LineWords& w, LineContext& ctx);
     Problem arc(const LineWords& w, LineContext& ctx);
@@ -207,7 +208,9 @@ Problem Converter::checkWords(const LineWords& w) {
     if (axisUsers > 1 || (axisUsers == 1 && motions == 1 && w.hasAxis())) {
         return std::string("two G words on one line both use the axis words");
     }
-    if (options_.toolHeights && w.has('Z')) {
+    // With tool heights the tool words alone set Z; a G92 Z offset moves nothing.
+    const bool offsetOnly = std::find(w.g.begin(), w.g.end(), 920) != w.g.end();
+    if (options_.toolHeights && w.has('Z') && !offsetOnly) {
         return std::string("Z word in a program converted with tool-up/down heights");
     }
     return std::nullopt;
@@ -263,13 +266,18 @@ Problem Converter::toolWords(const LineWords& w, LineContext& ctx) {
         if (m >= 3 && m <= 5) what += joined(what.empty() ? "" : " ", mName(m));
         if (m == 300) {
             ctx.use('S');
-            if (!w.has('S') || (w.value('S') != 30.0 && w.value('S') != 50.0)) {
-                return std::string("M300 needs S30 (pen down) or S50 (pen up)");
+            // The pen-plotter convention: S30 lowers the pen, S50 lifts it, S255 switches the
+            // servo off and leaves the pen where it is.
+            const double s = w.value('S');
+            if (!w.has('S') || (s != 30.0 && s != 50.0 && s != 255.0)) {
+                return std::string("M300 needs S30 (pen down), S50 (pen up) or S255 (servo off)");
             }
-            penDown_ = w.value('S') == 30.0;
-            what = "M300 S" + numberText(w.value('S'));
+            if (s != 255.0) penDown_ = s == 30.0;
+            what = joined("M300 S", numberText(s));
         }
-        if (m != 0 && m != 1 && m != 2 && m != 30 && m != 300 && (m < 3 || m > 9)) {
+        if (m == 18 || m == 84) stopEvent(mName(m) + " motors off", ctx);
+        if (m != 0 && m != 1 && m != 2 && m != 30 && m != 300 && m != 18 && m != 84 &&
+            (m < 3 || m > 9)) {
             return mName(m) + " is not supported";
         }
     }
@@ -428,25 +436,39 @@ Problem Converter::homeOrOffset(int g, const LineWords& w, LineContext& ctx) {
         ctx.said.push_back("G92: offsets X" + numberText(offsetMm_[0]) + " Y" +
                            numberText(offsetMm_[1]) + " Z" + numberText(offsetMm_[2]) + " mm");
     } else if (g == 280 || g == 300) {
-        ctx.transformed = true;
-        const int64_t linesBefore = path_.linesWritten();
-        Point3 home{};
-        if (w.hasAxis()) {
-            const Point3 via = targetOf(w, ctx, true);
-            if (Problem p = path_.travel(via)) return p;
-            home = via;
-            for (int a = 0; a < 3; ++a) {
-                if (w.has("XYZ"[a])) home[a] = 0.0;
-            }
-            ctx.said.push_back(gName(g) + ": through the intermediate point to the origin");
-        } else {
-            ctx.said.push_back(gName(g) + ": to the origin X0 Y0 Z0");
-        }
-        if (options_.toolHeights) home[2] = options_.toolHeights->upMm;
-        if (Problem p = path_.travel(home)) return p;
-        return afterMoves(linesBefore, false);
+        return goHome(g, w, ctx);
     }
     return std::nullopt;
+}
+
+// G28/G30: the named axes (all without axis words) go through the intermediate point to
+// the origin, the controller's home. Z first rises to the highest of where it is, the
+// intermediate point's Z and the origin's Z, so no X/Y travel happens lower than the tool
+// already was and Z never goes down on the way; at the end Z goes to the origin when it was
+// named (or no axis was), else back to where it was. With tool heights Z stays up.
+Problem Converter::goHome(int g, const LineWords& w, LineContext& ctx) {
+    ctx.transformed = true;
+    const int64_t linesBefore = path_.linesWritten();
+    const Point3 from = path_.position();
+    const bool all = !w.hasAxis();
+    const Point3 via = all ? from : targetOf(w, ctx, true);
+    Point3 home = via;
+    for (int a = 0; a < 3; ++a) {
+        if (all || w.has("XYZ"[a])) home[a] = 0.0;
+    }
+    const bool zHomes = all || w.has('Z');
+    if (options_.toolHeights) home[2] = options_.toolHeights->upMm;
+    const double originZ = options_.toolHeights ? options_.toolHeights->upMm : 0.0;
+    const double liftZ = std::max({from[2], via[2], originZ});
+    for (const Point3& point :
+         {Point3{from[0], from[1], liftZ}, Point3{via[0], via[1], liftZ},
+          Point3{home[0], home[1], liftZ}, Point3{home[0], home[1], zHomes ? home[2] : from[2]}}) {
+        if (Problem p = path_.travel(point)) return p;
+    }
+    ctx.said.push_back(
+        gName(g) + (all ? ": to the origin" : ": through the intermediate point to the origin") +
+        ", Z up to " + numberText(liftZ) + " first");
+    return afterMoves(linesBefore, false);
 }
 
 // A move was written: a pending pause or tool change, or (for a cut) a tool switched off

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ double distanceToSegment(double px, double py, const Point& a, const Point& b) {
         length2 == 0 ? 0 : std::clamp(((px - a.x) * dx + (py - a.y) * dy) / length2, 0.0, 1.0);
     return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
 }
+
+// Names the case in test listings (instead of its bytes).
+void PrintTo(const Arc& c, std::ostream* os) { *os << c.name; }
 
 class ArcAgainstCircle : public ::testing::TestWithParam<Arc> {};
 

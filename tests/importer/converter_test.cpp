@@ -1,6 +1,7 @@
 // What the import makes of each construct: a few source lines and the converted lines.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ ImportOptions penHeights() {
     return options;
 }
 
+// Names the case in test listings (instead of its bytes).
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class ConvertsConstruct : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ConvertsConstruct, IntoPlainMoves) {
@@ -62,6 +66,10 @@ const Case kCases[] = {
     {"g28_through_intermediate_point",
      "G0 Z3\nG0 X10 Y10\nG28 X5 Y5\nG28\n",
      {"G0 X0 Y0 Z3", "G0 X10 Y10 Z3", "G0 X5 Y5 Z3", "G0 X0 Y0 Z3", "G0 X0 Y0 Z0"}},
+    {"g28_never_lowers_on_the_way",
+     "G0 Z5\nG0 X10 Y10\nG28 Z-1\nG1 Z-2\nG30 X0 Y0\n",
+     {"G0 X0 Y0 Z5", "G0 X10 Y10 Z5", "G0 X10 Y10 Z0", "G1 X10 Y10 Z-2", "G0 X10 Y10 Z0",
+      "G0 X0 Y0 Z0", "G0 X0 Y0 Z-2"}},
     {"travel_lifts_before_xy",
      "G0 X10 Y0 Z-1\nG0 X20 Y5 Z5\n",
      {"G0 X10 Y0 Z-1", "G0 X10 Y0 Z5", "G0 X20 Y5 Z5"}},

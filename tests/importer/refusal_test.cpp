@@ -1,6 +1,7 @@
 // What the import refuses, with the line it names, and its bounds on hostile input.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "importer/converter.h"
@@ -23,6 +24,9 @@ ImportOptions bounded(int64_t segments, int64_t lines = 5000000, double chordMm 
     options.chordMm = chordMm;
     return options;
 }
+
+// Names the case in test listings (instead of its bytes).
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class RefusesLine : public ::testing::TestWithParam<Refusal> {};
 
