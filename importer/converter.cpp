@@ -41,8 +41,10 @@ ImportResult Converter::run(std::string_view source) {
     }
     report_.linesIn = number;
     const OutputProgram& out = path_.output();
-    if (firstToolOn_ != 0 && cutYet_ && out.minimum().axis[2] == out.maximum().axis[2]) {
-        // Nothing but the tool words can lift it: a laser or pen program.
+    // Z never left the start height 0: nothing but the tool words can lift the tool, so
+    // this is a laser or pen program.
+    const bool zNeverMoved = out.minimum().axis[2] == 0 && out.maximum().axis[2] == 0;
+    if (firstToolOn_ != 0 && cutYet_ && zNeverMoved) {
         report_.notes.push_back(
             {firstToolOn_, LineAction::Refused,
              "the program switches a tool on but never moves Z (a laser or "

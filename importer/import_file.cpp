@@ -17,30 +17,6 @@ namespace vorlath {
 
 namespace {
 
-// The whole file into `bytes`; false with the reason in `error`.
-bool readSource(const std::string& path, std::string& bytes, std::string& error) {
-    const int fd = openRegularFileForReading(path);
-    if (fd < 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > kMaxSourceBytes) {
-            error = "cannot read " + path + ": " +
-                    (got < 0 ? std::strerror(errno) : "larger than 256 MiB");
-            ::close(fd);
-            return false;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return true;
-}
-
 void appendEscaped(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text) {
@@ -81,6 +57,29 @@ std::string millimetreList(const double (&values)[3]) {
 
 }  // namespace
 
+bool readImportSource(const std::string& path, std::string& bytes, std::string& error) {
+    const int fd = openRegularFileForReading(path);
+    if (fd < 0) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > kMaxSourceBytes) {
+            error = "cannot read " + path + ": " +
+                    (got < 0 ? std::strerror(errno) : "larger than 256 MiB");
+            ::close(fd);
+            return false;
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return true;
+}
+
 std::variant<ImportResult, std::string> importFile(const std::string& sourcePath,
                                                    const std::string& outputPath,
                                                    const ImportOptions& options) {
@@ -89,7 +88,7 @@ std::variant<ImportResult, std::string> importFile(const std::string& sourcePath
         return "the output " + outputPath + " is the source itself";
     }
     std::string source, readError;
-    if (!readSource(sourcePath, source, readError)) return readError;
+    if (!readImportSource(sourcePath, source, readError)) return readError;
     ImportResult result = convertProgram(source, options);
     if (result.refusal) return result;
     if (!replaceFileAtomically(outputPath, result.program)) {

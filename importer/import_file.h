@@ -12,6 +12,10 @@ namespace vorlath {
 // notes and the program in memory).
 inline constexpr std::size_t kMaxSourceBytes = 256u << 20;
 
+// Reads a whole source into `bytes`; false with the reason in `error` (no such file, not a
+// regular file - a FIFO would block -, a read error, larger than kMaxSourceBytes).
+bool readImportSource(const std::string& path, std::string& bytes, std::string& error);
+
 // Converts `sourcePath` and, unless refused, replaces `outputPath` with the program in one
 // atomic step (readers see the old file or the new one). The output never replaces the
 // source: a path naming the same file is an error. The text is an error for the operator

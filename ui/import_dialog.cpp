@@ -15,8 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <fstream>
-#include <iterator>
 #include <variant>
 
 #include "importer/converter.h"
@@ -88,13 +86,7 @@ ImportDialog::ImportDialog(std::string sourcePath,
       openAsProgram_(std::move(openAsProgram)) {
     setObjectName(QStringLiteral("导入G代码"));
     setWindowTitle(QStringLiteral("导入G代码"));
-    std::ifstream in(sourcePath_, std::ios::binary);
-    if (in) {
-        source_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (source_.size() > kMaxSourceBytes) readError_ = "larger than 256 MiB";
-    } else {
-        readError_ = "cannot be read";
-    }
+    if (!readImportSource(sourcePath_, source_, readError_)) source_.clear();
     buildControls();
     convert();
 }
@@ -169,7 +161,7 @@ void ImportDialog::convert() {
     toolDownBox_->setEnabled(heights);
     if (!readError_.empty()) {
         saveButton_->setEnabled(false);
-        reportView_->setPlainText(QStringLiteral("无法读取源文件：") + fromUtf8(readError_));
+        reportView_->setPlainText(QStringLiteral("无法读取：") + fromUtf8(readError_));
         return;
     }
     const ImportOptions chosen = options();

@@ -3,6 +3,7 @@
 #include "importer/import_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -62,6 +63,9 @@ TEST(ImportFile, UnreadableSourceAndUnwritableOutputAreErrors) {
     auto missing = importFile(folder.file("none.nc"), folder.file("out.GC"), {});
     ASSERT_TRUE(std::holds_alternative<std::string>(missing));
     EXPECT_NE(std::get<std::string>(missing).find("cannot read"), std::string::npos);
+    ASSERT_EQ(::mkfifo(folder.file("pipe.nc").c_str(), 0600), 0);  // would block a plain open
+    auto pipe = importFile(folder.file("pipe.nc"), folder.file("out.GC"), {});
+    ASSERT_TRUE(std::holds_alternative<std::string>(pipe));
     ASSERT_TRUE(writeBytes(folder.file("part.nc"), "G0 X1\n"));
     auto unwritable = importFile(folder.file("part.nc"), folder.file("no/such/out.GC"), {});
     ASSERT_TRUE(std::holds_alternative<std::string>(unwritable));
