@@ -74,17 +74,32 @@ Problem Converter::goHome(int g, const LineWords& w, LineContext& ctx) {
     return afterMoves(linesBefore, false);
 }
 
-// A move was written: a pending pause or tool change, or (for a cut) a tool switched off
-// between cuts, was in mid-program after all.
+// A move was written: a pending pause or tool change was in mid-program after all, and so
+// was a tool switched off between cuts when a cut follows before it is switched on again.
 Problem Converter::afterMoves(int64_t linesBefore, bool cutting) {
     if (path_.linesWritten() == linesBefore) return std::nullopt;
-    std::optional<Pending>& pending = pendingStop_ ? pendingStop_ : pendingOff_;
-    if (pending && (pendingStop_ || cutting)) {
-        refusalLine_ = pending->line;
-        return pending->reason;
+    const Pending* refused = pendingStop_          ? &*pendingStop_
+                             : toolOff_ && cutting ? &toolOff_->pending
+                                                   : nullptr;
+    if (refused != nullptr) {
+        refusalLine_ = refused->line;
+        return refused->reason;
     }
+    watchToolOff();
     if (cutting) cutYet_ = true;
     return std::nullopt;
+}
+
+// After each move while the tool is off: did Z rise first, or did X/Y travel first?
+void Converter::watchToolOff() {
+    if (!toolOff_ || toolOff_->lifted || toolOff_->dragged) return;
+    const Point3& at = path_.position();
+    // The writer raises Z before X/Y travel, so a move that ends higher travelled higher.
+    if (at[2] > toolOff_->at[2]) {
+        toolOff_->lifted = true;
+    } else if (at[0] != toolOff_->at[0] || at[1] != toolOff_->at[1]) {
+        toolOff_->dragged = true;
+    }
 }
 
 Problem Converter::motion(const LineWords& w, LineContext& ctx) {

@@ -44,6 +44,17 @@ struct Pending {
     std::string reason;
 };
 
+// A tool switched off between cuts, and what the tool did since: a spindle program lifts Z
+// above where it switched off before any X/Y travel, a laser or pen program travels at the
+// same height.
+struct ToolOff {
+    Pending pending;
+    std::size_t noteIndex = 0;  // the off line's note in the report
+    Point3 at{};                // where the tool was switched off
+    bool lifted = false;        // Z rose above at[2] before any X/Y travel
+    bool dragged = false;       // X/Y travel at or below at[2] came first
+};
+
 // What one source line did, gathered while it is converted.
 struct LineContext {
     int64_t number = 0;
@@ -68,6 +79,7 @@ private:
     Problem toolWords(const LineWords& w, LineContext& ctx);
     Problem toolSwitch(bool before, bool after, const std::string& what, LineContext& ctx);
     Problem modeCode(int g, const LineWords& w, LineContext& ctx);
+    Problem toolOnAgain(const std::string& what, LineContext& ctx);
     void stopEvent(const std::string& what, LineContext& ctx);
     Problem homeOrOffset(int g, const LineWords& w, LineContext& ctx);
     Problem goHome(int g, const LineWords& w, LineContext& ctx);
@@ -76,6 +88,7 @@ private:
     Problem arc(const LineWords& w, LineContext& ctx);
     Problem drill(const LineWords& w, LineContext& ctx);
     Problem afterMoves(int64_t linesBefore, bool cutting);
+    void watchToolOff();
     void finishReport(ImportResult& result);
 
     // The end point of a move by the axis words, in output millimetres. With tool heights,
@@ -112,7 +125,8 @@ private:
     double spindleSpeed_ = -1.0;  // S value; negative until an S word
     bool cutYet_ = false;
     int64_t firstToolOn_ = 0;  // line that first switched a tool on (without tool heights)
-    std::optional<Pending> pendingStop_, pendingOff_;
+    std::optional<Pending> pendingStop_;
+    std::optional<ToolOff> toolOff_;
 };
 
 }  // namespace vorlath::import_detail

@@ -74,14 +74,39 @@ Problem Converter::toolSwitch(bool before, bool after, const std::string& what, 
     if (!cutYet_) {
         ctx.said.push_back(what + ": " + state + " before the first cut, dropped");
     } else if (after) {
-        return what + " switches the tool on between cuts without a Z move; give tool-up and " +
-               "tool-down Z heights to convert it";
+        return toolOnAgain(what, ctx);
     } else {
-        pendingOff_ = Pending{ctx.number, what + " switches the tool off between cuts without a " +
-                                              "Z move; give tool-up and tool-down Z heights to " +
-                                              "convert it"};
+        toolOff_ = ToolOff{{ctx.number, what + " switches the tool off between cuts without "
+                                               "lifting Z; give tool-up and tool-down Z heights "
+                                               "to convert it"},
+                           report_.notes.size(),
+                           path_.position()};
         ctx.said.push_back(what + ": " + state + " after the last cut, dropped");
     }
+    return std::nullopt;
+}
+
+// A tool on again between cuts. When Z rose above where it was switched off before any X/Y
+// travel (a spindle program between two operations), the tool may as well keep running: both
+// switches are dropped. Otherwise the switches stood for Z moves.
+Problem Converter::toolOnAgain(const std::string& what, LineContext& ctx) {
+    if (!toolOff_) {
+        return what +
+               " switches the tool on between cuts; give tool-up and tool-down Z heights "
+               "to convert it";
+    }
+    if (!toolOff_->lifted) {
+        refusalLine_ = toolOff_->pending.line;
+        return toolOff_->pending.reason;
+    }
+    std::string& offNote = report_.notes[toolOff_->noteIndex].text;
+    const std::string dropped = "tool off after the last cut, dropped";
+    const std::size_t at = offNote.find(dropped);
+    if (at != std::string::npos) {
+        offNote.replace(at, dropped.size(), "tool off between cuts with Z lifted, left running");
+    }
+    ctx.said.push_back(what + ": tool on again, dropped");
+    toolOff_.reset();
     return std::nullopt;
 }
 

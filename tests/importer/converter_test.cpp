@@ -123,6 +123,10 @@ const Case kCases[] = {
     {"spindle_program_that_starts_at_its_depth",
      "M3 S1000\nG1 Z-1\nG1 X10\nM5\nM2\n",
      {"G1 X0 Y0 Z-1", "G1 X10 Y0 Z-1"}},
+    {"spindle_off_between_operations_with_z_lifted",
+     "M3 S1000\nG0 Z5\nG1 Z-1\nG1 X10\nM5\nG0 Z5\nG0 X20\nM3\nG1 Z-1\nG1 X30\nG0 Z5\nM5\n",
+     {"G0 X0 Y0 Z5", "G1 X0 Y0 Z-1", "G1 X10 Y0 Z-1", "G0 X10 Y0 Z5", "G0 X20 Y0 Z5",
+      "G1 X20 Y0 Z-1", "G1 X30 Y0 Z-1", "G0 X30 Y0 Z5"}},
     {"zero_length_moves_write_nothing", "G0 X0 Y0 Z0\nG1 X0.00001\n", {}},
     {"rounds_to_four_decimals", "G0 X1.23456 Y-0.00004\n", {"G0 X1.2346 Y0 Z0"}},
 };

@@ -51,6 +51,8 @@ const Refusal kRefusals[] = {
     {"tool_change_mid_program", "G0 X1\nT2 M6\nG1 X3\n", 2, "T2 M6 tool change"},
     {"tool_off_between_cuts", "M3\nG1 Z-1\nM5\nG1 X5\n", 3, "M5 switches the tool off"},
     {"tool_on_between_cuts", "G1 Z-1\nG1 X1\nM3 S100\nG1 X2\n", 3, "switches the tool on"},
+    {"tool_off_travel_without_lift", "G0 Z1\nM3\nG1 Z0\nG1 X5\nM5\nG0 X10\nM3\nG1 X20\n", 5,
+     "without lifting Z"},
     {"laser_without_z", "M3 S100\nG0 X1\nG1 X2\nM5\nM2\n", 1, "never moves Z"},
     {"pen_s_value", "M300 S40\n", 1, "M300 needs S30"},
     // Parameters and expressions beyond named assignments.
