@@ -13,9 +13,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets_all=(fuzz_to_number fuzz_entry_line fuzz_ini fuzz_program fuzz_check)
+targets_all=(fuzz_to_number fuzz_entry_line fuzz_ini fuzz_program fuzz_check fuzz_import)
 declare -A dict=(
-  [fuzz_to_number]=number [fuzz_entry_line]=gcode [fuzz_ini]=ini [fuzz_program]=gcode [fuzz_check]=gcode
+  [fuzz_to_number]=number [fuzz_entry_line]=gcode [fuzz_ini]=ini [fuzz_program]=gcode
+  [fuzz_check]=gcode [fuzz_import]=rs274
 )
 
 usage() {

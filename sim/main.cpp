@@ -10,6 +10,7 @@
 
 #include "sim/dry_run.h"
 #include "sim/program_check.h"
+#include "sim/import_command.h"
 #include "sim/sim_options.h"
 
 namespace {
@@ -44,6 +45,8 @@ int check(const vorlath::SimOptions& options, const std::string& folder) {
 
 int run(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (vorlath::isImportCommand(args))
+        return vorlath::runImportCommand(args, std::cout, std::cerr);
     auto parsed = vorlath::parseSimOptions(args);
     if (auto* message = std::get_if<std::string>(&parsed)) {
         return fail(*message + " (" + std::string(vorlath::kSimUsage) + ")");

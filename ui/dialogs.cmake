@@ -19,3 +19,9 @@ target_sources(vorlath_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/support_window.cpp
   ${PROJECT_SOURCE_DIR}/resources/vorlath_dialogs.qrc
 )
+# The import window over the importer (no Qt below it).
+target_sources(vorlath_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/import_dialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/import_dialog.cpp
+)
+target_link_libraries(vorlath_ui PUBLIC vorlath_importer)

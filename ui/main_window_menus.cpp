@@ -6,7 +6,9 @@
 #include <QStylePainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
+#include "ui/import_dialog.h"
 #include "ui/main_window.h"
 #include "ui/toolbar_icons.h"
 
@@ -58,6 +60,15 @@ void MainWindow::buildMenuBar() {
     QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
     connect(item(file, "打开(&O)"), &QAction::triggered, this,
             [this] { openProgram(OpenSource::Menu); });
+    // The converted program opens through the usual path, its file dialog answered with the
+    // written file, so the run state, canvas and caption change as for any opened program.
+    connect(item(file, "导入G代码…"), &QAction::triggered, this, [this] {
+        runImportDialog(this, [this](const std::string& path) {
+            auto chooser = std::exchange(chooseFile_, [path] { return std::optional(path); });
+            openProgram(OpenSource::Menu);
+            chooseFile_ = std::move(chooser);
+        });
+    });
     item(file, "关闭(&C)");
     connect(item(file, "退出(&X)"), &QAction::triggered, this, &MainWindow::exitProgram);
 

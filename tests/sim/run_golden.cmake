@@ -8,6 +8,7 @@
 #                    the scratch folder (a trace goes to @OUT@/trace.vcd)
 #   expected.json    stdout, byte for byte (absent: stdout must be empty)
 #   expected.vcd     optional: compared with @OUT@/trace.vcd
+#   expected.GC      optional: compared with @OUT@/program.GC (what --import wrote)
 #   expected.status  optional: the exit status (default 0)
 #   expected.stderr  optional: stderr, byte for byte, after @CASE@ substitution
 # With UPDATE=ON the expected files are rewritten from this run (review the diff!).
@@ -55,6 +56,9 @@ if(UPDATE)
   if(EXISTS "${OUT}/trace.vcd")
     file(COPY_FILE "${OUT}/trace.vcd" "${CASE}/expected.vcd")
   endif()
+  if(EXISTS "${OUT}/program.GC")
+    file(COPY_FILE "${OUT}/program.GC" "${CASE}/expected.GC")
+  endif()
   file(READ "${OUT}/actual.stderr" err)
   if(NOT err STREQUAL "")
     string(REPLACE "${CASE}" "@CASE@" err "${err}")
@@ -93,6 +97,14 @@ if(EXISTS "${CASE}/expected.vcd")
     string(APPEND failures "no trace written to ${OUT}/trace.vcd\n")
   else()
     compare_output("${OUT}/trace.vcd" "${CASE}/expected.vcd" "trace")
+  endif()
+endif()
+
+if(EXISTS "${CASE}/expected.GC")
+  if(NOT EXISTS "${OUT}/program.GC")
+    string(APPEND failures "no program written to ${OUT}/program.GC\n")
+  else()
+    compare_output("${OUT}/program.GC" "${CASE}/expected.GC" "program")
   endif()
 endif()
 

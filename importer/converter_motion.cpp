@@ -1,0 +1,281 @@
+// The converter's moves: straight lines, arcs, drilling cycles, G28/G30 and G92.
+
+#include <algorithm>
+#include <cmath>
+
+#include "importer/converter_state.h"
+
+namespace vorlath::import_detail {
+
+Point3 Converter::targetOf(const LineWords& w, LineContext& ctx, bool rapid) const {
+    Point3 to = path_.position();
+    for (int a = 0; a < 3; ++a) {
+        const char letter = "XYZ"[a];
+        if (!w.has(letter)) continue;
+        ctx.use(letter);
+        const double mm = w.value(letter) * unitMm_;
+        to[a] = absolute_ ? mm + offsetMm_[a] : to[a] + mm;
+    }
+    if (options_.toolHeights) to[2] = rapid ? options_.toolHeights->upMm : toolZ();
+    if (!absolute_ || unitMm_ != 1.0 || offsetMm_[0] != 0.0 || offsetMm_[1] != 0.0 ||
+        offsetMm_[2] != 0.0) {
+        ctx.transformed = true;
+    }
+    return to;
+}
+
+Problem Converter::homeOrOffset(int g, const LineWords& w, LineContext& ctx) {
+    if (g == 921) {
+        for (double& offset : offsetMm_) offset = 0.0;
+        ctx.said.push_back("G92.1: offsets cleared");
+    } else if (g == 920) {
+        if (!w.hasAxis()) return std::string("G92 without axis words");
+        for (int a = 0; a < 3; ++a) {
+            const char letter = "XYZ"[a];
+            if (!w.has(letter)) continue;
+            ctx.use(letter);
+            offsetMm_[a] = path_.position()[a] - w.value(letter) * unitMm_;
+        }
+        ctx.said.push_back("G92: offsets X" + numberText(offsetMm_[0]) + " Y" +
+                           numberText(offsetMm_[1]) + " Z" + numberText(offsetMm_[2]) + " mm");
+    } else if (g == 280 || g == 300) {
+        return goHome(g, w, ctx);
+    }
+    return std::nullopt;
+}
+
+// G28/G30: the named axes (all without axis words) go through the intermediate point to
+// the origin, the controller's home. Z first rises to the highest of where it is, the
+// intermediate point's Z and the origin's Z, so no X/Y travel happens lower than the tool
+// already was and Z never goes down on the way; at the end Z goes to the origin when it was
+// named (or no axis was), else back to where it was. With tool heights Z stays up.
+Problem Converter::goHome(int g, const LineWords& w, LineContext& ctx) {
+    ctx.transformed = true;
+    const int64_t linesBefore = path_.linesWritten();
+    const Point3 from = path_.position();
+    const bool all = !w.hasAxis();
+    const Point3 via = all ? from : targetOf(w, ctx, true);
+    Point3 home = via;
+    for (int a = 0; a < 3; ++a) {
+        if (all || w.has("XYZ"[a])) home[a] = 0.0;
+    }
+    const bool zHomes = all || w.has('Z');
+    if (options_.toolHeights) home[2] = options_.toolHeights->upMm;
+    const double originZ = options_.toolHeights ? options_.toolHeights->upMm : 0.0;
+    const double liftZ = std::max({from[2], via[2], originZ});
+    for (const Point3& point :
+         {Point3{from[0], from[1], liftZ}, Point3{via[0], via[1], liftZ},
+          Point3{home[0], home[1], liftZ}, Point3{home[0], home[1], zHomes ? home[2] : from[2]}}) {
+        if (Problem p = path_.travel(point)) return p;
+    }
+    ctx.said.push_back(
+        gName(g) + (all ? ": to the origin" : ": through the intermediate point to the origin") +
+        ", Z up to " + numberText(liftZ) + " first");
+    return afterMoves(linesBefore, false);
+}
+
+// A move was written: a pending pause or tool change was in mid-program after all, and so
+// was a tool switched off between cuts when a cut follows before it is switched on again.
+Problem Converter::afterMoves(int64_t linesBefore, bool cutting) {
+    if (path_.linesWritten() == linesBefore) return std::nullopt;
+    const Pending* refused = pendingStop_          ? &*pendingStop_
+                             : toolOff_ && cutting ? &toolOff_->pending
+                                                   : nullptr;
+    if (refused != nullptr) {
+        refusalLine_ = refused->line;
+        return refused->reason;
+    }
+    watchToolOff();
+    if (cutting) cutYet_ = true;
+    return std::nullopt;
+}
+
+// After each move while the tool is off: did Z rise first, or did X/Y travel first?
+void Converter::watchToolOff() {
+    if (!toolOff_ || toolOff_->lifted || toolOff_->dragged) return;
+    const Point3& at = path_.position();
+    // The writer raises Z before X/Y travel, so a move that ends higher travelled higher.
+    if (at[2] > toolOff_->at[2]) {
+        toolOff_->lifted = true;
+    } else if (at[0] != toolOff_->at[0] || at[1] != toolOff_->at[1]) {
+        toolOff_->dragged = true;
+    }
+}
+
+Problem Converter::motion(const LineWords& w, LineContext& ctx) {
+    bool explicitCode = false;
+    bool axesTaken = false;
+    for (int g : w.g) {
+        axesTaken = axesTaken || g == 280 || g == 300 || g == 920;
+        if (!isMotionCode(g)) continue;
+        explicitCode = true;
+        switch (g) {
+            case 0:
+                motion_ = MotionMode::Rapid;
+                break;
+            case 10:
+                motion_ = MotionMode::Linear;
+                break;
+            case 20:
+                motion_ = MotionMode::ArcCw;
+                break;
+            case 30:
+                motion_ = MotionMode::ArcCcw;
+                break;
+            case 800:
+                motion_ = MotionMode::None;
+                ctx.said.push_back("G80: cycle off");
+                break;
+            default:
+                motion_ = MotionMode::Drill;
+                drillKind_ = g == 810   ? DrillKind::Plain81
+                             : g == 820 ? DrillKind::Dwell82
+                             : g == 830 ? DrillKind::Peck83
+                                        : DrillKind::ChipBreak73;
+        }
+    }
+    if (axesTaken) return std::nullopt;
+    const bool moves = w.hasAxis() || (motion_ == MotionMode::Drill && explicitCode) ||
+                       ((motion_ == MotionMode::ArcCw || motion_ == MotionMode::ArcCcw) &&
+                        (w.has('I') || w.has('J') || w.has('R')));
+    if (!moves) {
+        if (explicitCode && motion_ != MotionMode::None) ctx.said.push_back("motion mode set");
+        return std::nullopt;
+    }
+    switch (motion_) {
+        case MotionMode::None:
+            if (w.hasAxis()) return std::string("coordinates without a motion mode (G0, G1, ...)");
+            return std::nullopt;
+        case MotionMode::Rapid:
+        case MotionMode::Linear:
+            return straight(w, ctx);
+        case MotionMode::ArcCw:
+        case MotionMode::ArcCcw:
+            return arc(w, ctx);
+        case MotionMode::Drill:
+            return drill(w, ctx);
+    }
+    return std::nullopt;
+}
+
+// With tool heights, a cutting move starts with the tool at its height: lowered after
+// travel when on, raised when off.
+Problem Converter::settleTool(LineContext& ctx) {
+    if (!options_.toolHeights) return std::nullopt;
+    const Point3& at = path_.position();
+    if (at[2] == toolZ()) return std::nullopt;
+    ctx.transformed = true;
+    const Point3 settled{at[0], at[1], toolZ()};
+    return toolZ() < at[2] ? path_.cut(settled) : path_.travel(settled);
+}
+
+Problem Converter::straight(const LineWords& w, LineContext& ctx) {
+    const bool rapid = motion_ == MotionMode::Rapid;
+    const int64_t linesBefore = path_.linesWritten();
+    const Point3 to = targetOf(w, ctx, rapid);
+    if (!rapid) {
+        if (Problem p = settleTool(ctx)) return p;
+    }
+    if (Problem p = rapid ? path_.travel(to) : path_.cut(to)) return p;
+    return afterMoves(linesBefore, !rapid);
+}
+
+Problem Converter::arc(const LineWords& w, LineContext& ctx) {
+    const std::string name = motion_ == MotionMode::ArcCw ? "G2" : "G3";
+    if (plane_ != 170) {
+        return "arc in the " + std::string(plane_ == 180 ? "XZ" : "YZ") + " plane (" +
+               gName(plane_) + "): only arcs in the XY plane (G17) can be converted";
+    }
+    if (w.has('K')) return name + " with a K word in the XY plane";
+    const bool byCentre = w.has('I') || w.has('J');
+    if (byCentre == w.has('R')) return name + " needs either I/J or R";
+    for (char c : {'I', 'J', 'R', 'P'}) {
+        if (w.has(c)) ctx.use(c);
+    }
+    ArcRequest request;
+    const Point3 start = path_.position();
+    request.end = targetOf(w, ctx);
+    request.clockwise = motion_ == MotionMode::ArcCw;
+    if (w.has('P')) {
+        const double turns = w.value('P');
+        if (!(turns >= 1.0 && turns == std::floor(turns) && turns <= 1e6)) {
+            return name + " P (turns) must be a whole number of 1 or more";
+        }
+        request.extraTurns = static_cast<int64_t>(turns) - 1;
+    }
+    if (byCentre) {
+        for (int a = 0; a < 2; ++a) {
+            const double mm = w.value("IJ"[a]) * unitMm_;
+            request.centre[a] = arcCentreAbsolute_ ? mm + offsetMm_[a] : start[a] + mm;
+        }
+    } else {
+        // The centre lies on the perpendicular bisector of start and end; R < 0 asks for the
+        // arc of more than half a turn.
+        const double x = request.end[0] - start[0], y = request.end[1] - start[1];
+        const double r = w.value('R') * unitMm_;
+        const double d = std::hypot(x, y);
+        if (!(d > 1e-9)) return name + " with R cannot make a full circle";
+        if (d / 2.0 > std::fabs(r) + 0.002)
+            return name + " radius R is shorter than half the distance to the end point";
+        double h = -std::sqrt(std::max(0.0, 4.0 * r * r - d * d)) / d;
+        if (!request.clockwise) h = -h;
+        if (r < 0.0) h = -h;
+        request.centre[0] = start[0] + 0.5 * (x - y * h);
+        request.centre[1] = start[1] + 0.5 * (y + x * h);
+    }
+    ctx.transformed = true;
+    const int64_t linesBefore = path_.linesWritten();
+    if (Problem p = settleTool(ctx)) return p;
+    if (Problem p = path_.arc(request)) return name + ": " + *p;
+    ctx.said.push_back(name + " arc as chords");
+    return afterMoves(linesBefore, true);
+}
+
+Problem Converter::drill(const LineWords& w, LineContext& ctx) {
+    static constexpr const char* kNames[] = {"G81", "G82", "G83", "G73"};
+    const std::string name = kNames[static_cast<int>(drillKind_)];
+    if (options_.toolHeights) return name + " drilling needs Z moves";
+    if (plane_ != 170) return name + " drilling outside the XY plane (G17)";
+    if (!returnToOldZ_) return name + " without G98 or G99: where to retract is not stated";
+    for (char c : {'Z', 'R', 'Q', 'P', 'L'}) {
+        if (w.has(c)) ctx.use(c);
+    }
+    if (w.has('Z')) cycleZ_ = w.value('Z');
+    if (w.has('R')) cycleR_ = w.value('R');
+    if (w.has('Q')) cycleQ_ = w.value('Q');
+    if (!cycleZ_ || !cycleR_) return name + " needs Z and R";
+    const bool pecking = drillKind_ == DrillKind::Peck83 || drillKind_ == DrillKind::ChipBreak73;
+    if (pecking && !cycleQ_) return name + " needs Q";
+    const double repeats = w.has('L') ? w.value('L') : 1.0;
+    if (!(repeats >= 1.0 && repeats <= 10000.0 && repeats == std::floor(repeats))) {
+        return name + " L (repeats) must be a whole number from 1 to 10000";
+    }
+    ctx.transformed = true;
+    DrillHole hole;
+    hole.kind = drillKind_;
+    hole.peckMm = pecking ? *cycleQ_ * unitMm_ : 0.0;
+    hole.returnToOldZ = *returnToOldZ_;
+    const int64_t linesBefore = path_.linesWritten();
+    // Relative cycles step X/Y from hole to hole; R counts from the Z before the line's
+    // cycle and the bottom from R.
+    const double oldZ = path_.position()[2];
+    for (int64_t i = 0; i < static_cast<int64_t>(repeats); ++i) {
+        const Point3 at = path_.position();
+        hole.x = absolute_ ? (w.has('X') ? w.value('X') * unitMm_ + offsetMm_[0] : at[0])
+                           : at[0] + w.value('X') * unitMm_;
+        hole.y = absolute_ ? (w.has('Y') ? w.value('Y') * unitMm_ + offsetMm_[1] : at[1])
+                           : at[1] + w.value('Y') * unitMm_;
+        hole.retractZ = absolute_ ? *cycleR_ * unitMm_ + offsetMm_[2] : oldZ + *cycleR_ * unitMm_;
+        hole.bottomZ =
+            absolute_ ? *cycleZ_ * unitMm_ + offsetMm_[2] : hole.retractZ + *cycleZ_ * unitMm_;
+        if (Problem p = drillHole(path_, hole, options_.maxSegmentsPerMove))
+            return name + ": " + *p;
+    }
+    std::string said = name + " drilling cycle";
+    if (drillKind_ == DrillKind::Dwell82)
+        said += "; dwell P" + numberText(w.value('P')) + " not kept";
+    ctx.said.push_back(said);
+    return afterMoves(linesBefore, true);
+}
+
+}  // namespace vorlath::import_detail

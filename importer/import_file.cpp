@@ -1,0 +1,127 @@
+// Reading the source, writing the program, and the report as JSON.
+#include "importer/import_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "importer/converter.h"
+#include "importer/line_words.h"
+#include "platform/atomic_file.h"
+#include "platform/regular_file.h"
+
+namespace vorlath {
+
+namespace {
+
+void appendEscaped(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", byte);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+const char* actionName(LineAction action) {
+    switch (action) {
+        case LineAction::Kept:
+            return "kept";
+        case LineAction::Converted:
+            return "converted";
+        case LineAction::Dropped:
+            return "dropped";
+        case LineAction::Refused:
+            return "refused";
+    }
+    return "";
+}
+
+std::string millimetreList(const double (&values)[3]) {
+    std::string list = "[";
+    for (int a = 0; a < 3; ++a) list.append(a ? ", " : "").append(numberText(values[a]));
+    return list + "]";
+}
+
+}  // namespace
+
+bool readImportSource(const std::string& path, std::string& bytes, std::string& error) {
+    const int fd = openRegularFileForReading(path);
+    if (fd < 0) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > kMaxSourceBytes) {
+            error = "cannot read " + path + ": " +
+                    (got < 0 ? std::strerror(errno) : "larger than 256 MiB");
+            ::close(fd);
+            return false;
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return true;
+}
+
+std::variant<ImportResult, std::string> importFile(const std::string& sourcePath,
+                                                   const std::string& outputPath,
+                                                   const ImportOptions& options) {
+    std::error_code error;
+    if (std::filesystem::equivalent(sourcePath, outputPath, error)) {
+        return "the output " + outputPath + " is the source itself";
+    }
+    std::string source, readError;
+    if (!readImportSource(sourcePath, source, readError)) return readError;
+    ImportResult result = convertProgram(source, options);
+    if (result.refusal) return result;
+    if (!replaceFileAtomically(outputPath, result.program)) {
+        return "cannot write " + outputPath + ": " + std::strerror(errno);
+    }
+    return result;
+}
+
+std::string importReportJson(const ImportReport& report) {
+    std::string out = "{\n";
+    out += "  \"linesIn\": " + std::to_string(report.linesIn) + ",\n";
+    out += "  \"linesOut\": " + std::to_string(report.linesOut) + ",\n";
+    out += "  \"chordMm\": " + numberText(report.chordMm) + ",\n";
+    out += "  \"kept\": " + std::to_string(report.kept) + ",\n";
+    out += "  \"converted\": " + std::to_string(report.converted) + ",\n";
+    out += "  \"dropped\": " + std::to_string(report.dropped) + ",\n";
+    out += "  \"extentsMm\": ";
+    out += report.hasExtents ? "{\"min\": " + millimetreList(report.minMm) +
+                                   ", \"max\": " + millimetreList(report.maxMm) + "}"
+                             : std::string("null");
+    out += ",\n  \"notes\": [";
+    for (std::size_t i = 0; i < report.notes.size(); ++i) {
+        const ImportNote& note = report.notes[i];
+        out += i == 0 ? "\n    {\"line\": " : ",\n    {\"line\": ";
+        out += std::to_string(note.line);
+        out += ", \"action\": \"";
+        out += actionName(note.action);
+        out += "\", \"text\": ";
+        appendEscaped(out, note.text);
+        out += "}";
+    }
+    out += report.notes.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}
+
+}  // namespace vorlath

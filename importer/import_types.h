@@ -1,0 +1,63 @@
+// The records of an import: its options, what it did with each source line, and the result.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlath {
+
+enum class SourceUnits { Millimetres, Inches };
+
+// Z heights (mm) that stand for "tool off" and "tool on" in programs that switch a laser or
+// a pen instead of moving Z. upMm > downMm.
+struct ToolHeights {
+    double upMm = 0.0;
+    double downMm = 0.0;
+};
+
+struct ImportOptions {
+    double chordMm = 0.01;  // largest distance of an arc's chords (and a ramp's Z steps) from
+                            // the true path; kMinChordMm..kMaxChordMm
+    SourceUnits unitsWithoutStatement = SourceUnits::Millimetres;  // until a G20 or G21
+    std::optional<ToolHeights> toolHeights;  // tool on/off becomes Z moves when set
+    // Bounds on the output of hostile input; a program that needs more is refused.
+    int64_t maxSegmentsPerMove = 100000;  // chords of one arc, pieces of one ramp or pecks
+    int64_t maxOutputLines = 5000000;
+};
+
+inline constexpr double kMinChordMm = 0.001;
+inline constexpr double kMaxChordMm = 10.0;
+
+enum class LineAction { Kept, Converted, Dropped, Refused };
+
+// What became of one source line (1-based); line 0 is about the whole file.
+struct ImportNote {
+    int64_t line = 0;
+    LineAction action = LineAction::Dropped;
+    std::string text;
+};
+
+struct ImportRefusal {
+    int64_t line = 0;
+    std::string reason;
+};
+
+struct ImportReport {
+    int64_t linesIn = 0;   // lines of the source
+    int64_t linesOut = 0;  // lines of the program written, M2 included
+    double chordMm = 0.0;
+    int64_t kept = 0, converted = 0, dropped = 0;
+    bool hasExtents = false;        // false when the program moves nowhere
+    double minMm[3]{}, maxMm[3]{};  // extents of every point the program moves to
+    std::vector<ImportNote> notes;  // one per source line, in order, then file-wide ones
+};
+
+struct ImportResult {
+    std::string program;  // the .GC text, CR LF lines; empty when refused
+    ImportReport report;
+    std::optional<ImportRefusal> refusal;  // set: nothing may be written
+};
+
+}  // namespace vorlath

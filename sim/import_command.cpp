@@ -1,0 +1,106 @@
+// The --import command line of vorlath-sim.
+#include "sim/import_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+#include "importer/import_file.h"
+#include "importer/output_program.h"
+
+namespace vorlath {
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+// A plain decimal number, the whole text ("0.01", "-2.5", "5").
+std::optional<double> parseMillimetres(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    if (!(std::fabs(value) <= kMaxCoordinateMm)) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> applyOption(const std::string& name, const std::string& value,
+                                       ImportCommand& command) {
+    if (name == "--import") {
+        command.sourcePath = value;
+    } else if (name == "--output") {
+        command.outputPath = value;
+    } else if (name == "--chord-mm") {
+        const std::optional<double> chord = parseMillimetres(value);
+        if (!chord || *chord < kMinChordMm || *chord > kMaxChordMm) {
+            return "--chord-mm needs a number from 0.001 to 10, not " + value;
+        }
+        command.options.chordMm = *chord;
+    } else if (name == "--tool-z") {
+        const std::size_t comma = value.find(',');
+        const auto up = parseMillimetres(std::string_view(value).substr(0, comma));
+        const auto down = comma == std::string::npos
+                              ? std::nullopt
+                              : parseMillimetres(std::string_view(value).substr(comma + 1));
+        if (!up || !down || !(*up > *down)) {
+            return "--tool-z needs UP,DOWN in millimetres with UP above DOWN, not " + value;
+        }
+        command.options.toolHeights = ToolHeights{*up, *down};
+    } else if (name == "--units") {
+        if (value != "mm" && value != "inch") return "--units needs mm or inch, not " + value;
+        command.options.unitsWithoutStatement =
+            value == "inch" ? SourceUnits::Inches : SourceUnits::Millimetres;
+    } else {
+        return "unknown option " + name;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool isImportCommand(std::span<const std::string> args) {
+    for (const std::string& arg : args) {
+        if (arg == "--") return false;
+        if (arg == "--import") return true;
+    }
+    return false;
+}
+
+std::variant<ImportCommand, std::string> parseImportCommand(std::span<const std::string> args) {
+    ImportCommand command;
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        if (!args[i].starts_with("--")) return "unexpected argument " + args[i];
+        if (i + 1 >= args.size()) return args[i] + " needs a value";
+        if (auto message = applyOption(args[i], args[i + 1], command)) return *message;
+    }
+    if (command.sourcePath.empty() || command.outputPath.empty()) {
+        return std::string("--import and --output are both needed");
+    }
+    return command;
+}
+
+int runImportCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    auto parsed = parseImportCommand(args);
+    if (auto* message = std::get_if<std::string>(&parsed)) {
+        err << "vorlath-sim: " << *message << " (" << kImportUsage << ")\n";
+        return kBadInput;
+    }
+    const auto& command = std::get<ImportCommand>(parsed);
+    auto imported = importFile(command.sourcePath, command.outputPath, command.options);
+    if (auto* message = std::get_if<std::string>(&imported)) {
+        err << "vorlath-sim: " << *message << '\n';
+        return kBadInput;
+    }
+    const ImportResult& result = std::get<ImportResult>(imported);
+    if (result.refusal) {
+        err << "vorlath-sim: " << command.sourcePath << " line " << result.refusal->line << ": "
+            << result.refusal->reason << '\n';
+        return kBadInput;
+    }
+    out << importReportJson(result.report) << std::flush;
+    return out ? 0 : 1;
+}
+
+}  // namespace vorlath

@@ -1,0 +1,54 @@
+// Every converted golden program (tests/golden/import_*/expected.GC) is in the form the
+// controller reads exactly: "G0|G1 X.. Y.. Z.." in upper case with plain decimal numbers,
+// CR LF, and one M2 at the end; and the interpreter, reading each line as the runner
+// hands it over, sets exactly those targets and that speed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "gcode/interpreter.h"
+#include "tests/importer/import_test_support.h"
+#include "tests/support/file_bytes.h"
+
+namespace vorlath {
+namespace {
+
+TEST(ImportGoldenPrograms, AreInTheDialectsExactForm) {
+    static const std::regex kMove(
+        R"((G0|G1) X(-?[0-9]+(\.[0-9]{1,4})?) Y(-?[0-9]+(\.[0-9]{1,4})?) Z(-?[0-9]+(\.[0-9]{1,4})?))");
+    int programs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VORLATH_GOLDEN_DIR)) {
+        const std::string name = entry.path().filename().string();
+        const std::filesystem::path program = entry.path() / "expected.GC";
+        if (!name.starts_with("import_") || !std::filesystem::exists(program)) continue;
+        ++programs;
+        const std::vector<std::string> lines =
+            test::programLines(test::readBytes(program.string()));
+        ASSERT_FALSE(lines.empty()) << name;
+        EXPECT_EQ(lines.back(), "M2") << name;
+        MachineState state;
+        state.settings.maxFeedSpeed = 600;
+        state.settings.maxMillingSpeed = 300;
+        state.settings.axis[0].pulsesPerMm = 400;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            std::smatch words;
+            ASSERT_TRUE(std::regex_match(lines[i], words, kMove)) << name << ": " << lines[i];
+            interpretEntryLine(state, lines[i] + " \r\n");
+            const bool cut = words[1] == "G1";
+            EXPECT_EQ(state.stepDelayUs,
+                      stepDelayFor(state.settings, cut ? state.settings.maxMillingSpeed
+                                                       : state.settings.maxFeedSpeed));
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_EQ(state.target[a], toStoredFloat(std::stod(words[2 + 2 * a].str())))
+                    << name << ": " << lines[i];
+            }
+            EXPECT_EQ(state.stopRequested, 0);
+        }
+    }
+    EXPECT_GE(programs, 5);
+}
+
+}  // namespace
+}  // namespace vorlath

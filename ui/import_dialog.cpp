@@ -1,0 +1,250 @@
+// The import window: options, a live report, and "保存并打开".
+#include "ui/import_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <variant>
+
+#include "importer/converter.h"
+#include "importer/import_file.h"
+#include "importer/line_words.h"
+
+namespace vorlath {
+
+namespace {
+
+const char* actionText(LineAction action) {
+    switch (action) {
+        case LineAction::Kept:
+            return "保留";
+        case LineAction::Converted:
+            return "转换";
+        case LineAction::Dropped:
+            return "丢弃";
+        case LineAction::Refused:
+            return "拒绝";
+    }
+    return "";
+}
+
+QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), text.size()); }
+
+QString toQt(const std::string& path) { return QFile::decodeName(path.c_str()); }
+std::string fromQt(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QDoubleSpinBox* millimetreBox(double minimum, double maximum, int decimals, double value,
+                              const char* name, QWidget* parent) {
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(minimum, maximum);
+    box->setDecimals(decimals);
+    box->setValue(value);
+    box->setSuffix(QStringLiteral(" mm"));
+    return box;
+}
+
+// True when the report says the file states neither G20 nor G21.
+bool unitsUnstated(const ImportReport& report) {
+    for (const ImportNote& note : report.notes) {
+        if (note.line == 0 && note.text.starts_with("no G20 or G21")) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QString importFileFilter() {
+    QStringList patterns;
+    for (const char* extension : {"nc", "ngc", "gcode", "tap", "txt", "gc"}) {
+        const QString lower = QString::fromLatin1(extension);
+        patterns << QStringLiteral("*.") + lower << QStringLiteral("*.") + lower.toUpper();
+    }
+    return QStringLiteral("G代码 (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+std::string convertedProgramPath(const std::string& sourcePath) {
+    const QFileInfo info(toQt(sourcePath));
+    return fromQt(info.dir().filePath(info.completeBaseName() + QStringLiteral(".GC")));
+}
+
+ImportDialog::ImportDialog(std::string sourcePath,
+                           std::function<void(const std::string&)> openAsProgram, QWidget* parent)
+    : QDialog(parent),
+      sourcePath_(std::move(sourcePath)),
+      openAsProgram_(std::move(openAsProgram)) {
+    setObjectName(QStringLiteral("导入G代码"));
+    setWindowTitle(QStringLiteral("导入G代码"));
+    if (!readImportSource(sourcePath_, source_, readError_)) source_.clear();
+    buildControls();
+    convert();
+}
+
+void ImportDialog::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    auto* sourceLabel = new QLabel(QStringLiteral("源文件：") + toQt(sourcePath_), this);
+    sourceLabel->setObjectName(QStringLiteral("sourceLabel"));
+    layout->addWidget(sourceLabel);
+
+    auto* form = new QFormLayout;
+    chordBox_ = millimetreBox(kMinChordMm, kMaxChordMm, 3, 0.01, "chordBox", this);
+    chordBox_->setSingleStep(0.001);
+    form->addRow(QStringLiteral("弦公差："), chordBox_);
+    unitsBox_ = new QComboBox(this);
+    unitsBox_->setObjectName(QStringLiteral("unitsBox"));
+    unitsBox_->addItems({QStringLiteral("毫米"), QStringLiteral("英寸")});
+    form->addRow(QStringLiteral("未注明G20/G21时的单位："), unitsBox_);
+    toolHeightsSwitch_ = new QCheckBox(QStringLiteral("刀具开关用Z高度表示（激光、笔）"), this);
+    toolHeightsSwitch_->setObjectName(QStringLiteral("toolHeightsSwitch"));
+    form->addRow(toolHeightsSwitch_);
+    toolUpBox_ = millimetreBox(-1000, 1000, 3, 2.0, "toolUpBox", this);
+    toolDownBox_ = millimetreBox(-1000, 1000, 3, -0.1, "toolDownBox", this);
+    form->addRow(QStringLiteral("抬刀Z："), toolUpBox_);
+    form->addRow(QStringLiteral("落刀Z："), toolDownBox_);
+    auto* outputRow = new QHBoxLayout;
+    outputBox_ = new QLineEdit(toQt(convertedProgramPath(sourcePath_)), this);
+    outputBox_->setObjectName(QStringLiteral("outputBox"));
+    auto* browse = new QPushButton(QStringLiteral("浏览…"), this);
+    outputRow->addWidget(outputBox_);
+    outputRow->addWidget(browse);
+    form->addRow(QStringLiteral("保存为："), outputRow);
+    layout->addLayout(form);
+
+    reportView_ = new QPlainTextEdit(this);
+    reportView_->setObjectName(QStringLiteral("reportView"));
+    reportView_->setReadOnly(true);
+    reportView_->setMinimumSize(560, 260);
+    layout->addWidget(reportView_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    saveButton_ = buttons->addButton(QStringLiteral("保存并打开"), QDialogButtonBox::AcceptRole);
+    saveButton_->setObjectName(QStringLiteral("saveButton"));
+    auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    layout->addWidget(buttons);
+
+    connect(chordBox_, &QDoubleSpinBox::valueChanged, this, &ImportDialog::convert);
+    connect(unitsBox_, &QComboBox::currentIndexChanged, this, &ImportDialog::convert);
+    connect(toolHeightsSwitch_, &QCheckBox::toggled, this, &ImportDialog::convert);
+    connect(toolUpBox_, &QDoubleSpinBox::valueChanged, this, &ImportDialog::convert);
+    connect(toolDownBox_, &QDoubleSpinBox::valueChanged, this, &ImportDialog::convert);
+    connect(browse, &QPushButton::clicked, this, &ImportDialog::chooseOutput);
+    connect(saveButton_, &QPushButton::clicked, this, &ImportDialog::saveAndOpen);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+ImportOptions ImportDialog::options() const {
+    ImportOptions options;
+    options.chordMm = chordBox_->value();
+    options.unitsWithoutStatement =
+        unitsBox_->currentIndex() == 1 ? SourceUnits::Inches : SourceUnits::Millimetres;
+    if (toolHeightsSwitch_->isChecked()) {
+        options.toolHeights = ToolHeights{toolUpBox_->value(), toolDownBox_->value()};
+    }
+    return options;
+}
+
+void ImportDialog::convert() {
+    const bool heights = toolHeightsSwitch_->isChecked();
+    toolUpBox_->setEnabled(heights);
+    toolDownBox_->setEnabled(heights);
+    if (!readError_.empty()) {
+        saveButton_->setEnabled(false);
+        reportView_->setPlainText(QStringLiteral("无法读取：") + fromUtf8(readError_));
+        return;
+    }
+    const ImportOptions chosen = options();
+    if (chosen.toolHeights && !(chosen.toolHeights->upMm > chosen.toolHeights->downMm)) {
+        saveButton_->setEnabled(false);
+        reportView_->setPlainText(QStringLiteral("抬刀Z必须高于落刀Z。"));
+        return;
+    }
+    result_ = convertProgram(source_, chosen);
+    unitsBox_->setEnabled(unitsUnstated(result_.report) || result_.refusal.has_value());
+    saveButton_->setEnabled(!result_.refusal);
+    reportView_->setPlainText(reportText());
+}
+
+QString ImportDialog::reportText() const {
+    const ImportReport& report = result_.report;
+    QString text;
+    if (result_.refusal) {
+        text += QStringLiteral("拒绝：第%1行：%2\n\n")
+                    .arg(result_.refusal->line)
+                    .arg(fromUtf8(result_.refusal->reason));
+    }
+    text += QStringLiteral("源文件 %1 行，程序 %2 行；保留 %3，转换 %4，丢弃 %5；弦公差 %6 mm\n")
+                .arg(report.linesIn)
+                .arg(report.linesOut)
+                .arg(report.kept)
+                .arg(report.converted)
+                .arg(report.dropped)
+                .arg(fromUtf8(numberText(report.chordMm)));
+    if (report.hasExtents) {
+        text +=
+            QStringLiteral("范围：X %1 … %2，Y %3 … %4，Z %5 … %6 mm\n")
+                .arg(fromUtf8(numberText(report.minMm[0])), fromUtf8(numberText(report.maxMm[0])),
+                     fromUtf8(numberText(report.minMm[1])), fromUtf8(numberText(report.maxMm[1])),
+                     fromUtf8(numberText(report.minMm[2])), fromUtf8(numberText(report.maxMm[2])));
+    }
+    text += QLatin1Char('\n');
+    for (const ImportNote& note : report.notes) {
+        const QString where =
+            note.line == 0 ? QStringLiteral("全文") : QStringLiteral("第%1行").arg(note.line);
+        text += QStringLiteral("%1 %2：%3\n")
+                    .arg(where, QString::fromUtf8(actionText(note.action)), fromUtf8(note.text));
+    }
+    return text;
+}
+
+void ImportDialog::chooseOutput() {
+    const QString path = QFileDialog::getSaveFileName(this, QString(), outputBox_->text(),
+                                                      QStringLiteral("*.GC (*.GC *.gc)"));
+    if (!path.isEmpty()) outputBox_->setText(path);
+}
+
+void ImportDialog::showError(const QString& text) {
+    reportView_->setPlainText(text + QStringLiteral("\n\n") + reportText());
+}
+
+bool ImportDialog::saveAndOpen() {
+    if (result_.refusal || !readError_.empty()) return false;
+    const std::string output = fromQt(outputBox_->text());
+    auto written = importFile(sourcePath_, output, options());
+    if (auto* error = std::get_if<std::string>(&written)) {
+        showError(QStringLiteral("未保存：") + fromUtf8(*error));
+        return false;
+    }
+    if (const auto& refusal = std::get<ImportResult>(written).refusal) {
+        // The source changed on the disk since it was read: nothing was written.
+        showError(QStringLiteral("未保存：源文件已改变，第%1行：%2")
+                      .arg(refusal->line)
+                      .arg(fromUtf8(refusal->reason)));
+        return false;
+    }
+    accept();
+    if (openAsProgram_) openAsProgram_(output);
+    return true;
+}
+
+void runImportDialog(QWidget* parent,
+                     const std::function<void(const std::string&)>& openAsProgram) {
+    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("导入G代码"),
+                                                      QString(), importFileFilter());
+    if (path.isEmpty()) return;
+    ImportDialog dialog(fromQt(path), openAsProgram, parent);
+    dialog.exec();
+}
+
+}  // namespace vorlath
