@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gcode/interpreter.h"
+#include "sim/program_check.h"
 #include "tests/importer/import_test_support.h"
 #include "tests/support/file_bytes.h"
 
@@ -46,6 +47,36 @@ TEST(ImportGoldenPrograms, AreInTheDialectsExactForm) {
             }
             EXPECT_EQ(state.stopRequested, 0);
         }
+    }
+    EXPECT_GE(programs, 5);
+}
+
+// The round trip: every converted program passes the program check on the sample machine
+// without a danger warning, and runs to its M2.
+TEST(ImportGoldenPrograms, PassTheProgramCheckWithoutDanger) {
+    MachineState machine;
+    PortSettings& s = machine.settings;
+    s.portAddress = 888;
+    s.axis[0] = {2, 3, 0, 400};
+    s.axis[1] = {4, 5, 0, 400};
+    s.axis[2] = {6, 7, 0, 400};
+    s.maxFeedSpeed = 600;
+    s.maxMillingSpeed = 300;
+    resetForStartUp(machine, 1.0f);
+    int programs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VORLATH_GOLDEN_DIR)) {
+        const std::string name = entry.path().filename().string();
+        const std::filesystem::path program = entry.path() / "expected.GC";
+        if (!name.starts_with("import_") || !std::filesystem::exists(program)) continue;
+        ++programs;
+        auto checked = checkProgramFile(program.string(), machine);
+        ASSERT_TRUE(std::holds_alternative<ProgramCheckReport>(checked)) << name;
+        const auto& report = std::get<ProgramCheckReport>(checked);
+        for (const CheckWarning& w : report.warnings) {
+            EXPECT_NE(warningInfo(w.code).severity, Severity::Danger)
+                << name << " line " << w.line << ": " << warningInfo(w.code).code;
+        }
+        EXPECT_EQ(report.endLine, report.lines) << name;  // ran to the M2 on its last line
     }
     EXPECT_GE(programs, 5);
 }
