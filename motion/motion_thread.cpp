@@ -25,6 +25,7 @@ void MotionThread::stop() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    machine_ = nullptr;  // the machine may go before this object does
 }
 
 uint64_t MotionThread::submit(MotionJob job, std::function<void(Machine&)> body) {

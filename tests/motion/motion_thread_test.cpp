@@ -249,6 +249,7 @@ TEST(MotionThread, ATerminationRequestAbortsAtTheNextStep) {
     terminationForTest = true;
     t.counter.release();
     EXPECT_TRUE(ended.get_future().get().aborted);
+    motion.stop();  // before the machine it steps goes
     EXPECT_EQ(machine.state.position[0], 8);  // step 7 held, step 8 saw the flag at its boundary
     EXPECT_TRUE(t.stepLineHigh(2));
 }
