@@ -1,6 +1,7 @@
 // The choice of CNC.ini's folder, and its seeding from the installed sample.
 #include "settings/settings_location.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,6 +56,11 @@ std::string settingsFolderFor(const SettingsPlaces& places, const FolderWritable
     if (error || !fs::is_directory(places.userFolder, error)) return places.programFolder;
     seed(places.userFolder, places.samplePath);
     return places.userFolder;
+}
+
+SettingsPlaces settingsPlacesFor(const std::string& programFolder) {
+    return {programFolder, userSettingsFolder(::getenv("XDG_CONFIG_HOME"), ::getenv("HOME")),
+            programFolder + "/" + VORLATH_DATA_FROM_PROGRAMS + "/" + kSettingsName};
 }
 
 }  // namespace vorlath

@@ -38,4 +38,8 @@ std::string userSettingsFolder(const char* xdgConfigHome, const char* home);
 std::string settingsFolderFor(const SettingsPlaces& places,
                               const FolderWritable& writable = folderIsWritable);
 
+// The places of a program in `programFolder`: the user folder from the environment, and the
+// sample where an install puts it relative to the programs (../share/vorlath/CNC.ini).
+SettingsPlaces settingsPlacesFor(const std::string& programFolder);
+
 }  // namespace vorlath

@@ -39,6 +39,7 @@ private:
     bool option(const std::string& name) {
         if (name == "--help" || name == "-h") return options_.helpRequested = true;
         if (name == "--realtime") return options_.realtime = true;
+        if (name == "--version") return options_.versionRequested = true;
         std::string value;
         if (!valueOf(name, value)) return false;
         if (name == "--settings") {

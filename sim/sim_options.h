@@ -23,7 +23,8 @@ struct SimOptions {
     std::optional<std::string> tracePath;     // VCD of the port's data bits
     bool realtime = false;                    // busy-wait on the real clock
     std::optional<std::string> programPath;
-    bool helpRequested = false;  // --help: print the usage, run nothing
+    bool helpRequested = false;     // --help: print the usage, run nothing
+    bool versionRequested = false;  // --version: print the version, run nothing
 };
 
 // Options take their value from the next argument; "--" ends the options. The result is
