@@ -7,6 +7,7 @@
 //                        is throttled by the kernel's real-time bandwidth limit
 //                        (/proc/sys/kernel/sched_rt_runtime_us) unless that is lifted.
 // The status bar shows what was granted.
+//
 //   --version            print the version and exit (before any window or display is needed)
 #include <QApplication>
 #include <charconv>
