@@ -9,3 +9,4 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)
 scripts/sanitize.sh  # non-Qt layers and their tests again under ASan+UBSan, into build-asan/
 scripts/tsan.sh  # the threaded tests (motion thread, ring, port router, signals) under TSan
 scripts/fuzz.sh --smoke  # each libFuzzer target for 10 s from its seed corpus (needs clang)
+scripts/install-check.sh  # cmake --install into a DESTDIR, the desktop/AppStream validators, the .deb

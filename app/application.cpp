@@ -2,6 +2,7 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -10,16 +11,21 @@
 
 #include "platform/monotonic_clock.h"
 #include "platform/termination_signals.h"
+#include "settings/settings_location.h"
 #include "ui/main_window.h"
 
 namespace vorlath {
 namespace {
 
-// CNC.ini lives in `folder`, or beside the executable when it is empty.
+// CNC.ini lives in `folder`; when it is empty, beside the executable, or in the user's
+// config folder when the executable's folder is read-only (settingsFolderFor).
 SettingsFile settingsFileIn(const std::string& folder) {
     SettingsFile file;
     file.programFolder =
-        folder.empty() ? QCoreApplication::applicationDirPath().toStdString() : folder;
+        folder.empty()
+            ? settingsFolderFor(settingsPlacesFor(
+                  QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()))
+            : folder;
     return file;
 }
 

@@ -7,8 +7,11 @@
 //                        is throttled by the kernel's real-time bandwidth limit
 //                        (/proc/sys/kernel/sched_rt_runtime_us) unless that is lifted.
 // The status bar shows what was granted.
+//
+//   --version            print the version and exit (before any window or display is needed)
 #include <QApplication>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 #include "app/application.h"
@@ -43,6 +46,12 @@ vorlath::RealtimeRequest realtimeOptions(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--version") {
+            std::puts("vorlath " VORLATH_VERSION);
+            return 0;
+        }
+    }
     vorlath::prepareQtPlatform();
     QApplication qtApplication(argc, argv);
     // The text lists are created empty with their owners; exitCleanUp runs when the

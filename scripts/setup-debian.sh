@@ -11,6 +11,7 @@ packages=(
   qt6-translations-l10n       # Qt's own dialogs (open file, buttons) in Chinese
   xvfb xauth imagemagick      # screenshots and a display when none is present
   clang libclang-rt-14-dev    # sanitizer and fuzzing builds
+  dpkg-dev file desktop-file-utils appstream man-db  # the install stage and its package
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_location.h"
 #include "sim/dry_run.h"
 #include "sim/program_check.h"
 #include "sim/import_command.h"
@@ -16,6 +17,23 @@
 namespace {
 
 constexpr int kBadInput = 2;
+
+// What --help prints after the usage line.
+constexpr const char* kOptionsHelp = R"(
+Dry-runs PROGRAM (G-code) as the controller would, on a simulated parallel port, and
+prints the outcome as one JSON object on stdout.
+
+  --settings FILE   the port settings (default: the controller's CNC.ini, beside the
+                    program or in ~/.config/vorlath/)
+  --scale TEXT      the scale box's text (default 1; X and Y only)
+  --starts N        how often Start is pressed after PROGRAM is opened (default 1)
+  --entry LINE      typed into the entry box, then Enter; repeatable, run after the Starts
+  --trace FILE.vcd  the eight data lines of the port as a VCD
+  --realtime        busy-wait on the real clock, as the controller does
+  -h, --help        print this help and exit
+  --version         print the version and exit
+
+Exit status: 0 after a run, 2 for bad input (one line on stderr).)";
 
 std::string executableFolder(const char* argv0) {
     std::error_code error;
@@ -53,11 +71,20 @@ int run(int argc, char** argv) {
     }
     const auto& options = std::get<vorlath::SimOptions>(parsed);
     if (options.helpRequested) {
-        std::cout << vorlath::kSimUsage << '\n';
+        std::cout << vorlath::kSimUsage << '\n' << kOptionsHelp << '\n';
         return 0;
     }
-    if (options.check) return check(options, executableFolder(argv[0]));
-    auto result = vorlath::runDry(options, executableFolder(argv[0]));
+    if (options.versionRequested) {
+        std::cout << "vorlath-sim " VORLATH_VERSION "\n";
+        return 0;
+    }
+    // Without --settings the controller's own CNC.ini is used, found as the controller finds it.
+    const std::string settingsFolder =
+        options.settingsPath
+            ? std::string()
+            : vorlath::settingsFolderFor(vorlath::settingsPlacesFor(executableFolder(argv[0])));
+    if (options.check) return check(options, settingsFolder);
+    auto result = vorlath::runDry(options, settingsFolder);
     if (auto* message = std::get_if<std::string>(&result)) return fail(*message);
     std::cout << vorlath::toJson(std::get<vorlath::DryRunReport>(result)) << std::flush;
     return std::cout ? 0 : 1;

@@ -41,6 +41,7 @@ private:
         if (name == "--help" || name == "-h") return options_.helpRequested = true;
         if (name == "--realtime") return options_.realtime = true;
         if (name == "--check") return options_.check = true;
+        if (name == "--version") return options_.versionRequested = true;
         std::string value;
         if (!valueOf(name, value)) return false;
         if (name == "--settings") {

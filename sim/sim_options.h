@@ -24,8 +24,9 @@ struct SimOptions {
     std::optional<std::string> tracePath;     // VCD of the port's data bits
     bool realtime = false;                    // busy-wait on the real clock
     std::optional<std::string> programPath;
-    bool helpRequested = false;  // --help: print the usage, run nothing
-    bool check = false;          // --check: the program check in place of a dry run
+    bool helpRequested = false;     // --help: print the usage, run nothing
+    bool versionRequested = false;  // --version: print the version, run nothing
+    bool check = false;             // --check: the program check in place of a dry run
 };
 
 // Options take their value from the next argument; "--" ends the options. --check takes a

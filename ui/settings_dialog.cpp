@@ -2,6 +2,7 @@
 #include "ui/settings_dialog.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,22 @@ QString withoutLineBreaks(QString text) {
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
+}
+
+// Shows which CNC.ini the window edits, in the free corner under the buttons: the path,
+// shortened in the middle to fit, in full as the label's tip.
+void showSettingsPath(QWidget* dialog, const std::string& path) {
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("settingsPathLabel"));
+    if (label == nullptr) {
+        label = new QLabel(dialog);
+        label->setObjectName(QStringLiteral("settingsPathLabel"));
+        label->setGeometry(248, 270, 200, 16);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setEnabled(false);  // greyed: information, not a control
+    }
+    const QString full = QFile::decodeName(QByteArray::fromStdString(path));
+    label->setText(label->fontMetrics().elidedText(full, Qt::ElideMiddle, label->width()));
+    label->setToolTip(full);
 }
 
 }  // namespace
@@ -199,6 +216,7 @@ void SettingsDialog::showLoadedValues() {
 
 void SettingsDialog::showPortSettings() {
     if (loadPortSettings(file_, settings_)) showLoadedValues();
+    showSettingsPath(this, file_.settingsPath);
     // The balloon tips of the form are Qt tool tips; the one on the axis group also shows
     // over its fields, which have no tips of their own.
     fields_[0]->setToolTip(QStringLiteral("并口地址378H=888"));

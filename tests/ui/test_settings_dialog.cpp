@@ -171,7 +171,18 @@ private slots:
         QStringList shown;
         QStringList tips;
         int portItem = -2;
+        QString pathTip;
+        bool pathFits = false;
         open([&](SettingsDialog* dialog) {
+            // The file being edited, in the free corner under the buttons, in full as the tip.
+            auto* path = dialog->findChild<QLabel*>(QStringLiteral("settingsPathLabel"));
+            if (path != nullptr) {
+                pathTip = path->toolTip();
+                pathFits = QRect(QPoint(), kSettingsClientSize).contains(path->geometry()) &&
+                           path->geometry().top() > 260 && path->geometry().left() > 242 &&
+                           path->fontMetrics().horizontalAdvance(path->text()) <= path->width() &&
+                           path->text().endsWith(QStringLiteral("CNC.ini"));
+            }
             for (int i = 0; i < kSettingsKeyCount; ++i) shown << dialog->fieldText(i);
             for (const char* name : {"组合框1", "分组框1", "图片框1"}) {
                 tips << dialog->findChild<QWidget*>(QString::fromUtf8(name))->toolTip();
@@ -187,6 +198,8 @@ private slots:
         QCOMPARE(tips,
                  QStringList({"并口地址378H=888", "并口输出端子选择", "此图为并口输出端子排列"}));
         QCOMPARE(fieldsOf(settings_), kValuesA);  // the reload at opening stays after Cancel
+        QCOMPARE(pathTip, iniPath());
+        QVERIFY(pathFits);
     }
 
     // Each way of leaving the window, with the file changed behind the open window (A at
