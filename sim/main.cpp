@@ -30,8 +30,12 @@ prints the outcome as one JSON object on stdout.
   --entry LINE      typed into the entry box, then Enter; repeatable, run after the Starts
   --trace FILE.vcd  the eight data lines of the port as a VCD
   --realtime        busy-wait on the real clock, as the controller does
+  --check           the program check instead of a run: extents, exact time, warnings
   -h, --help        print this help and exit
   --version         print the version and exit
+
+vorlath-sim --import IN --output OUT.GC [--chord-mm X] [--tool-z UP,DOWN] [--units mm|inch]
+converts a program from a CAM tool into the controller's dialect and prints a report.
 
 Exit status: 0 after a run, 2 for bad input (one line on stderr).)";
 
