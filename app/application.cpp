@@ -1,6 +1,8 @@
 // Application: construction order of the machine and its seams, start-up and shut-down.
 #include "app/application.h"
 
+#include <sched.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -86,6 +88,19 @@ Application::Application(ApplicationOptions options)
                            motionControls_, router_.get(), options_.showSplash, &realtimeStatus_});
     if (options_.handleTerminationSignals) watchTerminationSignals();
     motion_.start(machine_);
+    keepOffTheMotionCpu();
+}
+
+// With the motion thread pinned to a CPU (--motion-cpu), the window thread and the threads
+// it starts later (Qt's painting pool among them) keep off that CPU, so nothing of ours
+// takes it from the steps. The motion thread, started before, keeps its own affinity.
+void Application::keepOffTheMotionCpu() {
+    const int motionCpu = options_.realtime.cpu;
+    cpu_set_t others;
+    CPU_ZERO(&others);
+    if (motionCpu < 0 || sched_getaffinity(0, sizeof others, &others) != 0) return;
+    CPU_CLR(motionCpu, &others);
+    if (CPU_COUNT(&others) > 0) sched_setaffinity(0, sizeof others, &others);
 }
 
 // A termination signal ends any motion at its next step (the motion thread polls the flag)

@@ -69,7 +69,8 @@ struct Options {
     int rounds = 3;
     bool core = true;
     bool gui = true;
-    std::string dumpPrefix;  // --dump PREFIX: PREFIX-core.csv, PREFIX-gui.csv (fall, rise ns)
+    std::string dumpPrefix;
+    int motionCpu = -1;  // --motion-cpu N: the controller's option of the same name  // --dump PREFIX: PREFIX-core.csv, PREFIX-gui.csv (fall, rise ns)
 };
 
 // ---- Edge recording ------------------------------------------------------------------
@@ -380,6 +381,7 @@ std::string runWithWindow(int& argc, char** argv, const Options& o, Rounds& roun
     options.programFolder = folder.path().toStdString();
     options.port = &port;
     options.showSplash = [](QWidget*) {};
+    options.realtime.cpu = o.motionCpu;
     Application app(options);
     app.start();
     MainWindow& window = app.mainWindow();
@@ -449,6 +451,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
             if (std::sscanf(value, "%dx%d", &o.clientWidth, &o.clientHeight) != 2) return false;
         } else if (arg == "--rounds") {
             o.rounds = std::max(1, std::atoi(value));
+        } else if (arg == "--motion-cpu") {
+            o.motionCpu = std::atoi(value);
         } else if (arg == "--dump") {
             o.dumpPrefix = value;
         } else if (arg == "--mode") {
