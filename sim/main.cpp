@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/dry_run.h"
+#include "sim/latency_report.h"
 #include "sim/sim_options.h"
 
 namespace {
@@ -35,8 +36,13 @@ int run(int argc, char** argv) {
     }
     const auto& options = std::get<vorlath::SimOptions>(parsed);
     if (options.helpRequested) {
-        std::cout << vorlath::kSimUsage << '\n';
+        std::cout << vorlath::kSimUsage << '\n' << vorlath::kLatencyUsage << '\n';
         return 0;
+    }
+    if (options.latencySeconds) {
+        std::cout << vorlath::toJson(vorlath::measureLatency(*options.latencySeconds))
+                  << std::flush;
+        return std::cout ? 0 : 1;
     }
     auto result = vorlath::runDry(options, executableFolder(argv[0]));
     if (auto* message = std::get_if<std::string>(&result)) return fail(*message);

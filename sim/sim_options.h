@@ -24,6 +24,9 @@ struct SimOptions {
     bool realtime = false;                    // busy-wait on the real clock
     std::optional<std::string> programPath;
     bool helpRequested = false;  // --help: print the usage, run nothing
+
+    // --latency SECONDS: the latency test on the real clock instead of a run.
+    std::optional<double> latencySeconds;
 };
 
 // Options take their value from the next argument; "--" ends the options. The result is
