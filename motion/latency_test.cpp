@@ -67,9 +67,8 @@ void runLatencyTest(MonotonicCounter& counter, const LatencyTestOptions& options
     int64_t now = start;
     while (now < end && keepGoing()) {
         const int64_t target = now + period;
-        do {
-            now = counter.count();
-        } while (now < target);
+        counter.spinUntil(target);
+        now = counter.count();  // one read more (20 ns on the system clock) counts as late
         monitor.record(ticksToNs(now - target, frequency), ticksToNs(now - start, frequency));
     }
 }

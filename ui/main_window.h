@@ -65,8 +65,8 @@ struct MainWindowServices {
     ProgramRunner& runner;
     SettingsFile& settingsFile;
     WindowDisplay& display;
-    MotionThread& motion;         // runs every motion; the machine is its while a job runs
-    PublishedDisplay& published;  // what the motion thread reports, replayed per frame
+    MotionThread& motion;                  // runs every motion; the machine is its while a job runs
+    PublishedDisplay& published;           // what the motion thread reports, replayed per frame
     MotionRunnerControls& motionControls;  // the runner's controls on the motion thread
     // The router behind machine.port, for the status bar; null when the port was injected.
     PortRouter* portRouter = nullptr;
@@ -140,6 +140,10 @@ public:
     // Receives the end of each motion on the window thread.
     static void postMotionEnd(MainWindow* window, const JobEnd& end);
 
+    // The port test window's way to the motion thread: runs `body` as a PortTest job, or
+    // refuses (says why, false) while a motion runs; motionBusy() tells when it has ended.
+    bool startPortTestJob(std::function<void(Machine&)> body);
+
 signals:
     // Emitted when the last step of onMainWindowCreated has run.
     void startUpFinishedSignal();
@@ -178,6 +182,7 @@ private:
     void openSettings();
     void openAbout();
     void openSupport();
+    void openPortTest(QWidget* over);  // main_window_port_test.cpp
     void refreshPortStatus();
 
     // Hands `body` to the motion thread unless a motion runs (then says why, and false).

@@ -12,7 +12,8 @@ namespace {
 constexpr int64_t kPeriodNs = 100000;  // the test's 100 us period, in 1 ns ticks
 
 // Nanosecond ticks read from a script: for each wake-up, one read short of its target (the
-// spin must go on) and one read `late` ns past it. Reading beyond the script fails.
+// spin must go on), one `late` ns past it (the spin ends) and the same again (the reading
+// that is recorded). Reading beyond the script fails.
 class ScriptedCounter final : public MonotonicCounter {
 public:
     explicit ScriptedCounter(const std::vector<int64_t>& latenessNs) {
@@ -21,6 +22,7 @@ public:
         for (int64_t late : latenessNs) {
             reads_.push_back(t + kPeriodNs - 1);
             t += kPeriodNs + late;
+            reads_.push_back(t);
             reads_.push_back(t);
         }
     }
