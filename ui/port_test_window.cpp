@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kRefreshMs = 100;            // live results: ten times a second is plenty
 constexpr int64_t kSquareHalfUs = 500000;  // 1 Hz
+constexpr int kWindowWidth = 560;          // room for the longest latency line
 
 QString axisName(AxisId axis) { return QString(QLatin1Char("XYZ"[index(axis)])); }
 
@@ -100,6 +101,12 @@ PortTestWindow::PortTestWindow(PortTestHost host, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     bottom->addWidget(close);
     layout->addLayout(bottom);
+
+    // The live texts change length with every refresh: they must not resize the window.
+    for (QLabel* live : {latencyResult_, safeRate_, status_}) {
+        live->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    setMinimumWidth(kWindowWidth);
 
     refreshTimer_.setInterval(kRefreshMs);
     connect(&refreshTimer_, &QTimer::timeout, this, &PortTestWindow::refresh);
