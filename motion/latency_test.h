@@ -62,8 +62,8 @@ struct LatencyTestOptions {
 
 // Busy-waits on `counter` for `options.seconds`: each round targets the previous wake-up
 // plus the period, spins with spinUntil (count() only: no sleep, no yield; a virtual clock
-// jumps) and records a fresh count() - target. Ends early when `keepGoing` returns false (it is asked once per
-// round, outside the measured spin). Runs on the calling thread.
+// jumps) and records a fresh count() - target. Ends early when `keepGoing` returns false (it is
+// asked once per round, outside the measured spin). Runs on the calling thread.
 void runLatencyTest(MonotonicCounter& counter, const LatencyTestOptions& options,
                     LatencyMonitor& monitor, const std::function<bool()>& keepGoing);
 
