@@ -195,8 +195,7 @@ QWidget* PortTestWindow::buildLatencyGroup() {
 
 void PortTestWindow::setStatus(const QString& text) { status_->setText(text); }
 
-bool PortTestWindow::startTest(const QString& what,
-                               std::function<void(Machine&, PortTestSession&)> body) {
+bool PortTestWindow::canStart() {
     if (running_) {
         setStatus(QStringLiteral("%1 进行中：请先停止").arg(runningWhat_));
         return false;
@@ -205,6 +204,12 @@ bool PortTestWindow::startTest(const QString& what,
         setStatus(QStringLiteral("运动进行中：测试不可用"));
         return false;
     }
+    return true;
+}
+
+bool PortTestWindow::startTest(const QString& what,
+                               std::function<void(Machine&, PortTestSession&)> body) {
+    if (!canStart()) return false;
     session_->stop.store(false);
     const std::shared_ptr<PortTestSession> session = session_;
     if (!host_.startJob([session, body = std::move(body)](Machine& m) { body(m, *session); })) {
@@ -236,7 +241,8 @@ void PortTestWindow::startPulseTrain() {
     train.direction = pulseDirection_->currentIndex() == 0 ? 1 : -1;
     train.steps = pulseSteps_->value();
     train.rateHz = pulseRate_->value();
-    session_->stepsMade.store(0);
+    if (!canStart()) return;
+    session_->stepsMade.store(0);  // no job runs: nobody else writes it
     pulseRunning_ = startTest(QStringLiteral("%1 %2 %3 步")
                                   .arg(axisName(train.axis), pulseDirection_->currentText())
                                   .arg(train.steps),
@@ -246,7 +252,8 @@ void PortTestWindow::startPulseTrain() {
 }
 
 void PortTestWindow::startLatencyTest() {
-    session_->latency.reset();
+    if (!canStart()) return;
+    session_->latency.reset();  // no job runs: nobody else writes it
     LatencyTestOptions options;
     options.seconds = latencySeconds_->value();
     if (!startTest(QStringLiteral("延迟测试"), [options](Machine& m, PortTestSession& s) {

@@ -63,6 +63,8 @@ private:
     QWidget* buildPinGroup();
     QWidget* buildPulseGroup();
     QWidget* buildLatencyGroup();
+    // False, with the reason in the status line, while a test or another motion runs.
+    bool canStart();
     bool startTest(const QString& what, std::function<void(Machine&, PortTestSession&)> body);
     void startPinAction(int32_t pin, int action);
     void startSquareWave(int32_t pin);

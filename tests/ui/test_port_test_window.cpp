@@ -144,6 +144,9 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return b.data() != before; }, 5000));
             QCOMPARE(b.data() ^ before, 0x40);  // only D6 moved
             QVERIFY(b.window().motionBusy());
+            press(w, QStringLiteral("延迟开始"));  // one test at a time
+            QCOMPARE(text(w, QStringLiteral("状态")),
+                     QStringLiteral("引脚 8 方波 进行中：请先停止"));
             press(w, QStringLiteral("关闭"));
         });
         QVERIFY(b.idle());
