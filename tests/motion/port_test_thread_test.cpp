@@ -16,8 +16,20 @@
 namespace vorlath {
 namespace {
 
+// The data register as the motion thread last wrote it, readable from the test thread
+// (the simulated port itself belongs to the thread that writes).
+class LastData final : public PortObserver {
+public:
+    void dataChanged(int32_t, uint8_t value) override { value_.store(value); }
+    int value() const { return value_.load(); }
+
+private:
+    std::atomic<int> value_{-1};
+};
+
 struct ThreadBench {
     SimulatedPort port;
+    LastData lastData;
     SystemMonotonicCounter counter;
     PublishedDisplay display;
     std::promise<JobEnd> ended;
@@ -26,6 +38,7 @@ struct ThreadBench {
 
     ThreadBench() {
         machine.state.settings.portAddress = 888;
+        port.setObserver(&lastData);
         motion.start(machine);
     }
     MotionThread::Hooks hooks() {
@@ -68,10 +81,11 @@ TEST(PortTestOnTheMotionThread, TheImmediateStopEndsASquareWaveAtItsLevel) {
     std::atomic<bool> stop{false};
     const uint64_t id = b.motion.submit(
         MotionJob::PortTest, [&](Machine& m) { runSquareWave(m, 9, 500000, stop, napBriefly); });
-    ASSERT_TRUE(waitFor([&] { return b.port.dataRegister(888) == 0x80; }));
+    ASSERT_TRUE(waitFor([&] { return b.lastData.value() == 0x80; }));
     b.motion.emergencyStop(id);
     ASSERT_TRUE(b.endsWithin(std::chrono::seconds(5)));
-    EXPECT_EQ(b.port.dataRegister(888), 0);
+    EXPECT_EQ(b.lastData.value(), 0);
+    EXPECT_EQ(b.port.dataRegister(888), 0);  // the job has ended: the port is ours to read
 }
 
 }  // namespace
