@@ -15,7 +15,7 @@
 namespace vorlath {
 
 // What a job does; it only changes how the commands still queued at its end are settled.
-enum class MotionJob : uint8_t { Program, Entry, Jog, Origin, Claim };
+enum class MotionJob : uint8_t { Program, Entry, Jog, Origin, Claim, PortTest };
 
 // A command for the running job, taken at its next step boundary (and after each program
 // line), with the meaning a window handler had when it ran nested inside a step.

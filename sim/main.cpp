@@ -10,8 +10,9 @@
 
 #include "settings/settings_location.h"
 #include "sim/dry_run.h"
-#include "sim/program_check.h"
 #include "sim/import_command.h"
+#include "sim/latency_report.h"
+#include "sim/program_check.h"
 #include "sim/sim_options.h"
 
 namespace {
@@ -75,12 +76,19 @@ int run(int argc, char** argv) {
     }
     const auto& options = std::get<vorlath::SimOptions>(parsed);
     if (options.helpRequested) {
-        std::cout << vorlath::kSimUsage << '\n' << kOptionsHelp << '\n';
+        std::cout << vorlath::kSimUsage << '\n'
+                  << kOptionsHelp << '\n'
+                  << vorlath::kLatencyUsage << '\n';
         return 0;
     }
     if (options.versionRequested) {
         std::cout << "vorlath-sim " VORLATH_VERSION "\n";
         return 0;
+    }
+    if (options.latencySeconds) {
+        std::cout << vorlath::toJson(vorlath::measureLatency(*options.latencySeconds))
+                  << std::flush;
+        return std::cout ? 0 : 1;
     }
     // Without --settings the controller's own CNC.ini is used, found as the controller finds it.
     const std::string settingsFolder =

@@ -14,6 +14,16 @@ std::optional<int32_t> parseCount(std::string_view text) {
     return value;
 }
 
+std::optional<double> parseSeconds(std::string_view text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value > 0.0) ||
+        value > 86400.0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 class Parser {
 public:
     explicit Parser(std::span<const std::string> args) : args_(args) {}
@@ -56,6 +66,10 @@ private:
             const std::optional<int32_t> starts = parseCount(value);
             if (!starts) return fail("--starts needs a whole number of 0 or more, not " + value);
             options_.starts = *starts;
+        } else if (name == "--latency") {
+            const std::optional<double> seconds = parseSeconds(value);
+            if (!seconds) return fail("--latency needs a number of seconds above 0, not " + value);
+            options_.latencySeconds = *seconds;
         }
         return true;
     }
@@ -63,7 +77,7 @@ private:
     // The value of a known option that takes one; false (with the message) otherwise.
     bool valueOf(const std::string& name, std::string& value) {
         static constexpr std::string_view kValued[] = {"--settings", "--scale", "--starts",
-                                                       "--entry", "--trace"};
+                                                       "--entry",    "--trace", "--latency"};
         bool known = false;
         for (std::string_view v : kValued) known = known || name == v;
         if (!known) return fail("unknown option " + name);

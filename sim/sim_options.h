@@ -27,6 +27,9 @@ struct SimOptions {
     bool helpRequested = false;     // --help: print the usage, run nothing
     bool versionRequested = false;  // --version: print the version, run nothing
     bool check = false;             // --check: the program check in place of a dry run
+
+    // --latency SECONDS: the latency test on the real clock instead of a run.
+    std::optional<double> latencySeconds;
 };
 
 // Options take their value from the next argument; "--" ends the options. --check takes a

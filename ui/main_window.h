@@ -140,6 +140,10 @@ public:
     // Receives the end of each motion on the window thread.
     static void postMotionEnd(MainWindow* window, const JobEnd& end);
 
+    // The port test window's way to the motion thread: runs `body` as a PortTest job, or
+    // refuses (says why, false) while a motion runs; motionBusy() tells when it has ended.
+    bool startPortTestJob(std::function<void(Machine&)> body);
+
 signals:
     // Emitted when the last step of onMainWindowCreated has run.
     void startUpFinishedSignal();
@@ -178,6 +182,7 @@ private:
     void openSettings();
     void openAbout();
     void openSupport();
+    void openPortTest(QWidget* over);  // main_window_port_test.cpp
     void refreshPortStatus();
 
     // Hands `body` to the motion thread unless a motion runs (then says why, and false).

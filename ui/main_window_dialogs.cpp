@@ -15,7 +15,8 @@ void MainWindow::showDefaultSplash() { runSplash(this); }
 // move, from the move's next step). A move runs on while the window is open.
 void MainWindow::openSettings() {
     PortSettings settings = settingsMirror_;
-    openSettingsWindow(this, services_.settingsFile, settings);
+    openSettingsWindow(this, services_.settingsFile, settings,
+                       [this](QWidget* over) { openPortTest(over); });
     if (settings != settingsMirror_) applySettings(settings);
 }
 

@@ -80,6 +80,7 @@ void MainWindow::buildMenuBar() {
 
     QMenu* settings = bar->addMenu(QStringLiteral("设置(&S)"));
     connect(item(settings, "选项(&O)"), &QAction::triggered, this, &MainWindow::openSettings);
+    connect(item(settings, "端口测试…"), &QAction::triggered, this, [this] { openPortTest(this); });
 
     QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
     item(help, "帮助(&H)");

@@ -180,6 +180,14 @@ void SettingsDialog::buildButtons() {
     }
 }
 
+// Under the three buttons, right of the speed group: the only free room in the form.
+void SettingsDialog::addPortTestButton(std::function<void(QWidget* over)> open) {
+    QPushButton* button =
+        formButton(this, "端口测试按钮", QStringLiteral("端口测试…"), {272, 268, 140, 20});
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, open = std::move(open)] { open(this); });
+}
+
 QWidget* SettingsDialog::field(int keyIndex) const { return fields_.at(keyIndex); }
 
 QString SettingsDialog::fieldText(int keyIndex) const {
@@ -237,10 +245,12 @@ void SettingsDialog::applySettings() {
 
 void SettingsDialog::closeSettingsWindow() { reject(); }
 
-void openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettings& settings) {
+void openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettings& settings,
+                        std::function<void(QWidget* over)> openPortTest) {
     // Held by a guard pointer: should the parent be destroyed while the window is open,
     // it takes the window with it and nothing here touches it again.
     QPointer<SettingsDialog> dialog = new SettingsDialog(file, settings, parent);
+    if (openPortTest) dialog->addPortTestButton(std::move(openPortTest));
     dialog->showPortSettings();
     dialog->exec();
     delete dialog;

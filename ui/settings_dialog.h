@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "settings/settings_file.h"
 
@@ -51,6 +52,10 @@ public:
     // split its line of the INI file. Everything else stands as typed.
     std::array<std::string, kSettingsKeyCount> savedTexts() const;
 
+    // Adds the button "端口测试…" (端口测试按钮) below the three buttons; a click calls
+    // `open` with this window as the parent of the port test window.
+    void addPortTestButton(std::function<void(QWidget* over)> open);
+
 private:
     void buildPortGroup();
     void buildAxisGroup();
@@ -68,6 +73,8 @@ private:
 // "设置(&S)" -> "选项(&O)" and toolbar button 6. When called from a handler nested inside a
 // move, the move waits here; the values reloaded at opening or by Apply act from its next
 // step.
-void openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettings& settings);
+// `openPortTest`, when given, opens the port test window from the button "端口测试…".
+void openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettings& settings,
+                        std::function<void(QWidget* over)> openPortTest = {});
 
 }  // namespace vorlath

@@ -1,0 +1,103 @@
+// PortTestWindow "端口测试": pin-by-pin output tests, pulse trains on one axis, and the
+// latency test with the step rate it allows.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "core/machine.h"
+#include "motion/load_generator.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace vorlath {
+
+class LatencyPlot;
+struct PortTestSession;
+
+// What the window needs of the controller. The window never writes the port itself: every
+// test runs as a job on the motion thread through startJob.
+struct PortTestHost {
+    // Hands `body` to the motion thread; false (nothing runs) while another motion runs.
+    std::function<bool(std::function<void(Machine&)>)> startJob;
+    // True from a job's start until its end has come back to the window.
+    std::function<bool()> busy;
+    // The settings in force: the pin list and the configured step rates come from them.
+    PortSettings settings{};
+    // "端口 888 (0x378) …" with the backend that drives it.
+    std::function<QString()> portText;
+};
+
+// The pin rows are named 引脚N用途, 引脚N置1, 引脚N置0, 引脚N方波 (N = 2..9); the axis row
+// 脉冲轴, 脉冲方向, 脉冲步数, 脉冲频率, 脉冲发送; the latency row 延迟时长, 延迟负载, 延迟开始,
+// 延迟结果, 安全频率, 延迟直方图; and 状态, 停止测试, 关闭.
+//
+// One test at a time, and none while another motion runs (a program, a jog): such a
+// request is refused and the status line says why. 停止测试 ends the running test at its next
+// step or nap; closing the window does the same, so nothing outlives it.
+class PortTestWindow final : public QDialog {
+    Q_OBJECT
+public:
+    PortTestWindow(PortTestHost host, QWidget* parent = nullptr);
+    ~PortTestWindow() override;
+
+    // The text of a pin's role column for `settings`: "X步进", "Y方向", "未用", or several
+    // joined with "、" and marked "（冲突）".
+    static QString roleText(const PortSettings& settings, int32_t pin);
+
+    // Ends the running test (if it is ours) and the background load.
+    void stopTest();
+    // True while a test started here has not ended.
+    bool testRunning() const { return running_; }
+
+    void done(int result) override;
+
+private:
+    QWidget* buildPinGroup();
+    QWidget* buildPulseGroup();
+    QWidget* buildLatencyGroup();
+    // False, with the reason in the status line, while a test or another motion runs.
+    bool canStart();
+    bool startTest(const QString& what, std::function<void(Machine&, PortTestSession&)> body);
+    void startPinAction(int32_t pin, int action);
+    void startSquareWave(int32_t pin);
+    void startPulseTrain();
+    void startLatencyTest();
+    void refresh();
+    void showLatency();
+    void setStatus(const QString& text);
+
+    PortTestHost host_;
+    std::shared_ptr<PortTestSession> session_;
+    LoadGenerator load_;
+    QTimer refreshTimer_;
+    bool running_ = false;
+    bool pulseRunning_ = false;  // the running test is a pulse train: report its steps
+    bool latencyShown_ = false;  // the latency labels follow the session's monitor
+    QString runningWhat_;
+
+    QLabel* status_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    QComboBox* pulseAxis_ = nullptr;
+    QComboBox* pulseDirection_ = nullptr;
+    QSpinBox* pulseSteps_ = nullptr;
+    QSpinBox* pulseRate_ = nullptr;
+    QSpinBox* latencySeconds_ = nullptr;
+    QCheckBox* latencyLoad_ = nullptr;
+    QLabel* latencyResult_ = nullptr;
+    QLabel* safeRate_ = nullptr;
+    LatencyPlot* plot_ = nullptr;
+};
+
+// Opens the window modally over `parent` and returns when it has closed (every test it
+// started has been told to stop).
+void openPortTestWindow(QWidget* parent, PortTestHost host);
+
+}  // namespace vorlath
