@@ -325,9 +325,10 @@ void settle(int ms) {
     }
 }
 
-// Lets the event loop run until the window has the machine back.
+// Lets the event loop run until the window has the machine back. Sleeps between events, as
+// the controller's own event loop does (the timed processEvents would spin, taking a CPU).
 void waitIdle(MainWindow& window) {
-    while (window.motionBusy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (window.motionBusy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // The zoom as the operator sets it: the toolbar's zoom buttons, one slider step at a time.
