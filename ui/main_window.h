@@ -36,6 +36,7 @@ namespace vorlath {
 
 class CanvasWidget;
 class PortRouter;
+class ProgramCheckPanel;
 class RawLineEdit;
 class ReadoutPanel;
 class ToolpathView;
@@ -65,8 +66,8 @@ struct MainWindowServices {
     ProgramRunner& runner;
     SettingsFile& settingsFile;
     WindowDisplay& display;
-    MotionThread& motion;         // runs every motion; the machine is its while a job runs
-    PublishedDisplay& published;  // what the motion thread reports, replayed per frame
+    MotionThread& motion;                  // runs every motion; the machine is its while a job runs
+    PublishedDisplay& published;           // what the motion thread reports, replayed per frame
     MotionRunnerControls& motionControls;  // the runner's controls on the motion thread
     // The router behind machine.port, for the status bar; null when the port was injected.
     PortRouter* portRouter = nullptr;
@@ -117,6 +118,8 @@ public:
     ReadoutPanel& readouts() { return *readouts_; }
     ToolpathView& toolpathView() { return *view_; }
     ZIndicator& zIndicator() { return *zIndicator_; }
+    // The check of the opened program, the preview and Fit.
+    ProgramCheckPanel& programCheck() { return *checkPanel_; }
     KeyState& keyState() { return keys_; }
     float jogDistance() const { return jogDistance_; }
     // True once onMainWindowCreated has run to its end.
@@ -237,6 +240,7 @@ private:
     std::unique_ptr<ZIndicator> zIndicator_;
     std::unique_ptr<ReadoutPanel> readouts_;
     std::unique_ptr<WindowRunnerControls> runnerControls_;
+    std::unique_ptr<ProgramCheckPanel> checkPanel_;  // uses the canvas and the view
 };
 
 }  // namespace vorlath
