@@ -66,8 +66,8 @@ struct MainWindowServices {
     ProgramRunner& runner;
     SettingsFile& settingsFile;
     WindowDisplay& display;
-    MotionThread& motion;                  // runs every motion; the machine is its while a job runs
-    PublishedDisplay& published;           // what the motion thread reports, replayed per frame
+    MotionThread& motion;         // runs every motion; the machine is its while a job runs
+    PublishedDisplay& published;  // what the motion thread reports, replayed per frame
     MotionRunnerControls& motionControls;  // the runner's controls on the motion thread
     // The router behind machine.port, for the status bar; null when the port was injected.
     PortRouter* portRouter = nullptr;
