@@ -85,7 +85,7 @@ void WarningListDialog::showLine(int32_t line) {
         if (n < line - kContextLines) continue;
         if (text.size() > kShownLineBytes) text.resize(kShownLineBytes);
         shown << QStringLiteral("%1 %2  %3")
-                     .arg(n == line ? QStringLiteral("→") : QStringLiteral(" "))
+                     .arg(n == line ? QStringLiteral(">") : QStringLiteral(" "))
                      .arg(n, 6)
                      .arg(QString::fromLocal8Bit(text.data(), qsizetype(text.size())));
     }

@@ -93,7 +93,7 @@ private slots:
         // neighbours.
         list->choose(0);
         const QString shown = list->shownLines();
-        QVERIFY2(shown.contains(QStringLiteral("→      2  (REPLACE Z-5.000000 ;  )")),
+        QVERIFY2(shown.contains(QStringLiteral(">      2  (REPLACE Z-5.000000 ;  )")),
                  qPrintable(shown));
         QVERIFY(shown.contains(QStringLiteral("G21 G90")));
 
@@ -101,6 +101,27 @@ private slots:
         QVERIFY(openChecked(c, "clean.GC", kClean));
         QCOMPARE(button->text(), QStringLiteral("检查：无危险警告"));
         QVERIFY(!button->isEnabled());
+    }
+
+    // A big program's check shows its progress and stops at 取消; the program then starts
+    // as it would without a check.
+    void cancelStopsTheCheckOfABigProgram() {
+        Controller c;
+        QVERIFY(c.start());
+        QByteArray big;
+        for (int i = 0; i < 400000; ++i) big += i % 2 == 0 ? "G1 X1 M30\r\n" : "G1 X0\r\n";
+        c.chooseFile(c.writeProgram("big.GC", big));
+        c.window().onToolbarButton(0);
+        ProgramCheckPanel& check = c.window().programCheck();
+        QVERIFY(check.checking());
+        QVERIFY(c.find<QWidget>("checkProgress")->isVisible());
+        c.find<QAbstractButton>("checkCancel")->click();
+        QVERIFY(QTest::qWaitFor([&] { return !check.checking(); }, 10000));
+        QVERIFY(check.checked().cancelled);
+        QVERIFY(!c.find<QWidget>("checkProgress")->isVisible());
+        QCOMPARE(c.find<QAbstractButton>("checkWarnings")->text(), QStringLiteral("检查已取消"));
+        QVERIFY(!check.preview().hasPath());
+        QVERIFY(check.confirmStart());  // nothing to ask about
     }
 
     void firstStartOfADangerousProgramAsksOnce() {
