@@ -215,12 +215,18 @@ private slots:
                    py < view.image().height() - margin;
         };
         QVERIFY(!onCanvas(path.maxX(), path.maxY(), 0));
+        auto* canvas = c.find<CanvasWidget>("画板1");
+        const QImage before = canvas->grab().toImage();
         QAction* fit = c.menuItem("视图(&V)", "适合窗口(&W)\tCtrl+F");
         QVERIFY(fit != nullptr);
         fit->trigger();
         for (int64_t x : {path.minX(), path.maxX()}) {
             for (int64_t y : {path.minY(), path.maxY()}) QVERIFY(onCanvas(x, y, 10));
         }
+        // The preview is drawn again at the new zoom.
+        const QImage after = canvas->grab().toImage();
+        QVERIFY(previewPixels(after) > 100);
+        QVERIFY(after != before);
         const int slider = c.find<QSlider>("滑块条2")->value();
         QCOMPARE(view.state().displayRatio, static_cast<float>(slider * 0.01));
         QCOMPARE(c.find<QLabel>("标签7")->text(), zoomLabelText(view.state().displayRatio));
