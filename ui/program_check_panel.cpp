@@ -3,7 +3,6 @@
 #include "ui/program_check_panel.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
