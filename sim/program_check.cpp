@@ -66,6 +66,9 @@ void ProgramCheck::runLine(int32_t number, std::string_view line) {
         return;
     }
     account(moved);
+    if (observer_ && (moved[0] != 0 || moved[1] != 0 || moved[2] != 0)) {
+        observer_(CheckedMove{number, unwrapped_, report_.run.elapsedUs});
+    }
     if (s.stopRequested != 0) {
         endRun(number, CheckEnd::EndWord);
         return;
@@ -142,6 +145,7 @@ std::variant<ProgramCheckReport, std::string> checkProgramFile(const std::string
     LineReader reader;
     if (!reader.open(path)) return "cannot read program " + path;
     ProgramCheck check(startUp);
+    if (progress.onMove) check.setMoveObserver(progress.onMove);
     std::string line;
     int64_t lines = 0;
     int64_t bytes = 0;

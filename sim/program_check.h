@@ -24,6 +24,15 @@ struct CheckWarning {
     WarningCode code = WarningCode::UnknownWord;
 };
 
+// One move of the run as the check follows it: machine positions in steps after the move
+// (beyond the 32-bit wrap) and the machining time from the start of the run to its end.
+struct CheckedMove {
+    int32_t line = 0;
+    std::array<int64_t, 3> to{};
+    int64_t elapsedUs = 0;
+};
+using MoveObserver = std::function<void(const CheckedMove&)>;
+
 // Why the run of one Start ends.
 enum class CheckEnd {
     EndWord,       // a line's M2 (as the interpreter reads it) stopped the run
@@ -69,6 +78,10 @@ public:
     ProgramCheck(const ProgramCheck&) = delete;
     ProgramCheck& operator=(const ProgramCheck&) = delete;
 
+    // Called after every move that makes steps, in order; the report is the same with or
+    // without one. Lets a caller draw the path without the check keeping it.
+    void setMoveObserver(MoveObserver observer) { observer_ = std::move(observer); }
+
     void addLine(std::string_view line);
     bool runEnded() const { return ended_; }
     ProgramCheckReport finish();
@@ -88,6 +101,7 @@ private:
     std::array<std::array<int64_t, 2>, 3> extentSteps_{};
     std::array<double, 3> readoutValues_{};  // what each readout text formats
     bool ended_ = false;
+    MoveObserver observer_;
 };
 
 // How a caller off the window thread follows and stops a check of a file.
@@ -97,6 +111,7 @@ struct CheckProgress {
     // (bytes count one line break per line, so a CR LF file reads slightly short).
     std::function<void(int64_t lines, int64_t bytes)> onProgress;
     int32_t everyLines = 65536;
+    MoveObserver onMove;  // see ProgramCheck::setMoveObserver
 };
 
 // Checks the program file at `path` (regular files only, as Open reads them). The report,

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include "ui/frame_clock.h"
+#include "ui/program_preview.h"
 
 namespace vorlath {
 
@@ -44,6 +45,8 @@ void CanvasWidget::onFrame() {
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QImage* image = view_ != nullptr ? &view_->image() : nullptr;
+    const QImage* under = image != nullptr && underlay_ ? underlay_() : nullptr;
+    if (under != nullptr && under->size() != image->size()) under = nullptr;
     for (const QRect& area : event->region()) {
         painter.setClipRect(area);
         if (image == nullptr) {
@@ -52,7 +55,12 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
         }
         if (!image->rect().contains(area)) painter.fillRect(area, Qt::white);
         const QRect source = area.intersected(image->rect());
-        if (!source.isEmpty()) painter.drawImage(source.topLeft(), *image, source);
+        if (source.isEmpty()) continue;
+        if (under != nullptr) {
+            painter.drawImage(source.topLeft(), composeOverPreview(*image, *under, source));
+        } else {
+            painter.drawImage(source.topLeft(), *image, source);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "ui/toolpath_view.h"
 
@@ -20,6 +21,11 @@ public:
     explicit CanvasWidget(ToolpathView& view, QWidget* parent = nullptr);
     ~CanvasWidget() override;
 
+    // An image of the canvas's size shown where the view's image is background (white),
+    // composed at paint time only: the view's image itself never changes. The function
+    // returns null when there is none; after a change of what it returns, call update().
+    void setUnderlay(std::function<const QImage*()> underlay) { underlay_ = std::move(underlay); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -29,6 +35,7 @@ private:
     void onFrame();
 
     QPointer<ToolpathView> view_;
+    std::function<const QImage*()> underlay_;
 };
 
 }  // namespace vorlath

@@ -19,6 +19,7 @@
 #include "ui/frame_clock.h"
 #include "ui/main_window_raw_line_edit.h"
 #include "ui/main_window_runner_controls.h"
+#include "ui/program_check_panel.h"
 #include "ui/readout_panel.h"
 #include "ui/toolpath_view.h"
 #include "ui/window_display.h"
@@ -90,6 +91,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     buildClientArea();
     runnerControls_ = std::make_unique<WindowRunnerControls>(*this);
     connectControls();
+    checkPanel_ = std::make_unique<ProgramCheckPanel>(*this, *statusBar_, *canvas_, *view_);
+    checkPanel_->addViewItems(*menuBar()->actions().at(1)->menu());  // 视图(&V)
     services_.display.attach(view_.get(), zIndicator_.get(), readouts_.get());
     // The jog keys, whichever control has the focus, and the client area's Resize (which
     // runs layoutMainWindow); one filter on the application sees both, so client_ needs none.
@@ -234,11 +237,17 @@ void MainWindow::refreshView() { view_->clearCanvas(); }
 
 void MainWindow::openProgram(OpenSource source) {
     if (refuseWhileBusy()) return;
-    openProgramFile(machine_, services_.runner, *runnerControls_, source);
+    const OpenResult opened = openProgramFile(machine_, services_.runner, *runnerControls_, source);
+    // The check runs from a copy of the machine record: nothing moves while idle.
+    if (opened == OpenResult::Opened)
+        checkPanel_->programOpened(fileNameBox_->rawText(), machine_.state);
+    if (opened == OpenResult::OpenFailed) checkPanel_->programOpened({}, machine_.state);
 }
 
 void MainWindow::startProgram() {
     if (refuseWhileBusy()) return;
+    // The question is modal: a motion may have started while it was open.
+    if (!checkPanel_->confirmStart() || refuseWhileBusy()) return;
     services_.motionControls.load(entryBox_->rawText(), fileNameBox_->rawText());
     startMotion(MotionJob::Program, [this](Machine& machine) {
         runProgram(machine, services_.runner, services_.motionControls);
@@ -394,6 +403,7 @@ void MainWindow::replayMotion() {
     std::string text;
     if (services_.published.entryText.takeIfChanged(text)) entryBox_->setRawText(text);
     if (services_.published.lineNumberText.takeIfChanged(text)) lineNumberBox_->setRawText(text);
+    checkPanel_->showRunProgress(busy_ && job_ == MotionJob::Program, lineNumberBox_->rawText());
 }
 
 void MainWindow::showNotice(const QString& text) {
@@ -413,6 +423,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     keyboardTimer_.stop();
     keys_.releaseAll();
+    checkPanel_->shutdown();
     QMainWindow::closeEvent(event);
 }
 

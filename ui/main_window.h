@@ -36,6 +36,7 @@ namespace vorlath {
 
 class CanvasWidget;
 class PortRouter;
+class ProgramCheckPanel;
 class RawLineEdit;
 class ReadoutPanel;
 class ToolpathView;
@@ -117,6 +118,8 @@ public:
     ReadoutPanel& readouts() { return *readouts_; }
     ToolpathView& toolpathView() { return *view_; }
     ZIndicator& zIndicator() { return *zIndicator_; }
+    // The check of the opened program, the preview and Fit.
+    ProgramCheckPanel& programCheck() { return *checkPanel_; }
     KeyState& keyState() { return keys_; }
     float jogDistance() const { return jogDistance_; }
     // True once onMainWindowCreated has run to its end.
@@ -242,6 +245,7 @@ private:
     std::unique_ptr<ZIndicator> zIndicator_;
     std::unique_ptr<ReadoutPanel> readouts_;
     std::unique_ptr<WindowRunnerControls> runnerControls_;
+    std::unique_ptr<ProgramCheckPanel> checkPanel_;  // uses the canvas and the view
 };
 
 }  // namespace vorlath

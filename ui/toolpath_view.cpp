@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -115,8 +116,7 @@ void ToolpathView::plotToolPosition() {
 void ToolpathView::plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t z) {
     const int32_t h = image_.height();
     const double ratio = state_.displayRatio;  // the stored float, widened
-    const int32_t px =
-        truncateToInt32(xSteps * ratio + static_cast<double>(state_.viewOriginX));
+    const int32_t px = truncateToInt32(xSteps * ratio + static_cast<double>(state_.viewOriginX));
     const int32_t py =
         truncateToInt32(static_cast<double>(h) - state_.viewOriginY - ySteps * ratio);
     moveCrosshair(px, py);
@@ -264,6 +264,28 @@ void ToolpathView::zoomOut() {
         zoomSlider_->setValue(position - 1);
     }
     applyZoom(zoomSlider_->value());
+}
+
+void ToolpathView::showAt(int sliderPosition, int32_t originX, int32_t originY) {
+    const int position = std::clamp(sliderPosition, kZoomMinimum, kZoomMaximum);
+    syncCanvasSize();
+    // The scroll bar position whose pan gives `origin`: origin - size / 2 + maximum / 2.
+    const auto place = [](QScrollBar* bar, int32_t origin, int size) {
+        if (bar == nullptr) return;
+        const double wanted = origin - size / 2.0 + bar->maximum() / 2.0;
+        const QSignalBlocker quiet(bar);
+        bar->setValue(static_cast<int>(
+            std::clamp(std::round(wanted), double(bar->minimum()), double(bar->maximum()))));
+    };
+    place(horizontal_, originX, image_.width());
+    place(vertical_, originY, image_.height());
+    if (zoomSlider_ != nullptr) {
+        const QSignalBlocker quiet(zoomSlider_);
+        zoomSlider_->setValue(position);
+    }
+    state_.viewOriginX = originX;
+    state_.viewOriginY = originY;
+    applyZoom(position);
 }
 
 void ToolpathView::panHorizontal(int position, int maximum) {

@@ -102,6 +102,11 @@ public:
     void zoomIn();
     void zoomOut();
 
+    // Zoom slider at `sliderPosition` (1..150) and the origin at (originX, originY), the
+    // scroll bars at the positions that pan there (as near as their range allows), then
+    // applyZoom: the label follows and the canvas is cleared. Used by Fit.
+    void showAt(int sliderPosition, int32_t originX, int32_t originY);
+
     // Canvas cleared, origin = truncate(size / 2 + (position - maximum / 2)), crosshair
     // forgotten.
     void panHorizontal(int position, int maximum);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "sim/dry_run.h"
@@ -153,7 +154,10 @@ TEST_F(CheckAgainstDryRun, ExtentsAndTimeOfTheSampleMachineByHand) {
     SimOptions options;
     options.settingsPath = write("CNC.ini", test::cncIni(kSample));
     ASSERT_EQ(initialiseMachineState(startUp, options, scratch.path()), "");
-    const auto report = std::get<ProgramCheckReport>(checkProgramFile(path, startUp));
+    std::vector<CheckedMove> moves;
+    CheckProgress progress;
+    progress.onMove = [&](const CheckedMove& move) { moves.push_back(move); };
+    const auto report = std::get<ProgramCheckReport>(checkProgramFile(path, startUp, progress));
     // G0 X10 Y5: 4000 + 2000 steps at 25 us  = 300,000 us
     // G1 Z-1:    400 steps at 50 us           =  40,000 us
     // G1:  12.5 mm, 5000 steps at 50 us = 500,000 us
@@ -166,6 +170,17 @@ TEST_F(CheckAgainstDryRun, ExtentsAndTimeOfTheSampleMachineByHand) {
     EXPECT_EQ(report.end, CheckEnd::EndWord);
     EXPECT_EQ(report.lines, 6);
     EXPECT_TRUE(report.warnings.empty());
+    // Every move that steps, with its end in steps and the time so far; M2 moves nothing.
+    using Pos = std::array<int64_t, 3>;
+    ASSERT_EQ(moves.size(), 4u);
+    const std::vector<std::tuple<int32_t, Pos, int64_t>> expected = {
+        {1, {4000, 2000, 0}, 300000},
+        {2, {4000, 2000, -400}, 340000},
+        {3, {-1000, 2000, -400}, 840000},
+        {4, {-1000, 2000, 1200}, 920000}};
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        EXPECT_EQ(std::make_tuple(moves[i].line, moves[i].to, moves[i].elapsedUs), expected[i]);
+    }
     expectSame(path, kSample, "1", "by hand, sample");
 }
 

@@ -1,0 +1,317 @@
+// ProgramCheckPanel: the check's thread, the status bar's check and run texts, the question
+// before a dangerous Start, the preview layer and Fit.
+#include "ui/program_check_panel.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <algorithm>
+#include <filesystem>
+
+#include "ui/canvas_widget.h"
+#include "ui/toolpath_view.h"
+#include "ui/warning_list_dialog.h"
+
+namespace vorlath {
+
+namespace {
+
+constexpr int32_t kProgressEveryLines = 4096;  // also how soon a cancel is seen
+constexpr int kProgressPollMs = 100;
+constexpr int kFitMargin = 12;  // pixels clear of each canvas edge after Fit
+
+QString duration(int64_t us) {
+    const int64_t s = std::max<int64_t>(us, 0) / 1000000;
+    const int64_t h = s / 3600;
+    const QString mmss = QStringLiteral("%1:%2")
+                             .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+                             .arg(s % 60, 2, 10, QLatin1Char('0'));
+    return h > 0 ? QStringLiteral("%1:%2").arg(h).arg(mmss) : mmss;
+}
+
+QString warningLine(const CheckWarning& w) {
+    const WarningInfo& info = warningInfo(w.code);
+    return QStringLiteral("第 %1 行 [%2] %3")
+        .arg(w.line)
+        .arg(QString::fromUtf8(info.code.data(), qsizetype(info.code.size())))
+        .arg(QString::fromUtf8(info.text.data(), qsizetype(info.text.size())));
+}
+
+}  // namespace
+
+void LineTimeTable::add(int32_t line, int64_t elapsedUs) {
+    if (!entries_.empty() && line < entries_.back().first + stride_) {
+        if (entries_.back().first == line) entries_.back().second = elapsedUs;
+        return;
+    }
+    entries_.emplace_back(line, elapsedUs);
+    if (entries_.size() <= kMaxEntries) return;
+    stride_ *= 2;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); i += 2) entries_[kept++] = entries_[i];
+    entries_.resize(kept);
+}
+
+int64_t LineTimeTable::before(int32_t line) const {
+    // The last entry of a line before `line`: its time includes everything up to there.
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), line,
+                               [](const auto& e, int32_t l) { return e.first < l; });
+    return it == entries_.begin() ? 0 : std::prev(it)->second;
+}
+
+// One check: its inputs, its cancel flag and progress (read by the window thread while the
+// worker runs), its results (the window's once the worker has posted them).
+struct ProgramCheckPanel::Job {
+    std::atomic<bool> cancel{false};
+    std::atomic<int> percent{0};
+    std::string path;
+    MachineState start;
+    CheckedProgram result;
+    PreviewPath preview;
+};
+
+ProgramCheckPanel::ProgramCheckPanel(QWidget& window, QStatusBar& statusBar, CanvasWidget& canvas,
+                                     ToolpathView& view)
+    : QObject(&window), window_(window), canvas_(canvas), view_(view) {
+    progress_ = new QProgressBar(&statusBar);
+    progress_->setObjectName(QStringLiteral("checkProgress"));
+    progress_->setRange(0, 100);
+    progress_->setFixedWidth(90);
+    progress_->setMaximumHeight(14);
+    progress_->setFormat(QStringLiteral("检查 %p%"));
+    cancel_ = new QToolButton(&statusBar);
+    cancel_->setObjectName(QStringLiteral("checkCancel"));
+    cancel_->setText(QStringLiteral("取消"));
+    cancel_->setAutoRaise(true);
+    warnings_ = new QToolButton(&statusBar);
+    warnings_->setObjectName(QStringLiteral("checkWarnings"));
+    warnings_->setAutoRaise(true);
+    warnings_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    warnings_->setIconSize(QSize(14, 14));
+    run_ = new QLabel(&statusBar);
+    run_->setObjectName(QStringLiteral("runProgress"));
+    statusBar.addPermanentWidget(run_);
+    statusBar.addPermanentWidget(warnings_);
+    statusBar.addPermanentWidget(progress_);
+    statusBar.addPermanentWidget(cancel_);
+    for (QWidget* w : {static_cast<QWidget*>(progress_), static_cast<QWidget*>(cancel_),
+                       static_cast<QWidget*>(warnings_), static_cast<QWidget*>(run_)}) {
+        w->setMaximumHeight(18);
+        w->hide();
+    }
+    connect(cancel_, &QToolButton::clicked, this, [this] {
+        if (job_) job_->cancel = true;
+    });
+    connect(warnings_, &QToolButton::clicked, this, [this] { openWarningList(); });
+    progressTimer_.setInterval(kProgressPollMs);
+    connect(&progressTimer_, &QTimer::timeout, this, &ProgramCheckPanel::pollProgress);
+    canvas_.setUnderlay([this]() -> const QImage* {
+        if (!previewVisible_) return nullptr;
+        return preview_.imageFor(view_.state(), view_.image().size());
+    });
+}
+
+ProgramCheckPanel::~ProgramCheckPanel() {
+    shutdown();
+    canvas_.setUnderlay(nullptr);
+}
+
+void ProgramCheckPanel::addViewItems(QMenu& viewMenu) {
+    viewMenu.addSeparator();
+    previewAction_ = viewMenu.addAction(QStringLiteral("预览(&P)"));
+    previewAction_->setCheckable(true);
+    previewAction_->setChecked(previewVisible_);
+    connect(previewAction_, &QAction::toggled, this, &ProgramCheckPanel::setPreviewVisible);
+    // The key is the window's, not the item's: the menus carry no shortcuts of their own;
+    // the text after the tab only names it.
+    QAction* fit = viewMenu.addAction(QStringLiteral("适合窗口(&W)\tCtrl+F"));
+    connect(fit, &QAction::triggered, this, &ProgramCheckPanel::fitView);
+    auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), &window_);
+    connect(key, &QShortcut::activated, this, &ProgramCheckPanel::fitView);
+}
+
+void ProgramCheckPanel::stopWorker() {
+    if (job_) job_->cancel = true;
+    if (worker_.joinable()) worker_.join();  // sees the flag within kProgressEveryLines lines
+    job_.reset();
+    progressTimer_.stop();
+}
+
+void ProgramCheckPanel::shutdown() { stopWorker(); }
+
+void ProgramCheckPanel::programOpened(const std::string& path, const MachineState& idle) {
+    stopWorker();
+    ++generation_;
+    checked_ = CheckedProgram();
+    checked_.path = path;
+    confirmed_ = false;
+    preview_.clearPath();
+    if (list_ != nullptr) list_->close();
+    run_->hide();
+    canvas_.update();
+    if (path.empty()) {
+        showIdle();
+        return;
+    }
+    auto job = std::make_shared<Job>();
+    job->path = path;
+    job->start = idle;
+    job_ = job;
+    const uint64_t generation = generation_;
+    worker_ = std::thread([this, job, generation] {
+        std::error_code error;
+        const auto size = static_cast<int64_t>(std::filesystem::file_size(job->path, error));
+        CheckProgress progress;
+        progress.cancel = &job->cancel;
+        progress.everyLines = kProgressEveryLines;
+        progress.onProgress = [&job, size](int64_t, int64_t bytes) {
+            if (size > 0)
+                job->percent = static_cast<int>(std::min<int64_t>(bytes * 100 / size, 100));
+        };
+        job->preview.add(job->start.position[index(AxisId::X)],
+                         job->start.position[index(AxisId::Y)]);
+        progress.onMove = [&job](const CheckedMove& move) {
+            job->preview.add(move.to[0], move.to[1]);
+            job->result.times.add(move.line, move.elapsedUs);
+        };
+        auto outcome = checkProgramFile(job->path, job->start, progress);
+        job->preview.finish();
+        CheckedProgram& r = job->result;
+        r.path = job->path;
+        if (auto* report = std::get_if<ProgramCheckReport>(&outcome)) {
+            r.cancelled = report->cancelled;
+            r.done = !report->cancelled;
+            r.lines = report->lines;
+            r.endLine = report->endLine;
+            r.totalUs = report->run.elapsedUs;
+            for (const CheckWarning& w : report->warnings) {
+                if (warningInfo(w.code).severity == Severity::Danger) r.dangers.push_back(w);
+            }
+        } else {
+            r.error = std::get<std::string>(outcome);
+        }
+        QMetaObject::invokeMethod(
+            this, [this, generation, job] { onResult(generation, job); }, Qt::QueuedConnection);
+    });
+    progress_->setValue(0);
+    progress_->show();
+    cancel_->show();
+    warnings_->hide();
+    progressTimer_.start();
+}
+
+void ProgramCheckPanel::pollProgress() {
+    if (job_) progress_->setValue(job_->percent.load());
+}
+
+void ProgramCheckPanel::onResult(uint64_t generation, std::shared_ptr<Job> job) {
+    if (generation != generation_ || job != job_) return;  // a newer program took over
+    if (worker_.joinable()) worker_.join();                // it has posted this: it is ending
+    progressTimer_.stop();
+    checked_ = std::move(job->result);
+    if (checked_.done) {
+        preview_.setPath(std::move(job->preview));
+        canvas_.update();
+    }
+    job_.reset();
+    showIdle();
+    emit checkFinished();
+}
+
+void ProgramCheckPanel::showIdle() {
+    progress_->hide();
+    cancel_->hide();
+    warnings_->setText(warningsText());
+    const bool danger = checked_.done && !checked_.dangers.empty();
+    warnings_->setIcon(danger ? window_.style()->standardIcon(QStyle::SP_MessageBoxWarning)
+                              : QIcon());
+    warnings_->setEnabled(danger);
+    warnings_->setToolTip(danger ? QStringLiteral("点击查看警告列表") : QString());
+    warnings_->setVisible(!warnings_->text().isEmpty());
+}
+
+QString ProgramCheckPanel::warningsText() const {
+    if (!checked_.error.empty()) return QStringLiteral("检查失败");
+    if (checked_.cancelled) return QStringLiteral("检查已取消");
+    if (!checked_.done) return QString();
+    if (checked_.dangers.empty()) return QStringLiteral("检查：无危险警告");
+    return QStringLiteral("危险警告 %1 条").arg(checked_.dangers.size());
+}
+
+bool ProgramCheckPanel::confirmStart() {
+    if (confirmed_ || !checked_.done || checked_.dangers.empty()) return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("危险警告"),
+                    QStringLiteral("此程序有 %1 条危险警告。\n第一条：%2\n\n仍要运行吗？")
+                        .arg(checked_.dangers.size())
+                        .arg(warningLine(checked_.dangers.front())),
+                    QMessageBox::Yes | QMessageBox::No, &window_);
+    box.setObjectName(QStringLiteral("危险警告确认"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("运行"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("不运行"));
+    box.setDefaultButton(QMessageBox::No);
+    confirmed_ = box.exec() == QMessageBox::Yes;
+    return confirmed_;
+}
+
+void ProgramCheckPanel::showRunProgress(bool programRunning, const std::string& lineNumberText) {
+    if (!programRunning) {
+        wasRunning_ = false;
+        return;
+    }
+    if (!wasRunning_) runClock_.start();
+    wasRunning_ = true;
+    bool ok = false;
+    const int32_t line = QString::fromStdString(lineNumberText).toInt(&ok);
+    QString text = QStringLiteral("第 %1 行").arg(ok ? QString::number(line) : QStringLiteral("-"));
+    if (checked_.done) {
+        text = QStringLiteral("第 %1 / %2 行").arg(ok ? line : 0).arg(checked_.lines);
+    }
+    text += QStringLiteral("  已用 ") + duration(runClock_.elapsed() * 1000);
+    if (checked_.done && ok) {
+        text +=
+            QStringLiteral("  剩余约 ") + duration(checked_.totalUs - checked_.times.before(line));
+    }
+    if (run_->text() != text) run_->setText(text);
+    run_->show();
+}
+
+QString ProgramCheckPanel::runText() const { return run_->isVisible() ? run_->text() : QString(); }
+
+void ProgramCheckPanel::setPreviewVisible(bool visible) {
+    previewVisible_ = visible;
+    if (previewAction_ != nullptr && previewAction_->isChecked() != visible) {
+        previewAction_->setChecked(visible);
+    }
+    canvas_.update();
+}
+
+void ProgramCheckPanel::fitView() {
+    const PreviewPath& path = preview_.path();
+    if (path.empty()) return;
+    const ViewFit fit = fitBox(path.minX(), path.maxX(), path.minY(), path.maxY(),
+                               view_.image().size(), kFitMargin);
+    view_.showAt(fit.sliderPosition, fit.viewOriginX, fit.viewOriginY);
+    canvas_.update();
+}
+
+WarningListDialog* ProgramCheckPanel::openWarningList() {
+    if (!checked_.done || checked_.dangers.empty()) return nullptr;
+    if (list_ == nullptr) {
+        list_ = new WarningListDialog(checked_.path, checked_.dangers, &window_);
+        list_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    list_->show();
+    list_->raise();
+    list_->activateWindow();
+    return list_;
+}
+
+}  // namespace vorlath

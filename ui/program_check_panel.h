@@ -1,0 +1,135 @@
+// The window's side of the program check: the check of each opened program off the window
+// thread, its warnings in the status bar, the question before a dangerous Start, the
+// preview under the live drawing, Fit, and a run's progress.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/machine_state.h"
+#include "sim/program_check.h"
+#include "ui/program_preview.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QStatusBar;
+class QToolButton;
+class QWidget;
+
+namespace vorlath {
+
+class CanvasWidget;
+class ToolpathView;
+class WarningListDialog;
+
+// Machining time up to the end of each line, kept at most every `stride` lines: when the
+// table outgrows its bound the stride doubles and every other entry goes. So a run's
+// remaining time is known to within `stride` lines of any program length.
+class LineTimeTable {
+public:
+    static constexpr std::size_t kMaxEntries = 4096;
+    void add(int32_t line, int64_t elapsedUs);
+    // Machining time of the lines before `line` (as far as the table tells).
+    int64_t before(int32_t line) const;
+    bool exact() const { return stride_ == 1; }
+
+private:
+    std::vector<std::pair<int32_t, int64_t>> entries_;
+    int32_t stride_ = 1;
+};
+
+// What the check of one program left for the window.
+struct CheckedProgram {
+    std::string path;
+    bool done = false;       // a report came back, not cancelled
+    bool cancelled = false;  // stopped by 取消
+    std::string error;       // the file could not be read
+    int64_t lines = 0;
+    int32_t endLine = 0;
+    int64_t totalUs = 0;
+    std::vector<CheckWarning> dangers;  // the warnings of severity danger, by line
+    LineTimeTable times;
+};
+
+class ProgramCheckPanel final : public QObject {
+    Q_OBJECT
+public:
+    ProgramCheckPanel(QWidget& window, QStatusBar& statusBar, CanvasWidget& canvas,
+                      ToolpathView& view);
+    ~ProgramCheckPanel() override;
+
+    // The View menu's 预览 and 适合窗口 (Ctrl+F, a key of the window: the toolbar's strip
+    // has no room left of 按钮9).
+    void addViewItems(QMenu& viewMenu);
+
+    // A program was opened (empty path: none could be). Cancels the check under way and
+    // checks `path` from `idle`, a copy of the machine record taken while nothing moves.
+    void programOpened(const std::string& path, const MachineState& idle);
+    // Cancels the check under way and waits for its thread (the window closes).
+    void shutdown();
+
+    // Before a Start: true to go on. The first Start of a program with danger warnings
+    // asks once; a declined question asks again at the next Start.
+    bool confirmStart();
+
+    // Per frame: the run's line number box text while a program runs.
+    void showRunProgress(bool programRunning, const std::string& lineNumberText);
+
+    void setPreviewVisible(bool visible);
+    bool previewVisible() const { return previewVisible_; }
+    // Zoom and origin so that the whole preview (or the tool's position when there is none)
+    // fits the canvas with a margin.
+    void fitView();
+
+    const CheckedProgram& checked() const { return checked_; }
+    bool checking() const { return worker_.joinable() && !checked_.done && !checked_.cancelled; }
+    const PreviewLayer& preview() const { return preview_; }
+    QString warningsText() const;
+    QString runText() const;
+    // The warning list, opened from the status bar (tests call it directly).
+    WarningListDialog* openWarningList();
+
+signals:
+    // A check has ended (done, cancelled or failed) and its results are shown.
+    void checkFinished();
+
+private:
+    struct Job;
+    void stopWorker();
+    void onResult(uint64_t generation, std::shared_ptr<Job> job);
+    void pollProgress();
+    void showIdle();
+
+    QWidget& window_;
+    CanvasWidget& canvas_;
+    ToolpathView& view_;
+    QProgressBar* progress_ = nullptr;
+    QToolButton* cancel_ = nullptr;
+    QToolButton* warnings_ = nullptr;
+    QLabel* run_ = nullptr;
+    QAction* previewAction_ = nullptr;
+    QTimer progressTimer_;
+    QElapsedTimer runClock_;
+    bool wasRunning_ = false;
+
+    std::thread worker_;
+    std::shared_ptr<Job> job_;
+    uint64_t generation_ = 0;
+    CheckedProgram checked_;
+    bool confirmed_ = false;
+    PreviewLayer preview_;
+    bool previewVisible_ = true;
+    QPointer<WarningListDialog> list_;
+};
+
+}  // namespace vorlath

@@ -1,0 +1,143 @@
+// The preview path, its thinning and its image.
+#include "ui/program_preview.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace vorlath {
+
+namespace {
+
+// Far outside any canvas, yet safe for the painter's integer arithmetic.
+constexpr double kPixelLimit = 1e6;
+
+int pixel(double value) {
+    return static_cast<int>(std::clamp(std::trunc(value), -kPixelLimit, kPixelLimit));
+}
+
+bool near(const std::array<int64_t, 2>& a, const std::array<int64_t, 2>& b, int64_t spacing) {
+    return std::llabs(a[0] - b[0]) < spacing && std::llabs(a[1] - b[1]) < spacing;
+}
+
+}  // namespace
+
+void PreviewPath::add(int64_t x, int64_t y) {
+    const std::array<int64_t, 2> p{x, y};
+    if (points_.empty()) {
+        minX_ = maxX_ = x;
+        minY_ = maxY_ = y;
+        points_.push_back(p);
+        last_ = p;
+        lastKept_ = true;
+        return;
+    }
+    minX_ = std::min(minX_, x);
+    maxX_ = std::max(maxX_, x);
+    minY_ = std::min(minY_, y);
+    maxY_ = std::max(maxY_, y);
+    last_ = p;
+    if (p == points_.back() || near(p, points_.back(), spacing_)) {
+        lastKept_ = false;
+        return;
+    }
+    points_.push_back(p);
+    lastKept_ = true;
+    if (points_.size() > kMaxPoints) thin();
+}
+
+void PreviewPath::finish() {
+    if (!lastKept_ && !points_.empty()) points_.push_back(last_);
+    lastKept_ = true;
+}
+
+void PreviewPath::thin() {
+    spacing_ *= 2;
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < points_.size(); ++i) {
+        if (near(points_[i], points_[kept - 1], spacing_) && i + 1 != points_.size()) continue;
+        points_[kept++] = points_[i];
+    }
+    points_.resize(kept);
+}
+
+void PreviewLayer::setPath(PreviewPath path) {
+    path_ = std::move(path);
+    stale_ = true;
+}
+
+void PreviewLayer::clearPath() { setPath(PreviewPath()); }
+
+const QImage* PreviewLayer::imageFor(const ToolpathViewState& view, QSize size) {
+    if (path_.empty() || size.isEmpty()) return nullptr;
+    if (!stale_ && image_.size() == size && ratio_ == view.displayRatio &&
+        originX_ == view.viewOriginX && originY_ == view.viewOriginY) {
+        return &image_;
+    }
+    if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
+    image_.fill(packedToRgb(kWhitePacked));
+    ratio_ = view.displayRatio;
+    originX_ = view.viewOriginX;
+    originY_ = view.viewOriginY;
+    stale_ = false;
+    // The path dots' mapping: x * ratio + originX, height - originY - y * ratio.
+    const double ratio = ratio_;
+    const double h = size.height();
+    QPolygon polygon;
+    polygon.reserve(static_cast<qsizetype>(path_.points().size()));
+    for (const auto& p : path_.points()) {
+        polygon << QPoint(pixel(static_cast<double>(p[0]) * ratio + originX_),
+                          pixel(h - originY_ - static_cast<double>(p[1]) * ratio));
+    }
+    QPainter painter(&image_);
+    painter.setPen(QPen(QColor::fromRgb(kPreviewRgb), 1));
+    if (polygon.size() == 1) {
+        painter.drawPoint(polygon.front());
+    } else {
+        painter.drawPolyline(polygon);
+    }
+    return &image_;
+}
+
+QImage composeOverPreview(const QImage& live, const QImage& under, const QRect& area) {
+    QImage out = live.copy(area);
+    const uint32_t white = packedToRgb(kWhitePacked);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        const auto* below = reinterpret_cast<const uint32_t*>(under.constScanLine(area.y() + y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (row[x] == white) row[x] = below[area.x() + x];
+        }
+    }
+    return out;
+}
+
+}  // namespace vorlath
+
+namespace vorlath {
+
+ViewFit fitBox(int64_t minX, int64_t maxX, int64_t minY, int64_t maxY, QSize size, int margin) {
+    ViewFit fit;
+    const double roomX = std::max(1, size.width() - 2 * margin - 1);
+    const double roomY = std::max(1, size.height() - 2 * margin - 1);
+    const double spanX = static_cast<double>(maxX - minX);
+    const double spanY = static_cast<double>(maxY - minY);
+    int position = kZoomMaximum;
+    // The ratio as the view stores it (a float of position * 0.01), so the fit is exact.
+    const auto fits = [&](int p) {
+        const double ratio = static_cast<float>(p * 0.01);
+        return spanX * ratio <= roomX && spanY * ratio <= roomY;
+    };
+    while (position > kZoomMinimum && !fits(position)) --position;
+    fit.sliderPosition = position;
+    const double ratio = static_cast<float>(position * 0.01);
+    const double centreX = (static_cast<double>(minX) + static_cast<double>(maxX)) / 2.0;
+    const double centreY = (static_cast<double>(minY) + static_cast<double>(maxY)) / 2.0;
+    fit.viewOriginX = truncateToInt32(size.width() / 2.0 - centreX * ratio);
+    fit.viewOriginY = truncateToInt32(size.height() / 2.0 - centreY * ratio);
+    return fit;
+}
+
+}  // namespace vorlath

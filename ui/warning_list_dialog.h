@@ -1,0 +1,39 @@
+// The list of a program's danger warnings, opened from the status bar.
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "sim/program_check.h"
+
+class QPlainTextEdit;
+class QTableWidget;
+
+namespace vorlath {
+
+// One row per warning (行, 代码, 说明), in line order; at most kMaxRows of them. Choosing
+// a row shows that program line with two lines either side, read from the file.
+class WarningListDialog final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kMaxRows = 10000;
+
+    WarningListDialog(std::string programPath, const std::vector<CheckWarning>& warnings,
+                      QWidget* parent = nullptr);
+
+    int rowCount() const;
+    // Selects row `row` (as a click does) and shows its line.
+    void choose(int row);
+    QString shownLines() const;
+
+private:
+    void showLine(int32_t line);
+
+    std::string path_;
+    std::vector<int32_t> lines_;  // the line of each row
+    QTableWidget* table_ = nullptr;
+    QPlainTextEdit* text_ = nullptr;
+};
+
+}  // namespace vorlath
