@@ -12,6 +12,8 @@
 #include "ui/dialog_fonts.h"
 #include "ui/dialog_resources.h"
 #include "ui/form_controls.h"
+#include "ui/operator_notices.h"
+#include "ui/settings_checks.h"
 
 namespace vorlath {
 
@@ -96,6 +98,22 @@ SettingsDialog::SettingsDialog(SettingsFile& file, PortSettings& settings, QWidg
     buildAxisGroup();
     buildSpeedGroup();
     buildButtons();
+    note_ = formLabel(this, "checkNote", QString(), {246, 264, 204, 42});
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont small = note_->font();
+    small.setPixelSize(11);
+    note_->setFont(small);
+    note_->setStyleSheet(QStringLiteral("color: #c00000;"));
+    for (QWidget* w : fields_) {
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            connect(combo, &QComboBox::editTextChanged, this, &SettingsDialog::refreshChecks);
+        } else {
+            connect(static_cast<QLineEdit*>(w), &QLineEdit::textChanged, this,
+                    &SettingsDialog::refreshChecks);
+        }
+    }
+    refreshChecks();
 }
 
 void SettingsDialog::buildPortGroup() {
@@ -133,13 +151,24 @@ void SettingsDialog::buildAxisGroup() {
 }
 
 void SettingsDialog::buildSpeedGroup() {
-    QGroupBox* group = formGroup(this, "分组框2", {2, 223, 240, 72});
+    QGroupBox* group = formGroup(this, "分组框2", {2, 223, 240, 80});
     formLabel(group, "标签14", QStringLiteral("最大进给速度"), {22, 12, 72, 16});
     fields_[13] = addEdit(group, "编辑框2", {102, 12, 56, 16});
     formLabel(group, "标签16", QStringLiteral("mm/分钟"), {166, 12, 48, 16});
     formLabel(group, "标签15", QStringLiteral("最大铣削速度"), {22, 44, 80, 16});
     fields_[14] = addEdit(group, "编辑框15", {102, 44, 56, 16});
     formLabel(group, "标签17", QStringLiteral("mm/分钟"), {166, 44, 48, 16});
+    // The step delay makes a move run about five times the speed typed; each hint shows
+    // what the machine actually does with the typed X pulses per mm.
+    const char* hintNames[] = {"speedHint1", "speedHint2"};
+    for (int i = 0; i < 2; ++i) {
+        QLabel* hint = formLabel(group, hintNames[i], QString(), {102, 28 + 32 * i, 136, 14});
+        QFont small = hint->font();
+        small.setPixelSize(11);
+        hint->setFont(small);
+        hint->setStyleSheet(QStringLiteral("color: #505050;"));
+        speedHints_[std::size_t(i)] = hint;
+    }
 }
 
 void SettingsDialog::buildButtons() {
@@ -190,6 +219,49 @@ std::array<std::string, kSettingsKeyCount> SettingsDialog::savedTexts() const {
     return texts;
 }
 
+QString SettingsDialog::speedHintText(int keyIndex) const {
+    return speedHints_.at(std::size_t(keyIndex - 13))->text();
+}
+
+QString SettingsDialog::noteText() const { return note_->text(); }
+
+bool SettingsDialog::isMarked(int keyIndex) const {
+    return field(keyIndex)->property("outOfRange").toBool();
+}
+
+void SettingsDialog::setNote(const QString& text) { note_->setText(text); }
+
+void SettingsDialog::refreshChecks() {
+    const std::array<std::string, kSettingsKeyCount> texts = savedTexts();
+    const PortSettings typed = settingsFromTexts(texts);
+    for (int i = 0; i < 2; ++i) {
+        const int key = 13 + i;
+        speedHints_[std::size_t(i)]->setText(
+            texts[std::size_t(key)].empty() ? QString()
+                                            : actualFeedText(typed, portSettingsField(typed, key)));
+    }
+    const std::vector<SettingsProblem> problems = checkSettingsTexts(texts);
+    std::array<QString, kSettingsKeyCount> reasons;
+    for (const SettingsProblem& p : problems) reasons[std::size_t(p.keyIndex)] = p.reason;
+    for (int i = 0; i < kSettingsKeyCount; ++i) {
+        QWidget* w = field(i);
+        const bool marked = !reasons[std::size_t(i)].isEmpty();
+        if (w->property("outOfRange").toBool() == marked) continue;
+        w->setProperty("outOfRange", marked);
+        // Red text marks the field; the combo boxes keep their own padding rules.
+        const QString base =
+            qobject_cast<QComboBox*>(w) ? QString::fromLatin1(kComboStyle) : QString();
+        w->setStyleSheet(marked ? base + QStringLiteral(" QComboBox, QLineEdit { color: #c00000; }")
+                                : base);
+    }
+    QString note;
+    if (!problems.empty()) {
+        note = QStringLiteral("仍按输入保存，但：") + problems.front().reason;
+        if (problems.size() > 1) note += QStringLiteral("（另有 %1 项）").arg(problems.size() - 1);
+    }
+    setNote(note);
+}
+
 void SettingsDialog::showLoadedValues() {
     const PortSettings& loaded = settings_;
     for (int i = 0; i < kSettingsKeyCount; ++i) {
@@ -208,7 +280,11 @@ void SettingsDialog::showPortSettings() {
 }
 
 void SettingsDialog::saveSettings() {
-    savePortSettings(file_, savedTexts());
+    const SettingsSaveResult result = savePortSettings(file_, savedTexts());
+    if (!result.saved && result.error != 0) {
+        setNote(saveFailureText(result.error));  // the window stays open: Cancel leaves it
+        return;
+    }
     accept();
 }
 
