@@ -75,6 +75,8 @@ void MainWindow::buildClientArea() {
     statusBar_->addWidget(portStatus_, 1);
     notice_ = new QLabel(statusBar_);
     notice_->setObjectName(QStringLiteral("notice"));
+    // Set apart from the port text, in the colour of a refusal.
+    notice_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; padding-left: 12px; }"));
     statusBar_->addWidget(notice_, 2);
 
     // 按钮9 sits on the toolbar's strip, right of its buttons.

@@ -57,14 +57,11 @@ QString moveNotice(MoveResult result) {
 }
 
 QString unusableAxisNotice(AxisId axis) {
-    return QStringLiteral(
-               "%1轴不能移动：每毫米脉冲数为 0 或无效（CNC.ini 未找到或未设置；设置 → 选项）")
-        .arg(axisName(axis));
+    return QStringLiteral("%1轴不能移动：每毫米脉冲数为 0（未找到 CNC.ini？）").arg(axisName(axis));
 }
 
 QString noUsableAxisNotice() {
-    return QStringLiteral(
-        "未运行：各轴每毫米脉冲数为 0 或无效（CNC.ini 未找到或未设置；设置 → 选项）");
+    return QStringLiteral("未运行：各轴每毫米脉冲数为 0（未找到 CNC.ini？）");
 }
 
 QString jogNotice(JogResult result, AxisId axis, const MachineState& state) {

@@ -139,9 +139,27 @@ void SettingsDialog::buildAxisGroup() {
     for (const AxisField& f : kAxisFields) {
         fields_[f.keyIndex] = addCombo(group, f.comboName, f.comboPos, f.list);
     }
-    formLabel(group, "标签18", QStringLiteral("个/mm"), {115, 100, 40, 16});
-    formLabel(group, "标签19", QStringLiteral("个/mm"), {251, 100, 40, 16});
-    formLabel(group, "标签20", QStringLiteral("个/mm"), {395, 100, 40, 16});
+    formLabel(group, "标签18", QStringLiteral("个/mm"), {110, 100, 36, 16});
+    formLabel(group, "标签19", QStringLiteral("个/mm"), {246, 100, 36, 16});
+    formLabel(group, "标签20", QStringLiteral("个/mm"), {391, 100, 40, 16});
+    // "X脉冲数" is wider than its 48-pixel label at the dialog's font and ran into its box,
+    // and "个/mm" into the next axis' label: the pulse row gets a smaller font, its labels
+    // end 3 pixels before their boxes, and the units sit closer to theirs.
+    const struct {
+        const char* name;
+        QRect geometry;
+    } pulseLabels[] = {
+        {"标签5", {10, 97, 54, 16}}, {"标签9", {146, 102, 54, 16}}, {"标签10", {290, 102, 54, 16}}};
+    for (const auto& p : pulseLabels) {
+        auto* label = group->findChild<QLabel*>(QString::fromUtf8(p.name));
+        label->setGeometry(p.geometry);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    QFont small = group->font();
+    small.setPixelSize(11);
+    for (const char* name : {"标签5", "标签9", "标签10", "标签18", "标签19", "标签20"}) {
+        group->findChild<QLabel*>(QString::fromUtf8(name))->setFont(small);
+    }
 
     // The heading sits on the group's top edge and hides the frame line behind its text.
     QLabel* heading = formLabel(this, "标签21", QStringLiteral("输出设置"), {16, 91, 48, 16});
