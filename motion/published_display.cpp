@@ -69,7 +69,9 @@ bool PublishedLine::takeIfChanged(std::string& out) {
     std::lock_guard lock(mutex_);
     if (version_ == seen_) return false;
     seen_ = version_;
-    out = text_;
+    // Handed over, not copied: a program line may be megabytes long. The next publish
+    // assigns a fresh text before any reader sees this slot again.
+    out.swap(text_);
     return true;
 }
 

@@ -27,9 +27,9 @@ struct PlotRecord {
 class PublishedText {
 public:
     void publish(std::string_view text);
-    // Copies the text into `out` when it changed since the reader's last successful take;
-    // false when unchanged (or, rarely, when the writer kept it busy: the next frame tries
-    // again).
+    // Hands the text to `out` (a swap, no copy: a line may be megabytes long) when it
+    // changed since the reader's last successful take; false when unchanged (or, rarely,
+    // when the writer kept it busy: the next frame tries again).
     bool takeIfChanged(std::string& out);
 
 private:

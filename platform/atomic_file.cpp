@@ -96,23 +96,38 @@ FileWriteCalls setFileWriteCalls(FileWriteCalls calls) {
     return previous;
 }
 
+bool mayReplaceFile(const std::string& path, const struct ::stat& info) {
+    if (::geteuid() == 0) return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
 bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string target = resolvedTarget(path);
     struct stat old {};
     const bool hadFile = ::stat(target.c_str(), &old) == 0;
+    if (hadFile && !mayReplaceFile(target, old)) {
+        errno = EACCES;
+        return false;
+    }
 
     std::optional<TempFile> temp = createTempBeside(target);
     if (!temp) return false;
     if (hadFile) {
-        // Keep the old file's permissions and, where allowed, its owner. Failures here
-        // only change who may read the new file, so they do not stop the save.
-        (void)::fchown(temp->fd, old.st_uid, old.st_gid);
+        // Keep the old file's owner and group where allowed: a user who does not own the
+        // file may still give the new one its group. Then its permission bits (after the
+        // change of owner, which may clear set-id bits). Failures here only change who
+        // may read the new file, so they do not stop the save.
+        if (::fchown(temp->fd, old.st_uid, old.st_gid) != 0) {
+            (void)::fchown(temp->fd, static_cast<uid_t>(-1), old.st_gid);
+        }
         (void)::fchmod(temp->fd, old.st_mode & 07777);
     }
     const FileWriteCalls& calls = installedCalls();
     if (!fillTemp(calls, temp->fd, bytes) ||
         calls.rename(temp->path.c_str(), target.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temp->path.c_str());
+        errno = error;
         return false;
     }
     syncFolder(folderOf(target));

@@ -2,6 +2,7 @@
 // never a mixture, a truncated file or nothing.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -33,8 +34,16 @@ FileWriteCalls setFileWriteCalls(FileWriteCalls calls);
 // Writes `bytes` to a new temporary file beside `path` (same folder, so same file system),
 // flushes it to the disk, gives it the old file's permission bits, and renames it over
 // `path`. A symbolic link at `path` is followed: its target is replaced, the link stays.
-// Returns false when any step fails; the old file is then untouched and the temporary
-// file removed. The folder needs write permission; the old file itself does not.
+// Returns false, with errno saying why, when any step fails; the old file is then untouched
+// and the temporary file removed. The folder needs write permission, and an existing file
+// must be writable too (see mayReplaceFile): the rename would otherwise bypass the file's
+// own permission. The new file keeps the old one's mode and, as far as the process may
+// set them, its group and owner.
 bool replaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// Whether an existing file with status `info` at `path` may be replaced: for an ordinary
+// user, whether it may write the file (access W_OK); for root, who may write anything,
+// whether the mode has any write bit, so that a file made read-only stays so.
+bool mayReplaceFile(const std::string& path, const struct ::stat& info);
 
 }  // namespace vorlath

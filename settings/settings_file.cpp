@@ -1,6 +1,7 @@
 // CNC.ini's port-settings section: the key table, loadPortSettings and savePortSettings.
 #include "settings/settings_file.h"
 
+#include <cerrno>
 #include <cstddef>
 
 #include "platform/ini_file.h"
@@ -72,9 +73,7 @@ bool findSettingsSection(SettingsFile& file) {
 
 }  // namespace
 
-int32_t& portSettingsField(PortSettings& settings, int key) {
-    return kKeys[key].field(settings);
-}
+int32_t& portSettingsField(PortSettings& settings, int key) { return kKeys[key].field(settings); }
 
 int32_t portSettingsField(const PortSettings& settings, int key) {
     return kKeys[key].field(const_cast<PortSettings&>(settings));
@@ -95,13 +94,16 @@ bool loadPortSettings(SettingsFile& file, PortSettings& settings) {
     return true;
 }
 
-void savePortSettings(SettingsFile& file, const std::array<std::string, kSettingsKeyCount>& texts) {
-    if (file.settingsPath.empty()) return;  // no load has said where the file is
+SettingsSaveResult savePortSettings(SettingsFile& file,
+                                    const std::array<std::string, kSettingsKeyCount>& texts) {
+    if (file.settingsPath.empty()) return {};  // no load has said where the file is
     std::array<IniItem, kSettingsKeyCount> items;
     for (std::size_t i = 0; i < items.size(); ++i) items[i] = {kKeys[i].name, texts[i]};
     // One atomic replacement for all fifteen: the file holds either the old values or the
-    // new ones. The result is not reported; a failed save leaves the old file.
-    (void)writeIniItems(file.settingsPath, kSectionName, items);
+    // new ones; a failed save leaves the old file.
+    errno = 0;
+    if (writeIniItems(file.settingsPath, kSectionName, items)) return {true, 0};
+    return {false, errno != 0 ? errno : EIO};
 }
 
 }  // namespace vorlath

@@ -30,8 +30,16 @@ bool loadPortSettings(SettingsFile& file, PortSettings& settings);
 int32_t& portSettingsField(PortSettings& settings, int key);
 int32_t portSettingsField(const PortSettings& settings, int key);
 
-// Writes the fifteen texts, in key order, as the values of the section. Reports nothing;
-// a failed write leaves the old file as it was.
-void savePortSettings(SettingsFile& file, const std::array<std::string, kSettingsKeyCount>& texts);
+// How a save went. `error` is the errno of the failure (0 when saved, or when no load has
+// said where the file is).
+struct SettingsSaveResult {
+    bool saved = false;
+    int error = 0;
+};
+
+// Writes the fifteen texts, in key order, as the values of the section. A failed write,
+// or a file the process may not write, leaves the old file as it was.
+SettingsSaveResult savePortSettings(SettingsFile& file,
+                                    const std::array<std::string, kSettingsKeyCount>& texts);
 
 }  // namespace vorlath

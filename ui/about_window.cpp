@@ -40,9 +40,9 @@ QStringList aboutDescriptionLines() {
         QStringLiteral("   以识别：G0，G1指令；X，Y，Z"),
         QStringLiteral("   参数，单位为mm。"),
         QString(),
-        QStringLiteral("  主页：www.example.org"),
-        QStringLiteral("  邮箱：help@example.org"),
         QStringLiteral("  手册：源代码目录中的README.md"),
+        QStringLiteral("  帮助：菜单 帮助 → 帮助"),
+        QStringLiteral("  报告问题：见帮助页“报告问题”"),
     };
 }
 

@@ -20,6 +20,7 @@
 #include "ui/main_window_raw_line_edit.h"
 #include "ui/main_window_runner_controls.h"
 #include "ui/program_check_panel.h"
+#include "ui/operator_notices.h"
 #include "ui/readout_panel.h"
 #include "ui/toolpath_view.h"
 #include "ui/window_display.h"
@@ -179,7 +180,10 @@ void MainWindow::onMainWindowCreated() {
 void MainWindow::initialiseState() {
     MachineState& s = machine_.state;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));  // 1
-    loadPortSettings(services_.settingsFile, s.settings);                     // 2
+    if (!loadPortSettings(services_.settingsFile, s.settings)) {              // 2
+        settingsFileMissing_ = !QFileInfo::exists(
+            QFile::decodeName(QByteArray::fromStdString(services_.settingsFile.settingsPath)));
+    }
     // 3, 6, 8, 11, 12: start X/Y 0, scale 1, step delay, step sizes, positions 0. The
     // window-only steps 4, 5, 7, 9 and 10 neither read nor change these fields (9 sets the
     // scale box to "1", which writes scale 1 again), so they run here at once.
@@ -204,7 +208,14 @@ void MainWindow::initialiseState() {
 
 void MainWindow::onScaleChanged() {
     const QByteArray text = scaleBox_->text().toUtf8();
-    const float scale = toStoredFloat(toNumber(std::string_view(text.constData(), text.size())));
+    const std::string_view typed(text.constData(), text.size());
+    // A text that is no number would give scale 0 and squash every X/Y move to a point.
+    if (!beginsWithNumber(typed)) {
+        showNotice(scaleNotANumberNotice(scaleInForce_));
+        return;
+    }
+    const float scale = toStoredFloat(toNumber(typed));
+    scaleInForce_ = scale;
     MotionCommand change;
     change.kind = MotionCommand::Kind::Scale;
     change.value = scale;
@@ -236,7 +247,7 @@ void MainWindow::exitProgram() { close(); }
 void MainWindow::refreshView() { view_->clearCanvas(); }
 
 void MainWindow::openProgram(OpenSource source) {
-    if (refuseWhileBusy()) return;
+    if (refuseWhileBusy("打开文件")) return;
     const OpenResult opened = openProgramFile(machine_, services_.runner, *runnerControls_, source);
     // The check runs from a copy of the machine record: nothing moves while idle.
     if (opened == OpenResult::Opened)
@@ -249,8 +260,9 @@ void MainWindow::startProgram() {
     // The question is modal: a motion may have started while it was open.
     if (!checkPanel_->confirmStart() || refuseWhileBusy()) return;
     services_.motionControls.load(entryBox_->rawText(), fileNameBox_->rawText());
+    runResult_.reset();
     startMotion(MotionJob::Program, [this](Machine& machine) {
-        runProgram(machine, services_.runner, services_.motionControls);
+        runResult_ = runProgram(machine, services_.runner, services_.motionControls);
     });
 }
 
@@ -267,9 +279,16 @@ void MainWindow::emergencyStop() {
 
 void MainWindow::onEntryEnter() {
     if (refuseWhileBusy()) return;
+    // Without a usable axis (no CNC.ini: every pulses per mm 0) a line would move nothing.
+    const float* stepSize = machine_.state.stepSize;
+    if (!(stepSize[0] > 0.0f || stepSize[1] > 0.0f || stepSize[2] > 0.0f)) {
+        showNotice(noUsableAxisNotice());
+        return;
+    }
     services_.motionControls.load(entryBox_->rawText(), fileNameBox_->rawText());
+    moveResult_.reset();
     startMotion(MotionJob::Entry, [this](Machine& machine) {
-        executeDirectEntry(machine, services_.motionControls, kEnterCharacter);
+        moveResult_ = executeDirectEntry(machine, services_.motionControls, kEnterCharacter);
     });
 }
 
@@ -286,8 +305,11 @@ void MainWindow::onReturnToOrigin() {
     std::string x(readouts_->text(AxisId::X));
     std::string y(readouts_->text(AxisId::Y));
     std::string z(readouts_->text(AxisId::Z));
-    startMotion(MotionJob::Origin, [x = std::move(x), y = std::move(y), z = std::move(z)](
-                                       Machine& machine) { returnToOrigin(machine, x, y, z); });
+    moveResult_.reset();
+    startMotion(MotionJob::Origin,
+                [this, x = std::move(x), y = std::move(y), z = std::move(z)](Machine& machine) {
+                    moveResult_ = returnToOrigin(machine, x, y, z);
+                });
 }
 
 void MainWindow::onZeroReadouts() {
@@ -327,10 +349,30 @@ bool MainWindow::handleJogKey(QKeyEvent* event, bool pressed) {
 
 // ---- Motion and closing ---------------------------------------------------------------
 
-bool MainWindow::refuseWhileBusy() {
+bool MainWindow::refuseWhileBusy(const char* action) {
     if (!busy_) return false;
-    showNotice(QStringLiteral("运动进行中：请等它结束，或按急停（Esc）"));
+    showNotice(action != nullptr ? refusedDuringMotionNotice(action)
+                                 : QStringLiteral("运动进行中：请等它结束，或按急停（Esc）"));
     return true;
+}
+
+void MainWindow::noticeJobResult() {
+    QString text;
+    switch (job_) {
+        case MotionJob::Program:
+            if (runResult_) text = runNotice(*runResult_);
+            break;
+        case MotionJob::Entry:
+        case MotionJob::Origin:
+            if (moveResult_) text = moveNotice(*moveResult_);
+            break;
+        case MotionJob::Jog:
+            if (jogResult_) text = jogNotice(*jogResult_, jogAxis_, machine_.state);
+            break;
+        default:
+            break;
+    }
+    if (!text.isEmpty()) showNotice(text);
 }
 
 bool MainWindow::startMotion(MotionJob job, std::function<void(Machine&)> body) {
@@ -353,6 +395,7 @@ void MainWindow::onMotionEnded(const JobEnd& end) {
     replayMotion();
     readouts_->flush();
     refreshPortStatus();
+    noticeJobResult();
     if (end.emergencyStopped) showNotice(QStringLiteral("急停：运动已在当前一步停下"));
     if (closePending_) QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -374,9 +417,16 @@ void MainWindow::requestJog(AxisId axis, int direction) {
         services_.motion.post(jog);
         return;
     }
+    // Idle, so the machine is the window's to read.
+    if (!(machine_.state.stepSize[index(axis)] > 0.0f)) {
+        showNotice(unusableAxisNotice(axis));
+        return;
+    }
     const float distance = jogDistance_;
-    startMotion(MotionJob::Jog, [axis, direction, distance](Machine& machine) {
-        jogAxis(machine, axis, direction, distance);
+    jogResult_.reset();
+    jogAxis_ = axis;
+    startMotion(MotionJob::Jog, [this, axis, direction, distance](Machine& machine) {
+        jogResult_ = jogAxis(machine, axis, direction, distance);
     });
 }
 
@@ -400,8 +450,12 @@ void MainWindow::claimPort() {
 void MainWindow::replayMotion() {
     services_.display.replay(services_.published);
     if (services_.portRouter != nullptr) refreshPortStatus();  // a new port claimed mid-run
+    // The entry text may be a whole program line of any length: taken into a kept buffer,
+    // then handed to the box without a further copy.
+    if (services_.published.entryText.takeIfChanged(shownEntryText_)) {
+        entryBox_->takeRawText(shownEntryText_);
+    }
     std::string text;
-    if (services_.published.entryText.takeIfChanged(text)) entryBox_->setRawText(text);
     if (services_.published.lineNumberText.takeIfChanged(text)) lineNumberBox_->setRawText(text);
     checkPanel_->showRunProgress(busy_ && job_ == MotionJob::Program, lineNumberBox_->rawText());
 }
@@ -498,6 +552,7 @@ QString MainWindow::portStatusText() const {
         text = backend.address == 0 ? QStringLiteral("端口地址为 0：不输出到任何端口")
                                     : backendStatusText(backend);
     }
+    if (settingsFileMissing_) text += QStringLiteral("    ") + missingSettingsFileText();
     if (services_.realtimeStatus != nullptr && !services_.realtimeStatus->empty()) {
         text += QStringLiteral("    ") + QString::fromStdString(*services_.realtimeStatus);
     }

@@ -66,8 +66,8 @@ struct MainWindowServices {
     ProgramRunner& runner;
     SettingsFile& settingsFile;
     WindowDisplay& display;
-    MotionThread& motion;         // runs every motion; the machine is its while a job runs
-    PublishedDisplay& published;  // what the motion thread reports, replayed per frame
+    MotionThread& motion;                  // runs every motion; the machine is its while a job runs
+    PublishedDisplay& published;           // what the motion thread reports, replayed per frame
     MotionRunnerControls& motionControls;  // the runner's controls on the motion thread
     // The router behind machine.port, for the status bar; null when the port was injected.
     PortRouter* portRouter = nullptr;
@@ -178,6 +178,9 @@ private:
     void onJogDistanceChosen();
     void onReturnToOrigin();
     void onZeroReadouts();
+    // 文件 -> 关闭: closes the program file (refused during motion).
+    void closeProgram();
+    void openHelp();
     void pollKeyboard();
     bool handleJogKey(QKeyEvent* event, bool pressed);
     // The other windows (main_window_dialogs.cpp).
@@ -191,7 +194,10 @@ private:
     // Hands `body` to the motion thread unless a motion runs (then says why, and false).
     bool startMotion(MotionJob job, std::function<void(Machine&)> body);
     void onMotionEnded(const JobEnd& end);
-    bool refuseWhileBusy();
+    // `action` names what was refused in the notice ("打开文件"); null: a general notice.
+    bool refuseWhileBusy(const char* action = nullptr);
+    // The notice for how the job that has just ended came back, from its captured result.
+    void noticeJobResult();
     // A jog now (idle), at the next step of the running move, or refused inside a jog.
     void requestJog(AxisId axis, int direction);
     bool jogBusy() const;
@@ -209,6 +215,15 @@ private:
     bool closePending_ = false;
     QString shownPortStatus_;
     bool startUpFinished_ = false;
+    bool settingsFileMissing_ = false;  // no CNC.ini at start-up (or at the last settings window)
+    float scaleInForce_ = 1.0f;         // the last scale the box gave that was a number
+    // What the last job returned, written by the job on the motion thread and read by
+    // onMotionEnded once the job has been handed back.
+    std::optional<RunReport> runResult_;
+    std::optional<MoveResult> moveResult_;
+    std::optional<JogResult> jogResult_;
+    AxisId jogAxis_ = AxisId::X;
+    std::string shownEntryText_;  // the entry text taken from the motion thread, reused
     std::function<std::optional<std::string>()> chooseFile_;
 
     QWidget* client_ = nullptr;

@@ -75,6 +75,8 @@ void MainWindow::buildClientArea() {
     statusBar_->addWidget(portStatus_, 1);
     notice_ = new QLabel(statusBar_);
     notice_->setObjectName(QStringLiteral("notice"));
+    // Set apart from the port text, in the colour of a refusal.
+    notice_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; padding-left: 12px; }"));
     statusBar_->addWidget(notice_, 2);
 
     // 按钮9 sits on the toolbar's strip, right of its buttons.
@@ -102,6 +104,9 @@ void MainWindow::buildReadoutGroup() {
     for (QLabel* readout : {x, y, z}) styleReadout(readout);
     formLabel(g, "标签15", "单位：mm", {20, 117, 48, 20});
     zeroButton_ = formButton(g, "按钮11", "全部清零", {80, 115, 72, 24});
+    zeroButton_->setToolTip(
+        QStringLiteral("只把三个读数显示改为 0.0000，机床位置和程序坐标不变：\n"
+                       "之后“回原点”不移动，下一次点动又显示原来的计数"));
     readouts_ = std::make_unique<ReadoutPanel>(x, y, z);
 }
 
@@ -123,6 +128,8 @@ void MainWindow::buildControlGroup() {
     formLabel(g, "标签10", "mm", {128, 168, 24, 16});
     keyboardSwitch_ =
         place(new QCheckBox(QStringLiteral("键盘控制"), g), "选择框1", {40, 208, 80, 24});
+    keyboardSwitch_->setToolTip(
+        QStringLiteral("勾选后用键盘点动：←/→ X轴，↑/↓ Y轴，PgUp/PgDn Z轴"));
     startButton_ = formButton(g, "按钮7", "开始", {8, 248, 48, 24});
     stopButton_ = formButton(g, "按钮8", "停止", {104, 248, 48, 24});
     originButton_ = formButton(g, "按钮10", "回原点", {56, 288, 48, 24});

@@ -1,5 +1,7 @@
 // MainWindow: opening the start-up picture, the settings window and the about and support
 // windows. Each is modal and returns when it has been closed.
+#include <QFileInfo>
+
 #include "ui/about_window.h"
 #include "ui/main_window.h"
 #include "ui/settings_dialog.h"
@@ -18,6 +20,12 @@ void MainWindow::openSettings() {
     openSettingsWindow(this, services_.settingsFile, settings,
                        [this](QWidget* over) { openPortTest(over); });
     if (settings != settingsMirror_) applySettings(settings);
+    // A Save may have created the settings file the start-up did not find.
+    if (settingsFileMissing_ && QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(
+                                    services_.settingsFile.settingsPath)))) {
+        settingsFileMissing_ = false;
+        refreshPortStatus();
+    }
 }
 
 void MainWindow::openAbout() { openAboutWindow(this); }

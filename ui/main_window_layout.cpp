@@ -22,9 +22,11 @@ int size(double value) { return std::max(0, truncateToInt32(value)); }
 void setWidth(QWidget* w, double width) { w->resize(size(width), w->height()); }
 void setHeight(QWidget* w, double height) { w->resize(w->width(), size(height)); }
 
-// Maximum, then the position at half of it; the minimum stays 1. Setting them from here
-// is not an operator's action, so no pan follows.
+// Maximum, then the position at half of it; the minimum stays 1. A maximum below 1 (a
+// canvas of width 0) pulls the minimum down with it, so the minimum is set back first.
+// Setting them from here is not an operator's action, so no pan follows.
 void setRangeAndCentre(QScrollBar* bar, int maximum) {
+    bar->setMinimum(1);
     bar->setMaximum(maximum);
     bar->setValue(truncateToInt32(bar->maximum() / 2.0));
 }

@@ -52,8 +52,8 @@ QAction* item(QMenu* menu, const char* text) { return menu->addAction(QString::f
 
 }  // namespace
 
-// The items without an action ("关闭(&C)", "放大", "缩小", the View menu's "选项(&O)", the Help
-// menu's "帮助(&H)") are present and do nothing. No keyboard shortcuts, only the mnemonics.
+// The View menu's "选项(&O)" is present and does nothing. "放大" and "缩小" do what the toolbar
+// buttons of the same names do. No keyboard shortcuts, only the mnemonics.
 void MainWindow::buildMenuBar() {
     QMenuBar* bar = menuBar();
 
@@ -69,12 +69,12 @@ void MainWindow::buildMenuBar() {
             chooseFile_ = std::move(chooser);
         });
     });
-    item(file, "关闭(&C)");
+    connect(item(file, "关闭(&C)"), &QAction::triggered, this, &MainWindow::closeProgram);
     connect(item(file, "退出(&X)"), &QAction::triggered, this, &MainWindow::exitProgram);
 
     QMenu* view = bar->addMenu(QStringLiteral("视图(&V)"));
-    item(view, "放大");
-    item(view, "缩小");
+    connect(item(view, "放大"), &QAction::triggered, this, [this] { onToolbarButton(3); });
+    connect(item(view, "缩小"), &QAction::triggered, this, [this] { onToolbarButton(4); });
     connect(item(view, "刷新(&R)"), &QAction::triggered, this, &MainWindow::refreshView);
     item(view, "选项(&O)");
 
@@ -83,7 +83,7 @@ void MainWindow::buildMenuBar() {
     connect(item(settings, "端口测试…"), &QAction::triggered, this, [this] { openPortTest(this); });
 
     QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
-    item(help, "帮助(&H)");
+    connect(item(help, "帮助(&H)"), &QAction::triggered, this, &MainWindow::openHelp);
     help->addSeparator();
     connect(item(help, "关于(&A)"), &QAction::triggered, this, &MainWindow::openAbout);
 }

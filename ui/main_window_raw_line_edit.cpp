@@ -18,6 +18,11 @@ void RawLineEdit::setRawText(std::string_view text) {
     showRaw();
 }
 
+void RawLineEdit::takeRawText(std::string& text) {
+    raw_.swap(text);
+    showRaw();
+}
+
 void RawLineEdit::appendRawText(std::string_view text) {
     raw_.append(text);
     showRaw();
@@ -26,7 +31,15 @@ void RawLineEdit::appendRawText(std::string_view text) {
 // Invalid UTF-8 (a GBK comment in a program file) shows as replacement characters; the raw
 // model keeps the bytes.
 void RawLineEdit::showRaw() {
-    setText(QString::fromUtf8(raw_.data(), static_cast<qsizetype>(raw_.size())));
+    if (raw_.size() <= kEntryShownBytes) {
+        setText(QString::fromUtf8(raw_.data(), static_cast<qsizetype>(raw_.size())));
+        return;
+    }
+    // Cut at the start of a UTF-8 sequence so the shown part ends in a whole character.
+    std::size_t cut = kEntryShownBytes;
+    while (cut > 0 && (static_cast<unsigned char>(raw_[cut]) & 0xC0) == 0x80) --cut;
+    setText(QString::fromUtf8(raw_.data(), static_cast<qsizetype>(cut)) +
+            QString::fromUtf8(kEntryCutMarker));
 }
 
 void RawLineEdit::keyPressEvent(QKeyEvent* event) {

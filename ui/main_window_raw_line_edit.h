@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/operator_notices.h"
+
 namespace vorlath {
 
 // The program runner writes program lines and file paths into the entry box 编辑框2, the
@@ -14,6 +16,11 @@ namespace vorlath {
 // what setRawText/appendRawText left, "\r\n" and bytes that are not UTF-8 included. What the
 // operator types replaces the model with the shown text in UTF-8. Enter emits
 // enterPressed() instead of reaching QLineEdit.
+//
+// A model longer than kEntryShownBytes shows only its start and a marker: a line edit
+// lays out and keeps its whole text, which for a program line of megabytes holds the window
+// for seconds and takes many times the line's size. The model stays whole. Typing into a
+// box that shows a cut text replaces the model with what it shows.
 class RawLineEdit final : public QLineEdit {
     Q_OBJECT
 public:
@@ -21,6 +28,9 @@ public:
 
     const std::string& rawText() const { return raw_; }
     void setRawText(std::string_view text);
+    // Takes `text` as the new model without copying it; `text` gets the old model's bytes
+    // (so a caller's buffer keeps its capacity).
+    void takeRawText(std::string& text);
     void appendRawText(std::string_view text);
 
 signals:

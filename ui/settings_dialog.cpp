@@ -13,6 +13,8 @@
 #include "ui/dialog_fonts.h"
 #include "ui/dialog_resources.h"
 #include "ui/form_controls.h"
+#include "ui/operator_notices.h"
+#include "ui/settings_checks.h"
 
 namespace vorlath {
 
@@ -113,6 +115,22 @@ SettingsDialog::SettingsDialog(SettingsFile& file, PortSettings& settings, QWidg
     buildAxisGroup();
     buildSpeedGroup();
     buildButtons();
+    note_ = formLabel(this, "checkNote", QString(), {246, 264, 204, 42});
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont small = note_->font();
+    small.setPixelSize(11);
+    note_->setFont(small);
+    note_->setStyleSheet(QStringLiteral("color: #c00000;"));
+    for (QWidget* w : fields_) {
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            connect(combo, &QComboBox::editTextChanged, this, &SettingsDialog::refreshChecks);
+        } else {
+            connect(static_cast<QLineEdit*>(w), &QLineEdit::textChanged, this,
+                    &SettingsDialog::refreshChecks);
+        }
+    }
+    refreshChecks();
 }
 
 void SettingsDialog::buildPortGroup() {
@@ -138,9 +156,27 @@ void SettingsDialog::buildAxisGroup() {
     for (const AxisField& f : kAxisFields) {
         fields_[f.keyIndex] = addCombo(group, f.comboName, f.comboPos, f.list);
     }
-    formLabel(group, "标签18", QStringLiteral("个/mm"), {115, 100, 40, 16});
-    formLabel(group, "标签19", QStringLiteral("个/mm"), {251, 100, 40, 16});
-    formLabel(group, "标签20", QStringLiteral("个/mm"), {395, 100, 40, 16});
+    formLabel(group, "标签18", QStringLiteral("个/mm"), {110, 100, 36, 16});
+    formLabel(group, "标签19", QStringLiteral("个/mm"), {246, 100, 36, 16});
+    formLabel(group, "标签20", QStringLiteral("个/mm"), {391, 100, 40, 16});
+    // "X脉冲数" is wider than its 48-pixel label at the dialog's font and ran into its box,
+    // and "个/mm" into the next axis' label: the pulse row gets a smaller font, its labels
+    // end 3 pixels before their boxes, and the units sit closer to theirs.
+    const struct {
+        const char* name;
+        QRect geometry;
+    } pulseLabels[] = {
+        {"标签5", {10, 97, 54, 16}}, {"标签9", {146, 102, 54, 16}}, {"标签10", {290, 102, 54, 16}}};
+    for (const auto& p : pulseLabels) {
+        auto* label = group->findChild<QLabel*>(QString::fromUtf8(p.name));
+        label->setGeometry(p.geometry);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    QFont small = group->font();
+    small.setPixelSize(11);
+    for (const char* name : {"标签5", "标签9", "标签10", "标签18", "标签19", "标签20"}) {
+        group->findChild<QLabel*>(QString::fromUtf8(name))->setFont(small);
+    }
 
     // The heading sits on the group's top edge and hides the frame line behind its text.
     QLabel* heading = formLabel(this, "标签21", QStringLiteral("输出设置"), {16, 91, 48, 16});
@@ -150,13 +186,24 @@ void SettingsDialog::buildAxisGroup() {
 }
 
 void SettingsDialog::buildSpeedGroup() {
-    QGroupBox* group = formGroup(this, "分组框2", {2, 223, 240, 72});
+    QGroupBox* group = formGroup(this, "分组框2", {2, 223, 240, 80});
     formLabel(group, "标签14", QStringLiteral("最大进给速度"), {22, 12, 72, 16});
     fields_[13] = addEdit(group, "编辑框2", {102, 12, 56, 16});
     formLabel(group, "标签16", QStringLiteral("mm/分钟"), {166, 12, 48, 16});
     formLabel(group, "标签15", QStringLiteral("最大铣削速度"), {22, 44, 80, 16});
     fields_[14] = addEdit(group, "编辑框15", {102, 44, 56, 16});
     formLabel(group, "标签17", QStringLiteral("mm/分钟"), {166, 44, 48, 16});
+    // The step delay makes a move run about five times the speed typed; each hint shows
+    // what the machine actually does with the typed X pulses per mm.
+    const char* hintNames[] = {"speedHint1", "speedHint2"};
+    for (int i = 0; i < 2; ++i) {
+        QLabel* hint = formLabel(group, hintNames[i], QString(), {102, 28 + 32 * i, 136, 14});
+        QFont small = hint->font();
+        small.setPixelSize(11);
+        hint->setFont(small);
+        hint->setStyleSheet(QStringLiteral("color: #505050;"));
+        speedHints_[std::size_t(i)] = hint;
+    }
 }
 
 void SettingsDialog::buildButtons() {
@@ -215,6 +262,49 @@ std::array<std::string, kSettingsKeyCount> SettingsDialog::savedTexts() const {
     return texts;
 }
 
+QString SettingsDialog::speedHintText(int keyIndex) const {
+    return speedHints_.at(std::size_t(keyIndex - 13))->text();
+}
+
+QString SettingsDialog::noteText() const { return note_->text(); }
+
+bool SettingsDialog::isMarked(int keyIndex) const {
+    return field(keyIndex)->property("outOfRange").toBool();
+}
+
+void SettingsDialog::setNote(const QString& text) { note_->setText(text); }
+
+void SettingsDialog::refreshChecks() {
+    const std::array<std::string, kSettingsKeyCount> texts = savedTexts();
+    const PortSettings typed = settingsFromTexts(texts);
+    for (int i = 0; i < 2; ++i) {
+        const int key = 13 + i;
+        speedHints_[std::size_t(i)]->setText(
+            texts[std::size_t(key)].empty() ? QString()
+                                            : actualFeedText(typed, portSettingsField(typed, key)));
+    }
+    const std::vector<SettingsProblem> problems = checkSettingsTexts(texts);
+    std::array<QString, kSettingsKeyCount> reasons;
+    for (const SettingsProblem& p : problems) reasons[std::size_t(p.keyIndex)] = p.reason;
+    for (int i = 0; i < kSettingsKeyCount; ++i) {
+        QWidget* w = field(i);
+        const bool marked = !reasons[std::size_t(i)].isEmpty();
+        if (w->property("outOfRange").toBool() == marked) continue;
+        w->setProperty("outOfRange", marked);
+        // Red text marks the field; the combo boxes keep their own padding rules.
+        const QString base =
+            qobject_cast<QComboBox*>(w) ? QString::fromLatin1(kComboStyle) : QString();
+        w->setStyleSheet(marked ? base + QStringLiteral(" QComboBox, QLineEdit { color: #c00000; }")
+                                : base);
+    }
+    QString note;
+    if (!problems.empty()) {
+        note = QStringLiteral("仍按输入保存，但：") + problems.front().reason;
+        if (problems.size() > 1) note += QStringLiteral("（另有 %1 项）").arg(problems.size() - 1);
+    }
+    setNote(note);
+}
+
 void SettingsDialog::showLoadedValues() {
     const PortSettings& loaded = settings_;
     for (int i = 0; i < kSettingsKeyCount; ++i) {
@@ -234,7 +324,11 @@ void SettingsDialog::showPortSettings() {
 }
 
 void SettingsDialog::saveSettings() {
-    savePortSettings(file_, savedTexts());
+    const SettingsSaveResult result = savePortSettings(file_, savedTexts());
+    if (!result.saved && result.error != 0) {
+        setNote(saveFailureText(result.error));  // the window stays open: Cancel leaves it
+        return;
+    }
     accept();
 }
 

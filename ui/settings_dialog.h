@@ -4,7 +4,10 @@
 // Opening reloads the file into PortSettings and shows the loaded integers; Save (按钮1)
 // writes the fields' texts to the file; Apply (按钮3) reloads the file into PortSettings,
 // dropping unsaved edits; Cancel (按钮2) and any other close (Escape, the frame) do nothing.
-// Each of the three buttons closes the window. Nothing typed is validated.
+// Each of the three buttons closes the window, but a Save that fails (or is refused for a
+// read-only file) keeps it open and says why. What is typed is saved as typed; values no
+// machine uses are marked, and the window says why, as they are typed. Beside each speed
+// the window shows the feed it actually gives with the typed X pulses per mm.
 #pragma once
 
 #include <QDialog>
@@ -13,6 +16,8 @@
 #include <array>
 #include <functional>
 
+class QLabel;
+
 #include "settings/settings_file.h"
 
 namespace vorlath {
@@ -20,7 +25,8 @@ namespace vorlath {
 // The form is 459 x 320 with its Windows frame. Frames differ between window managers, so
 // the client area is sized instead: the form's width less its 3-pixel borders, and room
 // for the lowest control (the speed group ends at 295) plus a 5-pixel margin.
-inline constexpr QSize kSettingsClientSize{459 - 6, 295 + 5};
+// The speed group is 8 pixels taller than the form's, for the actual-feed hints.
+inline constexpr QSize kSettingsClientSize{459 - 6, 303 + 5};
 
 class SettingsDialog : public QDialog {
     Q_OBJECT
@@ -55,6 +61,12 @@ public:
     // Adds the button "端口测试…" (端口测试按钮) below the three buttons; a click calls
     // `open` with this window as the parent of the port test window.
     void addPortTestButton(std::function<void(QWidget* over)> open);
+    // The actual-feed hint beside speed key 13 (feed) or 14 (milling).
+    QString speedHintText(int keyIndex) const;
+    // What the window says about the typed values or the last failed save; empty: nothing.
+    QString noteText() const;
+    // Whether field `keyIndex` is marked as out of range.
+    bool isMarked(int keyIndex) const;
 
 private:
     void buildPortGroup();
@@ -62,10 +74,15 @@ private:
     void buildSpeedGroup();
     void buildButtons();
     void showLoadedValues();
+    // Recomputes the speed hints and the marks from the fields' texts.
+    void refreshChecks();
+    void setNote(const QString& text);
 
     SettingsFile& file_;
     PortSettings& settings_;
     std::array<QWidget*, kSettingsKeyCount> fields_{};
+    std::array<QLabel*, 2> speedHints_{};  // beside keys 13 and 14
+    QLabel* note_ = nullptr;
 };
 
 // Creates the window with `parent` (the main window) as its parent, runs its opening and

@@ -172,6 +172,42 @@ TEST(AtomicReplace, KeepsPermissionsAndFollowsASymbolicLink) {
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"CNC.ini", "real"}));
 }
 
+TEST(AtomicReplace, AFileWithoutWritePermissionIsNeverReplaced) {
+    TempFolder folder;
+    const std::string path = folder.file("CNC.ini");
+    writeBytes(path, kOld);
+    ::chmod(path.c_str(), 0444);  // the folder stays writable: the rename alone would pass
+    errno = 0;
+    EXPECT_FALSE(replaceFileAtomically(path, kNew));
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(readBytes(path), kOld);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"CNC.ini"});
+
+    ::chmod(path.c_str(), 0644);
+    EXPECT_TRUE(replaceFileAtomically(path, kNew));
+}
+
+// Owner and group can only be given away with the rights to do so: as root the new file
+// gets both back; otherwise the group where the user belongs to it.
+TEST(AtomicReplace, KeepsOwnerAndGroupWherePermitted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the right to give files away (root)";
+    TempFolder folder;
+    const std::string path = folder.file("CNC.ini");
+    writeBytes(path, kOld);
+    ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
+    ::chmod(path.c_str(), 0664);
+    EXPECT_TRUE(replaceFileAtomically(path, kNew));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 1234u);
+    EXPECT_EQ(info.st_gid, 5678u);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    EXPECT_EQ(readBytes(path), kNew);
+}
+
 TEST(AtomicReplace, ReadOnlyFolderFailsAndKeepsTheFile) {
     TempFolder folder;
     const std::string path = folder.file("CNC.ini");

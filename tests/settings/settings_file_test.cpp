@@ -190,7 +190,7 @@ TEST(SavePortSettings, ALineBreakInATextCannotBreakTheFile) {
     EXPECT_EQ(fieldsOf(setup.settings), expected);
 }
 
-TEST(SavePortSettings, AFailedSaveKeepsTheOldFileAndReportsNothing) {
+TEST(SavePortSettings, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     CncFolder setup(fixture("other_sections.ini"));
     ASSERT_TRUE(setup.load());
     const std::string old = readBytes(setup.path());
@@ -199,11 +199,16 @@ TEST(SavePortSettings, AFailedSaveKeepsTheOldFileAndReportsNothing) {
     failing.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; };
     {
         test::ScopedWriteCalls guard(std::move(failing));
-        savePortSettings(setup.file, textsOf(kDistinct));
+        const SettingsSaveResult result = savePortSettings(setup.file, textsOf(kDistinct));
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.error, ENOSPC);
     }
 
     EXPECT_EQ(readBytes(setup.path()), old);
     EXPECT_EQ(setup.folder.entries(), std::vector<std::string>{"CNC.ini"});
+    EXPECT_TRUE(savePortSettings(setup.file, textsOf(kDistinct)).saved);
+    EXPECT_NE(readBytes(setup.path()), old);
+    writeBytes(setup.path(), old);
     ASSERT_TRUE(setup.load());
     EXPECT_EQ(setup.settings.portAddress, 888);
 }

@@ -234,7 +234,9 @@ private slots:
         QCOMPARE(s.stepSize[0], 0.0f);  // unusable axis: jogs and moves make no steps
         QCOMPARE(s.stepDelayUs, kMaxStepDelayUs);
         QCOMPARE(c.readout(AxisId::X), std::string("0.0000"));
-        QCOMPARE(c.window().portStatusText(), QStringLiteral("端口地址为 0：不输出到任何端口"));
+        QCOMPARE(c.window().portStatusText(),
+                 QStringLiteral(
+                     "端口地址为 0：不输出到任何端口    未找到设置文件 CNC.ini：各项设置为 0"));
         // A jog on the unconfigured axis neither moves nor hangs.
         c.find<QPushButton>("按钮4")->click();
         QCOMPARE(s.position[0], 0);

@@ -1,6 +1,8 @@
 // The port settings window against a CNC.ini in a temporary folder: its form, what opening,
 // Save, Apply, Cancel and the other closes do to the file and to PortSettings, and the
 // values flowing through as texts and integers.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -10,12 +12,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <cerrno>
 #include <functional>
 #include <string_view>
 
 #include "settings/settings_file.h"
 #include "tests/support/settings_fields.h"
 #include "tests/support/settings_keys_gbk.h"
+#include "tests/support/write_call_faults.h"
 #include "tests/ui/modal_helpers.h"
 #include "ui/settings_dialog.h"
 
@@ -146,11 +150,11 @@ private slots:
         };
         const Placed placed[] = {
             {"分组框3", {3, 8, 445, 80}, ""},          {"分组框1", {2, 94, 448, 128}, ""},
-            {"分组框2", {2, 223, 240, 72}, ""},        {"标签21", {16, 91, 48, 16}, "输出设置"},
+            {"分组框2", {2, 223, 240, 80}, ""},        {"标签21", {16, 91, 48, 16}, "输出设置"},
             {"按钮1", {272, 240, 36, 20}, "保存"},     {"按钮3", {324, 240, 36, 20}, "应用"},
             {"按钮2", {376, 240, 36, 20}, "取消"},     {"图片框1", {254, 11, 184, 64}, ""},
-            {"标签1", {16, 34, 56, 16}, "并口地址："}, {"标签9", {156, 102, 48, 16}, "Y脉冲数 "},
-            {"标签20", {395, 100, 40, 16}, "个/mm"},   {"标签15", {22, 44, 80, 16}, "最大铣削速度"},
+            {"标签1", {16, 34, 56, 16}, "并口地址："}, {"标签9", {146, 102, 54, 16}, "Y脉冲数 "},
+            {"标签20", {391, 100, 40, 16}, "个/mm"},   {"标签15", {22, 44, 80, 16}, "最大铣削速度"},
         };
         for (const Placed& p : placed) {
             auto* w = dialog.findChild<QWidget*>(QString::fromUtf8(p.name));
@@ -317,6 +321,134 @@ private slots:
         QVERIFY(loadPortSettings(file_, loaded));
         QCOMPARE(loaded.axis[0].pulsesPerMm, 400);
         QCOMPARE(loaded.axis[0].stepPin, 5);  // from its own field, not from the pasted text
+    }
+
+    // ---- What the window tells about the typed values.
+
+    // The step delay runs a move about five times the typed speed; the hint shows the feed
+    // that results with the typed X pulses per mm, and follows every edit.
+    void speedHintsShowTheActualFeed_data() {
+        QTest::addColumn<QString>("xPulses");
+        QTest::addColumn<QString>("feed");
+        QTest::addColumn<QString>("milling");
+        QTest::addColumn<QString>("feedHint");
+        QTest::addColumn<QString>("millingHint");
+        struct Row {
+            const char* name;
+            const char* xPulses;
+            const char* feed;
+            const char* milling;
+            const char* feedHint;
+            const char* millingHint;
+        };
+        // 400/mm, 300 mm/min: delay 50 us, 10,000 steps/s, 1,500 mm/min; at 100 mm/min the
+        // delay is 149.99.. us, truncated to 149: 3,356 steps/s, 503 mm/min.
+        // 300/mm, 300 mm/min: delay trunc(66.7) = 66 us, 7,576 steps/s, 1,515 mm/min.
+        const Row rows[] = {
+            {"400 per mm", "400", "300", "100", "实际约 1500 mm/分钟", "实际约 503 mm/分钟"},
+            {"300 per mm", "300", "300", "100", "实际约 1515 mm/分钟", "实际约 500 mm/分钟"},
+            {"0 per mm", "0", "300", "100", "实际速度无法计算", "实际速度无法计算"},
+        };
+        for (const Row& r : rows) {
+            QTest::newRow(r.name) << QString::fromUtf8(r.xPulses) << QString::fromUtf8(r.feed)
+                                  << QString::fromUtf8(r.milling) << QString::fromUtf8(r.feedHint)
+                                  << QString::fromUtf8(r.millingHint);
+        }
+    }
+    void speedHintsShowTheActualFeed() {
+        QFETCH(QString, xPulses);
+        QFETCH(QString, feed);
+        QFETCH(QString, milling);
+        writeIni(iniWith(kFileA));
+        SettingsDialog dialog(file_, settings_, nullptr);
+        dialog.showPortSettings();
+        QCOMPARE(dialog.speedHintText(13), QStringLiteral("实际约 3000 mm/分钟"));  // 200/mm, 600
+        dialog.setFieldText(4, xPulses);
+        dialog.setFieldText(13, feed);
+        dialog.setFieldText(14, milling);
+        QTEST(dialog.speedHintText(13), "feedHint");
+        QTEST(dialog.speedHintText(14), "millingHint");
+        QCOMPARE(dialog.fieldText(13), feed);  // the stored value stays as typed
+    }
+
+    // Values no machine uses are marked and explained, and still saved as typed.
+    void outOfRangeValuesAreMarkedAndSavedAsTyped() {
+        writeIni(iniWith(kFileB));
+        SettingsDialog dialog(file_, settings_, nullptr);
+        dialog.showPortSettings();
+        QCOMPARE(dialog.noteText(), QString());
+        for (int i = 0; i < kSettingsKeyCount; ++i) QVERIFY(!dialog.isMarked(i));
+        const struct {
+            int key;
+            const char* text;
+            const char* reason;
+        } cases[] = {
+            {1, "12", "X步进 12 超出 2–9"},
+            {8, "0", "Y脉冲数 0 超出 1–100000"},
+            {13, "200000", "最大进给速度 200000 超出 1–100000"},
+            {0, "70000", "并口地址 70000 不是任何端口的地址"},
+        };
+        for (const auto& c : cases) {
+            dialog.setFieldText(c.key, QString::fromUtf8(c.text));
+            QVERIFY2(dialog.isMarked(c.key), c.text);
+            QVERIFY2(dialog.noteText().contains(QString::fromUtf8(c.reason)) ||
+                         dialog.noteText().contains(QStringLiteral("另有")),
+                     qPrintable(dialog.noteText()));
+            dialog.setFieldText(c.key, QString::fromLatin1(kFileB[c.key]));
+            QVERIFY(!dialog.isMarked(c.key));
+            QCOMPARE(dialog.noteText(), QString());
+        }
+        dialog.setFieldText(1, "12");
+        QVERIFY(dialog.noteText().contains(QStringLiteral("X步进 12 超出 2–9")));
+        dialog.saveSettings();
+        QVERIFY(readIni().contains("X\xB2\xBD\xBD\xF8=12\r\n"));
+    }
+
+    // A save that fails says so and why, keeps the window open and the file as it was.
+    void failedSaveSaysWhyAndKeepsTheFile() {
+        writeIni(iniWith(kFileA));
+        const QByteArray before = readIni();
+        SettingsDialog dialog(file_, settings_, nullptr);
+        dialog.show();
+        dialog.showPortSettings();
+        dialog.setFieldText(4, "123");
+        {
+            FileWriteCalls full = systemFileWriteCalls();
+            full.write = [](int, const void*, std::size_t) -> ssize_t {
+                errno = ENOSPC;
+                return -1;
+            };
+            test::ScopedWriteCalls guard(std::move(full));
+            dialog.saveSettings();
+        }
+        QCOMPARE(dialog.noteText(), QStringLiteral("设置未保存：磁盘已满"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(readIni(), before);
+        dialog.saveSettings();  // the disk has room again
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(readIni().contains("=123\r\n"));
+    }
+
+    // A CNC.ini the operator made read-only (folder writable) is never replaced, also when
+    // the rename would be allowed; root, who may write anything, honours the mode too.
+    void readOnlyFileIsNotReplaced() {
+        writeIni(iniWith(kFileA));
+        const QByteArray before = readIni();
+        const QByteArray path = QFile::encodeName(iniPath());
+        QCOMPARE(::chmod(path.constData(), 0444), 0);
+        SettingsDialog dialog(file_, settings_, nullptr);
+        dialog.show();
+        dialog.showPortSettings();
+        dialog.setFieldText(4, "123");
+        dialog.saveSettings();
+        QVERIFY(dialog.isVisible());
+        QVERIFY2(dialog.noteText().startsWith(QStringLiteral("设置未保存：")),
+                 qPrintable(dialog.noteText()));
+        QCOMPARE(readIni(), before);
+        struct stat info {};
+        QCOMPARE(::stat(path.constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, 0444u);
+        ::chmod(path.constData(), 0644);
     }
 
     // Opened from a handler nested inside a move (every step dispatches events), the

@@ -1,0 +1,25 @@
+// MainWindow: 文件 -> 关闭 and 帮助 -> 帮助.
+#include <QFile>
+
+#include "ui/help_window.h"
+#include "ui/main_window.h"
+#include "ui/main_window_raw_line_edit.h"
+
+namespace vorlath {
+
+// Leaves the window as before the first opening: no file, no lines, line number 0, the
+// form's caption. A later Start finds no program and says so; the drawing stays.
+void MainWindow::closeProgram() {
+    if (refuseWhileBusy("关闭文件")) return;
+    ProgramRunner& runner = services_.runner;
+    runner.programFile.close();
+    runner.programLines.clear();
+    runner.lastReadText.clear();
+    machine_.state.lineNumber = 0;
+    fileNameBox_->setRawText({});
+    setWindowTitle(QString::fromUtf8(kMainWindowCaption));
+}
+
+void MainWindow::openHelp() { openHelpWindow(this); }
+
+}  // namespace vorlath

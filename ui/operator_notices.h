@@ -1,0 +1,52 @@
+// The texts that tell the operator why an action did nothing, and the feed a configured
+// speed actually gives. Plain functions, so the windows stay short and the texts testable.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string_view>
+
+#include "core/machine_state.h"
+#include "core/manual_motion.h"
+#include "core/move.h"
+#include "gcode/program_runner.h"
+
+namespace vorlath {
+
+// Bytes the entry box shows of a longer text (the rest is kept and runs, but a line
+// edit laying out megabytes of text would hold the window for seconds).
+inline constexpr std::size_t kEntryShownBytes = 4096;
+// Appended to the shown part when the text was cut.
+inline constexpr const char* kEntryCutMarker = "…";
+
+// Why a Start came back without running, or how it ended when the operator needs telling;
+// empty when the run ended the usual way (Stop, M2, abort).
+QString runNotice(const RunReport& report);
+// Why a direct-entry move or a return to origin moved nothing; empty when it ran.
+QString moveNotice(MoveResult result);
+// Why a jog of `axis` moved nothing; empty when it moved.
+QString jogNotice(JogResult result, AxisId axis, const MachineState& state);
+// A jog refused before it started because `axis` has no usable step size.
+QString unusableAxisNotice(AxisId axis);
+// Direct entry refused because no axis has a usable step size.
+QString noUsableAxisNotice();
+// The scale box holds a text that is no number; `kept` stays in force.
+QString scaleNotANumberNotice(float kept);
+// Program file menu items refused during motion.
+QString refusedDuringMotionNotice(std::string_view action);
+// The status bar's addition when no settings file was found at start-up.
+QString missingSettingsFileText();
+
+// True when `text` begins, after blanks, with a number as toNumber reads it (an optional
+// sign, then digits or a point followed by a digit).
+bool beginsWithNumber(std::string_view text);
+
+// The feed in mm/min that a configured speed gives with the step delay rule: the step rate
+// is 1e6 / (2 * delay) steps/s with delay = stepDelayFor(settings, speed), which is about
+// five times the configured feed. The delay uses the X pulses per mm, so the feed is
+// measured in X steps. Nothing when the speed or the X pulses per mm cannot move the machine.
+std::optional<double> actualFeedMmPerMin(const PortSettings& settings, int32_t speedMmPerMin);
+// "实际约 1350 mm/分钟", or "无法移动" when there is no actual feed.
+QString actualFeedText(const PortSettings& settings, int32_t speedMmPerMin);
+
+}  // namespace vorlath
