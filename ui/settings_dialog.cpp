@@ -86,14 +86,14 @@ QString withoutLineBreaks(QString text) {
     return text;
 }
 
-// Shows which CNC.ini the window edits, in the free corner under the buttons: the path,
+// Shows which CNC.ini the window edits, at the bottom of the button column: the path,
 // shortened in the middle to fit, in full as the label's tip.
 void showSettingsPath(QWidget* dialog, const std::string& path) {
     auto* label = dialog->findChild<QLabel*>(QStringLiteral("settingsPathLabel"));
     if (label == nullptr) {
         label = new QLabel(dialog);
         label->setObjectName(QStringLiteral("settingsPathLabel"));
-        label->setGeometry(248, 270, 200, 16);
+        label->setGeometry(246, 332, 204, 16);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setEnabled(false);  // greyed: information, not a control
     }
@@ -115,7 +115,7 @@ SettingsDialog::SettingsDialog(SettingsFile& file, PortSettings& settings, QWidg
     buildAxisGroup();
     buildSpeedGroup();
     buildButtons();
-    note_ = formLabel(this, "checkNote", QString(), {246, 264, 204, 42});
+    note_ = formLabel(this, "checkNote", QString(), {246, 292, 204, 38});
     note_->setWordWrap(true);
     note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont small = note_->font();

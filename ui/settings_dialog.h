@@ -25,8 +25,10 @@ namespace vorlath {
 // The form is 459 x 320 with its Windows frame. Frames differ between window managers, so
 // the client area is sized instead: the form's width less its 3-pixel borders, and room
 // for the lowest control (the speed group ends at 295) plus a 5-pixel margin.
-// The speed group is 8 pixels taller than the form's, for the actual-feed hints.
-inline constexpr QSize kSettingsClientSize{459 - 6, 303 + 5};
+// The speed group is 8 pixels taller than the form's, for the actual-feed hints, and 44
+// pixels below it hold, under the port-test button, the window's note on typed values or a
+// failed save and the path of the file being edited.
+inline constexpr QSize kSettingsClientSize{459 - 6, 303 + 5 + 44};
 
 class SettingsDialog : public QDialog {
     Q_OBJECT
