@@ -71,6 +71,9 @@ inline constexpr int32_t kMaxStepDelayUs = 100000;
 // the configured feed; stored speeds are tuned to it).
 int32_t stepDelayFor(const PortSettings& settings, int32_t speedMmPerMin);
 
+// Steps per second of a pulse train whose half period is `delayUs` (> 0).
+constexpr double stepRateHz(double delayUs) { return 1e6 / (2.0 * delayUs); }
+
 // Four decimals, '.' as separator, whatever the process locale; negative zero shows as
 // "0.0000". The buffer form never allocates (the step routine uses it).
 inline constexpr std::size_t kMillimetreTextCapacity = 352;

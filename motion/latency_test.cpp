@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/machine_state.h"
+
 namespace vorlath {
 
 namespace {
@@ -76,7 +78,7 @@ void runLatencyTest(MonotonicCounter& counter, const LatencyTestOptions& options
 double safeStepRateHz(double maxUs, uint64_t samples) {
     if (samples == 0) return 0.0;
     const double halfPeriodUs = std::max(10.0 * maxUs, 1.0);
-    return 1e6 / (2.0 * halfPeriodUs);
+    return stepRateHz(halfPeriodUs);
 }
 
 LatencySummary summarize(const LatencySnapshot& snapshot) {

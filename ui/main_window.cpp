@@ -56,12 +56,16 @@ std::optional<JogKey> jogKeyOf(int qtKey) {
 
 }  // namespace
 
+// "端口 888 (0x378)".
+static QString portLabel(int32_t address) {
+    return QStringLiteral("端口 %1 (0x%2)")
+        .arg(address)
+        .arg(QString::number(static_cast<uint32_t>(address), 16).toUpper());
+}
+
 // "端口 888 (0x378)：…" for the backend the router published.
 static QString backendStatusText(const PublishedPortBackend& backend) {
-    const QString port =
-        QStringLiteral("端口 %1 (0x%2)")
-            .arg(backend.address)
-            .arg(QString::number(static_cast<uint32_t>(backend.address), 16).toUpper());
+    const QString port = portLabel(backend.address);
     switch (backend.kind) {
         case PortBackendKind::Ppdev:
             return port + QStringLiteral("：并口 ") + QString::fromStdString(backend.name);
@@ -391,6 +395,7 @@ void MainWindow::postMotionEnd(MainWindow* window, const JobEnd& end) {
 void MainWindow::onMotionEnded(const JobEnd& end) {
     if (end.id != jobId_) return;
     busy_ = false;
+    motionThreadReported_ = true;
     services_.display.replay(services_.published, SIZE_MAX);  // everything, before idle
     replayMotion();
     readouts_->flush();
@@ -539,13 +544,11 @@ std::optional<std::string> MainWindow::showProgramFileDialog() {
 // ---- Status bar -------------------------------------------------------------------------
 
 QString MainWindow::portStatusText() const {
-    const int32_t address = machine_.state.settings.portAddress;
-    const QString port = QStringLiteral("端口 %1 (0x%2)")
-                             .arg(address)
-                             .arg(QString::number(static_cast<uint32_t>(address), 16).toUpper());
     QString text;
     if (services_.portRouter == nullptr) {
-        text = port;
+        // The window's record of the settings it handed over: the machine's own may be
+        // changing on the motion thread.
+        text = portLabel(settingsMirror_.portAddress);
     } else {
         // What the motion thread claimed; safe to read while it writes the port.
         const PublishedPortBackend backend = services_.portRouter->publishedBackend();
@@ -553,7 +556,9 @@ QString MainWindow::portStatusText() const {
                                     : backendStatusText(backend);
     }
     if (settingsFileMissing_) text += QStringLiteral("    ") + missingSettingsFileText();
-    if (services_.realtimeStatus != nullptr && !services_.realtimeStatus->empty()) {
+    // Written by the motion thread before its first job: read only once a job has ended.
+    if (motionThreadReported_ && services_.realtimeStatus != nullptr &&
+        !services_.realtimeStatus->empty()) {
         text += QStringLiteral("    ") + QString::fromStdString(*services_.realtimeStatus);
     }
     return text;

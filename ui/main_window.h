@@ -214,6 +214,7 @@ private:
     PortSettings settingsMirror_{};  // the settings last handed to the machine
     bool closePending_ = false;
     QString shownPortStatus_;
+    bool motionThreadReported_ = false;  // a motion job has ended at least once
     bool startUpFinished_ = false;
     bool settingsFileMissing_ = false;  // no CNC.ini at start-up (or at the last settings window)
     float scaleInForce_ = 1.0f;         // the last scale the box gave that was a number

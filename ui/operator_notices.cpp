@@ -107,8 +107,7 @@ std::optional<double> actualFeedMmPerMin(const PortSettings& settings, int32_t s
     if (pulses <= 0 || speedMmPerMin <= 0) return std::nullopt;
     const int32_t delayUs = stepDelayFor(settings, speedMmPerMin);
     if (delayUs <= 0) return std::nullopt;  // no wait at all: as fast as the port goes
-    const double stepsPerSecond = 1e6 / (2.0 * delayUs);
-    return stepsPerSecond / pulses * 60.0;
+    return stepRateHz(delayUs) / pulses * 60.0;
 }
 
 QString actualFeedText(const PortSettings& settings, int32_t speedMmPerMin) {

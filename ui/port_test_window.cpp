@@ -60,7 +60,7 @@ QSpinBox* namedSpin(const char* name, int min, int max, int value, const QString
 
 // The step rate of a speed as the settings give it: half-period stepDelayFor, in Hz.
 double configuredRateHz(const PortSettings& settings, int32_t speedMmPerMin) {
-    return 1e6 / (2.0 * stepDelayFor(settings, speedMmPerMin));
+    return stepRateHz(stepDelayFor(settings, speedMmPerMin));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "tests/support/sample_settings.h"
 
 namespace vorlath::testing {
 
@@ -31,8 +32,14 @@ private:
 class FakeCounter final : public MonotonicCounter {
 public:
     explicit FakeCounter(Log* log = nullptr) : log_(log) {}
-    int64_t frequency() override { ++frequencyReads; return 1000000; }
-    int64_t count() override { ++countReads; return now; }
+    int64_t frequency() override {
+        ++frequencyReads;
+        return 1000000;
+    }
+    int64_t count() override {
+        ++countReads;
+        return now;
+    }
     void spinUntil(int64_t target) override {
         if (log_ != nullptr) log_->push_back("wait " + std::to_string(target - now));
         if (target > now) now = target;
@@ -94,13 +101,7 @@ struct FakeMachine {
 
     FakeMachine() {
         display.attach(machine.state);
-        PortSettings& s = machine.state.settings;
-        s.portAddress = 888;
-        s.axis[0] = {2, 3, 0, 400};
-        s.axis[1] = {4, 5, 0, 400};
-        s.axis[2] = {6, 7, 0, 400};
-        s.maxFeedSpeed = 600;
-        s.maxMillingSpeed = 300;
+        machine.state.settings = test::sampleSettings();
         machine.state.scale = 1.0f;
         machine.state.stepDelayUs = 25;
         deriveStepSizes(machine.state);

@@ -12,42 +12,53 @@
 #include "sim/program_check.h"
 #include "tests/importer/import_test_support.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/sample_settings.h"
 
 namespace vorlath {
 namespace {
 
-TEST(ImportGoldenPrograms, AreInTheDialectsExactForm) {
-    static const std::regex kMove(
-        R"((G0|G1) X(-?[0-9]+(\.[0-9]{1,4})?) Y(-?[0-9]+(\.[0-9]{1,4})?) Z(-?[0-9]+(\.[0-9]{1,4})?))");
+// Calls `check(name, path)` for every converted golden program; returns how many there are.
+template <class Check>
+int forEachImportedProgram(Check&& check) {
     int programs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(VORLATH_GOLDEN_DIR)) {
         const std::string name = entry.path().filename().string();
         const std::filesystem::path program = entry.path() / "expected.GC";
         if (!name.starts_with("import_") || !std::filesystem::exists(program)) continue;
         ++programs;
-        const std::vector<std::string> lines =
-            test::programLines(test::readBytes(program.string()));
-        ASSERT_FALSE(lines.empty()) << name;
-        EXPECT_EQ(lines.back(), "M2") << name;
-        MachineState state;
-        state.settings.maxFeedSpeed = 600;
-        state.settings.maxMillingSpeed = 300;
-        state.settings.axis[0].pulsesPerMm = 400;
-        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-            std::smatch words;
-            ASSERT_TRUE(std::regex_match(lines[i], words, kMove)) << name << ": " << lines[i];
-            interpretEntryLine(state, lines[i] + " \r\n");
-            const bool cut = words[1] == "G1";
-            EXPECT_EQ(state.stepDelayUs,
-                      stepDelayFor(state.settings, cut ? state.settings.maxMillingSpeed
-                                                       : state.settings.maxFeedSpeed));
-            for (int a = 0; a < 3; ++a) {
-                EXPECT_EQ(state.target[a], toStoredFloat(std::stod(words[2 + 2 * a].str())))
-                    << name << ": " << lines[i];
-            }
-            EXPECT_EQ(state.stopRequested, 0);
-        }
+        check(name, program);
     }
+    return programs;
+}
+
+TEST(ImportGoldenPrograms, AreInTheDialectsExactForm) {
+    static const std::regex kMove(
+        R"((G0|G1) X(-?[0-9]+(\.[0-9]{1,4})?) Y(-?[0-9]+(\.[0-9]{1,4})?) Z(-?[0-9]+(\.[0-9]{1,4})?))");
+    const int programs =
+        forEachImportedProgram([](const std::string& name, const std::filesystem::path& program) {
+            const std::vector<std::string> lines =
+                test::programLines(test::readBytes(program.string()));
+            ASSERT_FALSE(lines.empty()) << name;
+            EXPECT_EQ(lines.back(), "M2") << name;
+            MachineState state;
+            state.settings.maxFeedSpeed = 600;
+            state.settings.maxMillingSpeed = 300;
+            state.settings.axis[0].pulsesPerMm = 400;
+            for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+                std::smatch words;
+                ASSERT_TRUE(std::regex_match(lines[i], words, kMove)) << name << ": " << lines[i];
+                interpretEntryLine(state, lines[i] + " \r\n");
+                const bool cut = words[1] == "G1";
+                EXPECT_EQ(state.stepDelayUs,
+                          stepDelayFor(state.settings, cut ? state.settings.maxMillingSpeed
+                                                           : state.settings.maxFeedSpeed));
+                for (int a = 0; a < 3; ++a) {
+                    EXPECT_EQ(state.target[a], toStoredFloat(std::stod(words[2 + 2 * a].str())))
+                        << name << ": " << lines[i];
+                }
+                EXPECT_EQ(state.stopRequested, 0);
+            }
+        });
     EXPECT_GE(programs, 5);
 }
 
@@ -55,29 +66,19 @@ TEST(ImportGoldenPrograms, AreInTheDialectsExactForm) {
 // without a danger warning, and runs to its M2.
 TEST(ImportGoldenPrograms, PassTheProgramCheckWithoutDanger) {
     MachineState machine;
-    PortSettings& s = machine.settings;
-    s.portAddress = 888;
-    s.axis[0] = {2, 3, 0, 400};
-    s.axis[1] = {4, 5, 0, 400};
-    s.axis[2] = {6, 7, 0, 400};
-    s.maxFeedSpeed = 600;
-    s.maxMillingSpeed = 300;
+    machine.settings = test::sampleSettings();
     resetForStartUp(machine, 1.0f);
-    int programs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(VORLATH_GOLDEN_DIR)) {
-        const std::string name = entry.path().filename().string();
-        const std::filesystem::path program = entry.path() / "expected.GC";
-        if (!name.starts_with("import_") || !std::filesystem::exists(program)) continue;
-        ++programs;
-        auto checked = checkProgramFile(program.string(), machine);
-        ASSERT_TRUE(std::holds_alternative<ProgramCheckReport>(checked)) << name;
-        const auto& report = std::get<ProgramCheckReport>(checked);
-        for (const CheckWarning& w : report.warnings) {
-            EXPECT_NE(warningInfo(w.code).severity, Severity::Danger)
-                << name << " line " << w.line << ": " << warningInfo(w.code).code;
-        }
-        EXPECT_EQ(report.endLine, report.lines) << name;  // ran to the M2 on its last line
-    }
+    const int programs =
+        forEachImportedProgram([&](const std::string& name, const std::filesystem::path& program) {
+            auto checked = checkProgramFile(program.string(), machine);
+            ASSERT_TRUE(std::holds_alternative<ProgramCheckReport>(checked)) << name;
+            const auto& report = std::get<ProgramCheckReport>(checked);
+            for (const CheckWarning& w : report.warnings) {
+                EXPECT_NE(warningInfo(w.code).severity, Severity::Danger)
+                    << name << " line " << w.line << ": " << warningInfo(w.code).code;
+            }
+            EXPECT_EQ(report.endLine, report.lines) << name;  // ran to the M2 on its last line
+        });
     EXPECT_GE(programs, 5);
 }
 

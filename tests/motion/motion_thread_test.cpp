@@ -20,6 +20,7 @@
 #include "motion/published_display.h"
 #include "platform/simulated_port.h"
 #include "tests/support/gated_counter.h"
+#include "tests/support/sample_settings.h"
 
 namespace vorlath {
 namespace {
@@ -59,13 +60,7 @@ struct ThreadedMachine {
 
     ThreadedMachine() {
         port.setObserver(&edges);
-        PortSettings& s = machine.state.settings;
-        s.portAddress = kPort;
-        s.axis[0] = {2, 3, 0, 400};
-        s.axis[1] = {4, 5, 0, 400};
-        s.axis[2] = {6, 7, 0, 400};
-        s.maxFeedSpeed = 600;
-        s.maxMillingSpeed = 300;
+        machine.state.settings = test::sampleSettings();  // port kPort
         resetForStartUp(machine.state, 1.0f);
         motion.start(machine);
     }
@@ -249,7 +244,7 @@ TEST(MotionThread, ATerminationRequestAbortsAtTheNextStep) {
     terminationForTest = true;
     t.counter.release();
     EXPECT_TRUE(ended.get_future().get().aborted);
-    motion.stop();  // before the machine it steps goes
+    motion.stop();                            // before the machine it steps goes
     EXPECT_EQ(machine.state.position[0], 8);  // step 7 held, step 8 saw the flag at its boundary
     EXPECT_TRUE(t.stepLineHigh(2));
 }
