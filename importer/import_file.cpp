@@ -4,36 +4,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "importer/converter.h"
 #include "importer/line_words.h"
 #include "platform/atomic_file.h"
+#include "platform/json_text.h"
 #include "platform/regular_file.h"
 
 namespace vorlath {
 
 namespace {
-
-void appendEscaped(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", byte);
-            out += code;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
 
 const char* actionName(LineAction action) {
     switch (action) {
@@ -117,7 +99,7 @@ std::string importReportJson(const ImportReport& report) {
         out += ", \"action\": \"";
         out += actionName(note.action);
         out += "\", \"text\": ";
-        appendEscaped(out, note.text);
+        appendJsonString(out, note.text, JsonHighBytes::Escaped);
         out += "}";
     }
     out += report.notes.empty() ? "]\n}\n" : "\n  ]\n}\n";

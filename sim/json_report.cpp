@@ -1,31 +1,13 @@
 // toJson: the dry-run report as the JSON object vorlath-sim prints.
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
+#include "platform/json_text.h"
 #include "sim/dry_run.h"
 
 namespace vorlath {
 
 namespace {
-
-void appendEscaped(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", byte);
-            out += code;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
 
 void appendValue(std::string& out, int64_t value) { out += std::to_string(value); }
 
@@ -41,7 +23,7 @@ void appendValue(std::string& out, float value) {
     out.append(buffer, result.ptr);
 }
 
-void appendValue(std::string& out, const std::string& text) { appendEscaped(out, text); }
+void appendValue(std::string& out, const std::string& text) { appendJsonString(out, text); }
 
 template <typename T>
 void appendValue(std::string& out, const std::array<T, 3>& values) {
