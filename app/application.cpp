@@ -114,8 +114,18 @@ void Application::watchTerminationSignals() {
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, window_.get());
     QObject::connect(notifier, &QSocketNotifier::activated, window_.get(), [this] {
         drainTerminationPipe();
-        window_->close();
+        closeEveryWindow();
     });
+}
+
+// The other windows first: a modal one (about, support, settings, port test) runs an event
+// loop of its own, and the program can end only once it has returned. The main window last;
+// with motion under way it closes once the motion has ended at its next step.
+void Application::closeEveryWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != window_.get() && widget->isVisible()) widget->close();
+    }
+    window_->close();
 }
 
 MotionThread::Hooks Application::motionHooks() {

@@ -65,6 +65,7 @@ public:
 private:
     MotionThread::Hooks motionHooks();
     void watchTerminationSignals();
+    void closeEveryWindow();
     void keepOffTheMotionCpu();
     static ParallelPortBits& choosePort(ApplicationOptions& options,
                                         std::unique_ptr<PortRouter>& router);

@@ -32,6 +32,7 @@ struct ControllerSetup {
     // > 0: the real start-up picture, closing on its own after this many ms. 0: a probe in
     // its place that records whether the settings were already loaded when it ran.
     int realSplashMs = 0;
+    bool handleTerminationSignals = false;  // as the program entry sets it
 };
 
 struct Controller {
@@ -47,6 +48,7 @@ struct Controller {
         options.programFolder = folder.path().toStdString();
         options.router.tryHardware = false;
         options.counter = &counter;
+        options.handleTerminationSignals = setup.handleTerminationSignals;
         if (setup.realSplashMs > 0) {
             options.showSplash = [ms = setup.realSplashMs](QWidget* parent) {
                 runSplash(parent, ms);

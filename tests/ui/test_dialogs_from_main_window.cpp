@@ -3,7 +3,9 @@
 // and support windows from their menu items, toolbar button and button.
 #include <QAction>
 #include <QPushButton>
+#include <QPointer>
 #include <QtTest>
+#include <csignal>
 
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
@@ -61,6 +63,23 @@ private slots:
         });
         c.menuItem("帮助(&H)", "关于(&A)")->trigger();
         QCOMPARE(title, QStringLiteral("VorlathV1.0  - ") + path);
+    }
+
+    // SIGTERM while a modal window is open closes it too, and then the main window: the
+    // program can end normally.
+    void terminationSignalClosesAModalWindowAndTheMainWindow() {
+        Controller c({.handleTerminationSignals = true});
+        QVERIFY(c.start());
+        bool aboutClosed = false;
+        whenModal<AboutWindow>([&](AboutWindow* about) {
+            QPointer<AboutWindow> guard(about);
+            ::raise(SIGTERM);
+            aboutClosed = QTest::qWaitFor([&] { return guard.isNull() || !guard->isVisible(); },
+                                          5000);
+        });
+        c.menuItem("帮助(&H)", "关于(&A)")->trigger();
+        QVERIFY(aboutClosed);
+        QTRY_VERIFY(!c.window().isVisible());
     }
 
     void settingsOpenFromMenuAndToolbarOverTheMainWindow() {
