@@ -2,8 +2,8 @@
 // load, the about title after a program was opened from the menu, and the settings, about
 // and support windows from their menu items, toolbar button and button.
 #include <QAction>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 #include <csignal>
 
@@ -74,8 +74,8 @@ private slots:
         whenModal<AboutWindow>([&](AboutWindow* about) {
             QPointer<AboutWindow> guard(about);
             ::raise(SIGTERM);
-            aboutClosed = QTest::qWaitFor([&] { return guard.isNull() || !guard->isVisible(); },
-                                          5000);
+            aboutClosed =
+                QTest::qWaitFor([&] { return guard.isNull() || !guard->isVisible(); }, 5000);
         });
         c.menuItem("帮助(&H)", "关于(&A)")->trigger();
         QVERIFY(aboutClosed);
