@@ -32,20 +32,30 @@ void examineWord(MachineState& state, std::string_view w) {
     readCoordinate(state, w, 'Z', AxisId::Z);
 }
 
+// Examines the words of `text` in turn; false when one was the line end "\r\n", where
+// reading stops. The text does not change while it is read, so one pass over it sees the
+// same words as splitting it afresh for every word would, in linear time.
+bool examineWords(MachineState& state, std::string_view text) {
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t space = text.find(' ', begin);
+        const std::size_t length = space == std::string_view::npos ? space : space - begin;
+        const std::string_view w = normaliseWord(text.substr(begin, length));
+        examineWord(state, w);
+        if (w == kLineEnd) return false;
+        if (space == std::string_view::npos) return true;
+        begin = space + 1;
+    }
+}
+
 }  // namespace
 
 void interpretEntryLine(MachineState& state, std::string_view entryText) {
-    // The text does not change while it is read, so one pass over it sees the same words
-    // as splitting it afresh for every word would, in linear time.
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t space = entryText.find(' ', begin);
-        const std::size_t length = space == std::string_view::npos ? space : space - begin;
-        const std::string_view w = normaliseWord(entryText.substr(begin, length));
-        examineWord(state, w);
-        if (w == kLineEnd || space == std::string_view::npos) return;
-        begin = space + 1;
-    }
+    examineWords(state, entryText);
+}
+
+void interpretProgramLine(MachineState& state, std::string_view line) {
+    if (examineWords(state, line)) examineWord(state, kLineEnd);
 }
 
 }  // namespace vorlath

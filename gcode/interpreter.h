@@ -24,4 +24,9 @@ constexpr std::string_view normaliseWord(std::string_view word) { return word; }
 // nothing; the caller runs executeMove next.
 void interpretEntryLine(MachineState& state, std::string_view entryText);
 
+// What interpretEntryLine does with `line` + " \r\n", without building that text: the
+// words of the line, then the line end. For a line read from a program file, which never
+// holds "\r\n"; the program check reads lines of any length this way.
+void interpretProgramLine(MachineState& state, std::string_view line);
+
 }  // namespace vorlath

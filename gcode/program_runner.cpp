@@ -10,6 +10,7 @@ namespace vorlath {
 namespace {
 
 constexpr std::string_view kLineSuffix = " \r\n";
+constexpr std::size_t kKeptReadBufferBytes = std::size_t{1} << 16;
 
 // Holds runActive for the lifetime of one run.
 class RunGuard {
@@ -37,10 +38,15 @@ void undoRefusedTarget(MachineState& s) {
 
 // One more file line into programLines. The reader ends lines at the line break, so each
 // read gives exactly one line, an empty line included; after the end of the file (or with
-// no file open) nothing is added.
+// no file open) nothing is added. A long line's read buffer is given back once the line is
+// kept: programLines holds it, and a second copy for the rest of the run would double the
+// memory a program of one huge line takes.
 void readNextLine(ProgramRunner& runner) {
     if (runner.programFile.readLine(runner.lastReadText)) {
         runner.programLines.append(runner.lastReadText);
+        if (runner.lastReadText.capacity() > kKeptReadBufferBytes) {
+            std::string().swap(runner.lastReadText);
+        }
     }
 }
 
@@ -53,10 +59,7 @@ void showTargets(MachineState& s, RunnerControls& controls) {
 // Places line lineNumber in the entry box, advances lineNumber, interprets and moves.
 MoveResult runLine(Machine& machine, ProgramRunner& runner, RunnerControls& controls) {
     MachineState& s = machine.state;
-    std::string entry(runner.programLines.line(s.lineNumber));
-    entry.append(kLineSuffix);
-    controls.setEntryText("");
-    controls.appendEntryText(entry);
+    controls.replaceEntryText(runner.programLines.line(s.lineNumber), kLineSuffix);
     controls.setLineNumberText(std::to_string(s.lineNumber));
     s.lineNumber += 1;
     copyTargetToStart(s);

@@ -18,7 +18,7 @@ namespace vorlath {
 struct ProgramRunner {
     ProgramLines programLines;  // every line read from programFile so far, from line 1
     LineReader programFile;     // the open program; closed before any file is opened
-    std::string lastReadText;   // the text of the last read ("" after the end of the file)
+    std::string lastReadText;   // the buffer of the last read (a long line's is given back)
 };
 
 enum class OpenResult {

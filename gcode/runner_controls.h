@@ -27,10 +27,22 @@ class RunnerControls {
 public:
     virtual ~RunnerControls() = default;
 
-    // entryBox (编辑框2, "当前行："): the line the interpreter reads.
-    virtual std::string entryText() const = 0;
+    // entryBox (编辑框2, "当前行："): the line the interpreter reads. The view stays valid
+    // until the next setter or append; a program line may be megabytes long, so the text
+    // is read in place, never copied.
+    virtual std::string_view entryText() const = 0;
     virtual void setEntryText(std::string_view text) = 0;
     virtual void appendEntryText(std::string_view text) = 0;  // adds at the end of the text
+    // Replaces the text with `line` followed by `ending` in one update (the runner's
+    // setEntryText("") and append of the line with its ending). Controls that can build the
+    // text in place override it; this one copies the line once more.
+    virtual void replaceEntryText(std::string_view line, std::string_view ending) {
+        std::string text;
+        text.reserve(line.size() + ending.size());
+        text.append(line).append(ending);
+        setEntryText("");
+        appendEntryText(text);
+    }
 
     // lineNumberBox (编辑框1, "行数："): decimal number of the line being run.
     virtual void setLineNumberText(std::string_view text) = 0;

@@ -60,18 +60,20 @@ bool PublishedValue::takeIfChanged(double& out) {
 }
 
 void PublishedLine::publish(std::string_view text) {
+    publish(std::make_shared<const std::string>(text));
+}
+
+void PublishedLine::publish(std::shared_ptr<const std::string> text) {
     std::lock_guard lock(mutex_);
-    text_.assign(text);
+    text_ = std::move(text);
     ++version_;
 }
 
-bool PublishedLine::takeIfChanged(std::string& out) {
+bool PublishedLine::takeIfChanged(std::shared_ptr<const std::string>& out) {
     std::lock_guard lock(mutex_);
     if (version_ == seen_) return false;
     seen_ = version_;
-    // Handed over, not copied: a program line may be megabytes long. The next publish
-    // assigns a fresh text before any reader sees this slot again.
-    out.swap(text_);
+    out = text_;
     return true;
 }
 

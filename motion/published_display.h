@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -54,14 +55,17 @@ private:
 
 // A text published once per program line (the entry box, the line-number box): a mutex is
 // fine here, it is never taken inside a step.
+// The text is shared, never copied, between the motion thread and the window: a program line
+// may be megabytes long. A published text never changes.
 class PublishedLine {
 public:
     void publish(std::string_view text);
-    bool takeIfChanged(std::string& out);
+    void publish(std::shared_ptr<const std::string> text);
+    bool takeIfChanged(std::shared_ptr<const std::string>& out);
 
 private:
     std::mutex mutex_;
-    std::string text_;
+    std::shared_ptr<const std::string> text_;
     uint64_t version_ = 0;
     uint64_t seen_ = 0;  // reader only, under the mutex
 };

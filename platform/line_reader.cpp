@@ -1,6 +1,7 @@
 // Line-by-line reading of program files over a 64 KiB buffer.
 #include "platform/line_reader.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/regular_file.h"
@@ -38,6 +39,17 @@ bool LineReader::fill() {
     return end_ > 0;
 }
 
+// A line that outgrows the buffer may be most of the file: its text gets room for the rest
+// of the file at once, so that it does not grow by doubling, which would take up to three
+// times its size while the old text is copied into the new.
+void LineReader::reserveRestOfFile(std::string& line) {
+    if (line.size() < kBufferBytes || line.capacity() - line.size() >= kBufferBytes) return;
+    struct stat status {};
+    const off_t at = ::ftello(file_);
+    if (::fstat(::fileno(file_), &status) != 0 || at < 0 || status.st_size <= at) return;
+    line.reserve(line.size() + static_cast<std::size_t>(status.st_size - at));
+}
+
 bool LineReader::readLine(std::string& line) {
     line.clear();
     bool gotAny = false;
@@ -54,7 +66,10 @@ bool LineReader::readLine(std::string& line) {
         while (lineEnd != stop && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
         line.append(from, static_cast<std::size_t>(lineEnd - from));
         begin_ += static_cast<std::size_t>(lineEnd - from);
-        if (lineEnd == stop) continue;
+        if (lineEnd == stop) {
+            reserveRestOfFile(line);
+            continue;
+        }
         ++begin_;
         skipLineFeed_ = *lineEnd == '\r';
         return true;

@@ -31,6 +31,7 @@ public:
 
 private:
     bool fill();  // refills buffer_ from the file; false when nothing more comes
+    void reserveRestOfFile(std::string& line);
 
     std::FILE* file_ = nullptr;
     std::vector<char> buffer_;

@@ -120,18 +120,18 @@ WarningSet LineWarningScanner::scan(std::string_view line) {
 // "( ... )" up to the first ")" (or the end of the line), and everything from a ";" that
 // stands outside parentheses.
 void LineWarningScanner::markComments(std::string_view line) {
-    comment_.assign(line.size(), 0);
+    comment_.assign(line.size(), false);
     bool inParentheses = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (inParentheses) {
-            comment_[i] = 1;
+            comment_[i] = true;
             inParentheses = c != ')';
         } else if (c == '(') {
-            comment_[i] = 1;
+            comment_[i] = true;
             inParentheses = true;
         } else if (c == ';') {
-            for (std::size_t j = i; j < line.size(); ++j) comment_[j] = 1;
+            for (std::size_t j = i; j < line.size(); ++j) comment_[j] = true;
             return;
         }
     }

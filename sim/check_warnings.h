@@ -56,11 +56,13 @@ public:
 
 private:
     void markComments(std::string_view line);
-    bool inComment(std::size_t at) const { return comment_[at] != 0; }
+    bool inComment(std::size_t at) const { return comment_[at]; }
     WarningSet interpreterWords(std::string_view line) const;
     WarningSet addressWords(std::string_view line) const;
 
-    std::vector<uint8_t> comment_;  // 1 where the line's byte lies inside a comment
+    // Set where the line's byte lies inside a comment; a bit a byte, as a line may be as
+    // long as the whole program file.
+    std::vector<bool> comment_;
 };
 
 }  // namespace vorlath

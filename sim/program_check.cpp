@@ -14,8 +14,6 @@ namespace vorlath {
 
 namespace {
 
-constexpr std::string_view kLineSuffix = " \r\n";
-
 int64_t saturatingAdd(int64_t a, int64_t b) {
     return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max()
                                                        : a + b;
@@ -49,14 +47,13 @@ void ProgramCheck::addLine(std::string_view line) {
     runLine(number, line);
 }
 
-// One pass of runProgram: the line into the entry box, start = target, interpret, move.
+// One pass of runProgram: start = target, interpret the line as the entry box would hold it
+// (with " \r\n"), move.
 void ProgramCheck::runLine(int32_t number, std::string_view line) {
     MachineState& s = state_;
-    entry_.assign(line);
-    entry_.append(kLineSuffix);
     s.lineNumber += 1;
     for (int a = 0; a < kAxisCount; ++a) s.start[a] = s.target[a];
-    interpretEntryLine(s, entry_);
+    interpretProgramLine(s, line);
     AxisSteps moved{};
     const MoveResult result = countMove(s, moved);
     report_.run.linesRun += 1;

@@ -94,7 +94,6 @@ private:
 
     MachineState state_;
     LineWarningScanner scanner_;
-    std::string entry_;  // the entry box: the line and " \r\n"
     ProgramCheckReport report_;
     PortEdgeCount edges_;                 // rising edges of the port's data bits
     std::array<int64_t, 3> unwrapped_{};  // positions in steps without the 32-bit wrap

@@ -21,7 +21,7 @@ public:
     std::array<std::string, 3> readouts{"0.0000", "0.0000", "0.0000"};
     std::optional<std::string> programToOpen;  // what the open dialog "chooses"
 
-    std::string entryText() const override { return entry; }
+    std::string_view entryText() const override { return entry; }
     void setEntryText(std::string_view text) override { entry = text; }
     void appendEntryText(std::string_view text) override { entry.append(text); }
     void setLineNumberText(std::string_view) override {}

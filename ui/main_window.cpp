@@ -263,7 +263,7 @@ void MainWindow::startProgram() {
     if (refuseWhileBusy()) return;
     // The question is modal: a motion may have started while it was open.
     if (!checkPanel_->confirmStart() || refuseWhileBusy()) return;
-    services_.motionControls.load(entryBox_->rawText(), fileNameBox_->rawText());
+    services_.motionControls.load(entryBox_->sharedRawText(), fileNameBox_->rawText());
     runResult_.reset();
     startMotion(MotionJob::Program, [this](Machine& machine) {
         runResult_ = runProgram(machine, services_.runner, services_.motionControls);
@@ -289,7 +289,7 @@ void MainWindow::onEntryEnter() {
         showNotice(noUsableAxisNotice());
         return;
     }
-    services_.motionControls.load(entryBox_->rawText(), fileNameBox_->rawText());
+    services_.motionControls.load(entryBox_->sharedRawText(), fileNameBox_->rawText());
     moveResult_.reset();
     startMotion(MotionJob::Entry, [this](Machine& machine) {
         moveResult_ = executeDirectEntry(machine, services_.motionControls, kEnterCharacter);
@@ -455,13 +455,11 @@ void MainWindow::claimPort() {
 void MainWindow::replayMotion() {
     services_.display.replay(services_.published);
     if (services_.portRouter != nullptr) refreshPortStatus();  // a new port claimed mid-run
-    // The entry text may be a whole program line of any length: taken into a kept buffer,
-    // then handed to the box without a further copy.
-    if (services_.published.entryText.takeIfChanged(shownEntryText_)) {
-        entryBox_->takeRawText(shownEntryText_);
-    }
-    std::string text;
-    if (services_.published.lineNumberText.takeIfChanged(text)) lineNumberBox_->setRawText(text);
+    // The entry text may be a whole program line of any length: the box shares it with the
+    // motion thread.
+    std::shared_ptr<const std::string> text;
+    if (services_.published.entryText.takeIfChanged(text)) entryBox_->shareRawText(text);
+    if (services_.published.lineNumberText.takeIfChanged(text)) lineNumberBox_->shareRawText(text);
     checkPanel_->showRunProgress(busy_ && job_ == MotionJob::Program, lineNumberBox_->rawText());
 }
 

@@ -224,7 +224,6 @@ private:
     std::optional<MoveResult> moveResult_;
     std::optional<JogResult> jogResult_;
     AxisId jogAxis_ = AxisId::X;
-    std::string shownEntryText_;  // the entry text taken from the motion thread, reused
     std::function<std::optional<std::string>()> chooseFile_;
 
     QWidget* client_ = nullptr;

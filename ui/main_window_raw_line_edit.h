@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,11 +27,13 @@ class RawLineEdit final : public QLineEdit {
 public:
     explicit RawLineEdit(QWidget* parent = nullptr);
 
-    const std::string& rawText() const { return raw_; }
+    const std::string& rawText() const { return *raw_; }
+    // The model itself, shared: a program line of megabytes is held once, by the box and by
+    // the motion thread that reads it. A shared model never changes; every edit makes a
+    // new one.
+    const std::shared_ptr<const std::string>& sharedRawText() const { return raw_; }
     void setRawText(std::string_view text);
-    // Takes `text` as the new model without copying it; `text` gets the old model's bytes
-    // (so a caller's buffer keeps its capacity).
-    void takeRawText(std::string& text);
+    void shareRawText(std::shared_ptr<const std::string> text);  // null: empty
     void appendRawText(std::string_view text);
 
 signals:
@@ -42,7 +45,7 @@ protected:
 private:
     void showRaw();
 
-    std::string raw_;
+    std::shared_ptr<const std::string> raw_ = std::make_shared<const std::string>();
 };
 
 }  // namespace vorlath

@@ -13,7 +13,7 @@ class WindowRunnerControls final : public RunnerControls {
 public:
     explicit WindowRunnerControls(MainWindow& window) : window_(window) {}
 
-    std::string entryText() const override;
+    std::string_view entryText() const override;
     void setEntryText(std::string_view text) override;
     void appendEntryText(std::string_view text) override;
     void setLineNumberText(std::string_view text) override;

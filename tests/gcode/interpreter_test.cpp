@@ -89,6 +89,22 @@ TEST(Interpreter, WordNormalisationKeepsLineEndAndUpperCase) {
     }
 }
 
+// The program check reads file lines without appending the line end; it must see exactly
+// what the entry box with " \r\n" gives.
+TEST(Interpreter, ProgramLineReadsAsTheEntryBoxWithItsLineEnd) {
+    for (const std::string line :
+         {"G1 X10 Y2", "G0X1 Z3 ", "  X4  Y5", "M2", "M20 G1 X1", "", "X", "g1 x10", "Z2\rX7"}) {
+        MachineState entry = freshState();
+        MachineState program = freshState();
+        interpretEntryLine(entry, line + kEnd);
+        interpretProgramLine(program, line);
+        EXPECT_EQ(program.stepDelayUs, entry.stepDelayUs) << line;
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(program.target[a], entry.target[a]) << line;
+        EXPECT_EQ(program.stopRequested, entry.stopRequested) << line;
+        EXPECT_EQ(program.lineNumber, entry.lineNumber) << line;
+    }
+}
+
 TEST(Interpreter, HugeCoordinateBecomesInfinityNotUndefined) {
     MachineState s = freshState();
     interpretEntryLine(s, "X1e300 Y-1e300" + kEnd);

@@ -52,6 +52,23 @@ TEST(LineReader, SplitsAtLineFeedCarriageReturnOrBoth) {
     for (const ReaderCase& c : cases) EXPECT_EQ(readAll(c.content), c.lines);
 }
 
+// A line of megabytes gets its room at once, not by doubling (which holds up to three
+// times the line while the text is copied into a buffer twice as large).
+TEST(LineReader, LongLineTakesRoomForTheRestOfTheFileOnce) {
+    const test::TempFolder folder("vorlath-line-reader-");
+    const std::string path = folder.file("long.GC");
+    const std::string longLine(3 << 20, 'X');
+    test::writeBytes(path, longLine + "\r\nM2\r\n");
+    LineReader reader;
+    ASSERT_TRUE(reader.open(path));
+    std::string line;
+    ASSERT_TRUE(reader.readLine(line));
+    EXPECT_EQ(line, longLine);
+    EXPECT_LT(line.capacity(), line.size() + (64 << 10));
+    ASSERT_TRUE(reader.readLine(line));
+    EXPECT_EQ(line, "M2");
+}
+
 TEST(LineReader, OpensOnlyRegularFiles) {
     const test::TempFolder folder("vorlath-line-reader-");
     const std::string fifo = folder.file("fifo.GC");

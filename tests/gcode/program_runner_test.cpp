@@ -80,6 +80,16 @@ TEST_F(RunnerTest, ThreeLineProgramRunsTwiceSecondRunMakesNoMotion) {
     EXPECT_EQ(controls.lineNumbersShown, (std::vector<std::string>{"1", "2", "3", "1", "2", "3"}));
 }
 
+// A line of megabytes is kept once, in programLines: the read buffer is given back.
+TEST_F(RunnerTest, LongLineIsKeptOnceNotAlsoInTheReadBuffer) {
+    const std::string longLine = "G0 X1" + std::string(2 << 20, ' ');
+    ASSERT_EQ(open("long.GC", longLine + "\r\nM2\r\n"), OpenResult::Opened);
+    EXPECT_EQ(start().end, RunEnd::Stopped);
+    EXPECT_EQ(runner.programLines.line(1), longLine);
+    EXPECT_EQ(machine.state.position[X], kStepsPerMm);
+    EXPECT_LT(runner.lastReadText.capacity(), std::size_t{64} << 10);
+}
+
 TEST_F(RunnerTest, StopDuringLine3EndsAfterItAndStartResumesAtLine4) {
     open("six.GC", "G0 X1\r\nG0 X2\r\nG0 X3\r\nG0 X4\r\nG0 X5\r\nM2\r\n");
     pump.onStep = [&] {

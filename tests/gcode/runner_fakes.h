@@ -27,7 +27,7 @@ public:
     int dialogsShown = 0;
     std::optional<std::string> nextChoice;  // what the open dialog returns; nothing = cancel
 
-    std::string entryText() const override { return entry; }
+    std::string_view entryText() const override { return entry; }
     void setEntryText(std::string_view text) override { entry = text; }
     void appendEntryText(std::string_view text) override { entry.append(text); }
     void setLineNumberText(std::string_view text) override { lineNumbersShown.emplace_back(text); }

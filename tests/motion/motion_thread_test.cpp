@@ -98,7 +98,7 @@ struct ThreadedMachine {
 
     // A direct-entry line as the window hands it over.
     std::function<void(Machine&)> entry(const char* line) {
-        controls.load(line, "");
+        controls.load(std::make_shared<const std::string>(line), "");
         return [this](Machine& m) { executeDirectEntry(m, controls, kEnterCharacter); };
     }
     std::function<void(Machine&)> program(const std::string& text) {
@@ -107,7 +107,7 @@ struct ThreadedMachine {
         runner.programFile.open(path);
         runner.programLines.clear();
         machine.state.lineNumber = 1;
-        controls.load("", path);
+        controls.load(nullptr, path);
         return [this](Machine& m) { runProgram(m, runner, controls); };
     }
     bool stepLineHigh(int pin) const { return (port.dataRegister(kPort) >> (pin - 2)) & 1u; }

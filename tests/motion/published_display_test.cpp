@@ -73,9 +73,10 @@ TEST(PublishedDisplay, SlotsGiveTheNewestValueOnceAndWholeTexts) {
     EXPECT_FALSE(display.takeSprite(z));
 
     display.entryText.publish("G1 X1 \r\n");
-    ASSERT_TRUE(display.entryText.takeIfChanged(text));
-    EXPECT_EQ(text, "G1 X1 \r\n");
-    EXPECT_FALSE(display.entryText.takeIfChanged(text));
+    std::shared_ptr<const std::string> line;
+    ASSERT_TRUE(display.entryText.takeIfChanged(line));
+    EXPECT_EQ(*line, "G1 X1 \r\n");
+    EXPECT_FALSE(display.entryText.takeIfChanged(line));
 }
 
 // A reader racing a writer sees only texts that were written whole.

@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(c.readoutLabel("标签11"), QStringLiteral("1.0000"));
         QCOMPARE(c.readoutLabel("标签12"), QStringLiteral("0.5000"));
         // The box keeps the line with the appended " \r\n".
-        QCOMPARE(c.window().runnerControls().entryText(), std::string("G1 X1 Y0.5 \r\n"));
+        QCOMPARE(std::string(c.window().runnerControls().entryText()), std::string("G1 X1 Y0.5 \r\n"));
         QCOMPARE(c.find<QLineEdit>("编辑框2")->text(), QStringLiteral("G1 X1 Y0.5 \r\n"));
         QCOMPARE(s.stepDelayUs, 50);  // the cutting speed, 300 mm/min
         // 回原点 moves back from what the readouts show; 全部清零 only rewrites the texts.
@@ -396,14 +396,14 @@ private slots:
         // A GBK comment (not UTF-8) and a line break come back byte for byte.
         const std::string line = "G0 X2 (\xB2\xE2\xCA\xD4) \r\n";
         controls.setEntryText(line);
-        QCOMPARE(controls.entryText(), line);
+        QCOMPARE(std::string(controls.entryText()), line);
         controls.appendEntryText("G1 X1 \r\n");
-        QCOMPARE(controls.entryText(), line + "G1 X1 \r\n");
+        QCOMPARE(std::string(controls.entryText()), line + "G1 X1 \r\n");
         // What the operator types replaces the text.
         auto* entry = c.find<QLineEdit>("编辑框2");
         entry->selectAll();
         QTest::keyClicks(entry, QStringLiteral("G1 Y3"));
-        QCOMPARE(controls.entryText(), std::string("G1 Y3"));
+        QCOMPARE(std::string(controls.entryText()), std::string("G1 Y3"));
         controls.setFileNameText("/tmp/\xB2\xE2.GC");
         QCOMPARE(controls.fileNameText(), std::string("/tmp/\xB2\xE2.GC"));
     }

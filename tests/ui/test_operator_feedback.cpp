@@ -266,7 +266,15 @@ private slots:
         QCOMPARE(c.machine().state.position[0], 400);
         QCOMPARE(c.machine().state.position[1], 400);
         auto* entry = c.find<RawLineEdit>("编辑框2");
-        // The box last showed line 2, "M2 \r\n"; the huge line went through it first.
+        QCOMPARE(entry->rawText(), std::string("M2 \r\n"));
+        // The huge line last, without M2: the box ends with it whole, as the motion thread
+        // handed it over.
+        c.chooseFile(c.writeProgram("huge-last.GC", "G0 X0 Y0\r\n" + line));
+        c.window().onToolbarButton(0);
+        c.click("按钮7");
+        QCOMPARE(c.machine().state.position[0], 400);
+        QCOMPARE(entry->rawText().size(), std::size_t(line.size()) + 3);
+        QVERIFY(entry->rawText() == line.toStdString() + " \r\n");
         entry->setRawText(std::string(line.constData(), line.size()));
         QCOMPARE(entry->rawText().size(), std::size_t(line.size()));
         QVERIFY(entry->text().size() <= 4097);
