@@ -159,6 +159,7 @@ std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
     DryRunReport report;
     const int64_t startCount = clock.count();
     pressStartAndEnter(machine, runner, controls, options, report);
+    if (recorder) recorder->markEnd();  // the trace lasts as long as the run
     const double ticks = static_cast<double>(clock.count() - startCount);
     report.elapsedUs = static_cast<int64_t>(ticks * 1e6 / static_cast<double>(clock.frequency()));
     port.setObserver(nullptr);
