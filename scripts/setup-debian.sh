@@ -12,7 +12,7 @@ packages=(
   xvfb xauth imagemagick      # screenshots and a display when none is present
   clang libclang-rt-14-dev    # sanitizer and fuzzing builds
   dpkg-dev file desktop-file-utils appstream man-db  # the install stage and its package
-  locales sigrok-cli          # the comma-decimal locale for the number tests; trace read-back
+  locales sigrok-cli clang-format  # comma-decimal locale for the number tests; trace read-back; format check
 )
 
 sudo_cmd=()
