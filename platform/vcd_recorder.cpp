@@ -15,13 +15,16 @@ VcdRecorder::VcdRecorder(MonotonicCounter& clock, int32_t address, uint8_t initi
       startCount_(clock.count()),
       frequency_(clock.frequency()) {}
 
+int64_t VcdRecorder::nowUs() const {
+    const int64_t ticks = clock_.count() - startCount_;
+    return frequency_ > 0
+               ? static_cast<int64_t>(static_cast<double>(ticks) * 1000000.0 / frequency_)
+               : 0;
+}
+
 void VcdRecorder::dataChanged(int32_t address, uint8_t value) {
     if (address != address_) return;
-    const int64_t ticks = clock_.count() - startCount_;
-    const int64_t timeUs = frequency_ > 0 ? static_cast<int64_t>(static_cast<double>(ticks) *
-                                                                 1000000.0 / frequency_)
-                                          : 0;
-    changes_.push_back({timeUs, value});
+    changes_.push_back({nowUs(), value});
 }
 
 void VcdRecorder::write(std::ostream& out) const {
@@ -45,6 +48,7 @@ void VcdRecorder::write(std::ostream& out) const {
         }
         previous = change.value;
     }
+    if (endUs_ > lastTime) out << '#' << endUs_ << '\n';
 }
 
 bool VcdRecorder::writeFile(const std::string& path) const {

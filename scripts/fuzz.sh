@@ -40,9 +40,10 @@ else
   targets=("$which")
 fi
 
+# A stage of ./test.sh: without clang it fails rather than passing with nothing run.
 if ! command -v clang++ >/dev/null; then
-  echo "fuzz: clang++ not found, fuzzing skipped (scripts/setup-debian.sh installs it)"
-  exit 0
+  echo "fuzz: clang++ not found (scripts/setup-debian.sh installs it)" >&2
+  exit 1
 fi
 
 build_dir=build-fuzz

@@ -12,16 +12,28 @@ packages=(
   xvfb xauth imagemagick      # screenshots and a display when none is present
   clang libclang-rt-14-dev    # sanitizer and fuzzing builds
   dpkg-dev file desktop-file-utils appstream man-db  # the install stage and its package
+  locales sigrok-cli clang-format  # comma-decimal locale for the number tests; trace read-back; format check
 )
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The number tests switch the process to a locale whose decimal mark is a comma, and fail
+# when it cannot be set; generate it once. locale -a spells it de_DE.utf8.
+test_locale=de_DE.UTF-8
+if ! locale -a | grep -qix 'de_DE\.utf-\?8'; then
+  echo "Generating the locale $test_locale"
+  grep -qx "$test_locale UTF-8" /etc/locale.gen 2>/dev/null ||
+    echo "$test_locale UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  "${sudo_cmd[@]}" locale-gen
+fi

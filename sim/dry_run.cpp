@@ -89,10 +89,13 @@ void pressStartAndEnter(Machine& machine, ProgramRunner& runner, SimControls& co
     }
 }
 
-void fillReport(const Machine& machine, const SimControls& controls, const StepEdgeCounter& edges,
-                DryRunReport& report) {
+}  // namespace
+
+void fillDryRunReport(const Machine& machine, const ShadowedPortBits& port,
+                      const SimControls& controls, const StepEdgeCounter& edges,
+                      DryRunReport& report) {
     const MachineState& s = machine.state;
-    report.backend = "simulated";
+    report.backend = port.name();
     report.lineNumber = s.lineNumber;
     report.stopRequested = s.stopRequested;
     for (int a = 0; a < kAxisCount; ++a) {
@@ -104,8 +107,6 @@ void fillReport(const Machine& machine, const SimControls& controls, const StepE
     }
     report.stepDelayUs = s.stepDelayUs;
 }
-
-}  // namespace
 
 std::string initialiseMachineState(MachineState& state, const SimOptions& options,
                                    const std::string& executableFolder) {
@@ -158,10 +159,11 @@ std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
     DryRunReport report;
     const int64_t startCount = clock.count();
     pressStartAndEnter(machine, runner, controls, options, report);
+    if (recorder) recorder->markEnd();  // the trace lasts as long as the run
     const double ticks = static_cast<double>(clock.count() - startCount);
     report.elapsedUs = static_cast<int64_t>(ticks * 1e6 / static_cast<double>(clock.frequency()));
     port.setObserver(nullptr);
-    fillReport(machine, controls, edges, report);
+    fillDryRunReport(machine, port, controls, edges, report);
 
     if (recorder && !recorder->writeFile(*options.tracePath)) {
         return "cannot write trace file " + *options.tracePath;

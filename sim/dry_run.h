@@ -7,8 +7,12 @@
 #include <string>
 #include <variant>
 
+#include "core/machine.h"
 #include "core/machine_state.h"
+#include "platform/shadowed_port_bits.h"
+#include "sim/sim_controls.h"
 #include "sim/sim_options.h"
+#include "sim/step_edge_counter.h"
 
 namespace vorlath {
 
@@ -37,6 +41,13 @@ std::string initialiseMachineState(MachineState& state, const SimOptions& option
 // one-line message when the settings, the program or the trace file cannot be used.
 std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
                                                const std::string& executableFolder);
+
+// The end of a run into `report` (linesRun and elapsedUs are the caller's): the machine's
+// record, the readout texts, the rising edges `edges` counted on each step line, and as
+// backend the name of `port`, the backend that received the steps.
+void fillDryRunReport(const Machine& machine, const ShadowedPortBits& port,
+                      const SimControls& controls, const StepEdgeCounter& edges,
+                      DryRunReport& report);
 
 // The report as one JSON object, one key per line, keys in the order of DryRunReport.
 // Floats print in their shortest round-trip form; a non-finite float prints as null.

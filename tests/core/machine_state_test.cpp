@@ -1,11 +1,11 @@
 // Rounding, step sizes, step delays, readout texts and text-to-number conversion.
+#include "core/machine_state.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
 #include <limits>
-
-#include "core/machine_state.h"
 
 namespace vorlath {
 namespace {
@@ -24,22 +24,23 @@ TEST_P(RoundHalfEvenTest, RoundsTiesToTheEvenNeighbour) {
         << c.value << " at " << c.digits << " digits";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RoundHalfEvenTest,
-    ::testing::Values(RoundCase{2.5, 0, 2}, RoundCase{3.5, 0, 4}, RoundCase{2.4, 0, 2},
-                      RoundCase{2.6, 0, 3}, RoundCase{1.0 / 320, 5, 0.00312},
-                      RoundCase{1.0 / 400, 5, 0.0025}, RoundCase{1.0 / 300, 5, 0.00333},
-                      // the 1e-7 tie band, its edge included
-                      RoundCase{2.49999995, 0, 2}, RoundCase{2.50000005, 0, 2},
-                      RoundCase{3.50000005, 0, 4}, RoundCase{3.49999995, 0, 3},
-                      RoundCase{2.5000001, 0, 2}, RoundCase{2.5000002, 0, 3},
-                      RoundCase{3.4999998, 0, 3},
-                      // negatives: nearest, ties to even as well
-                      RoundCase{-1.2, 0, -1}, RoundCase{-1.7, 0, -2}, RoundCase{-2.5, 0, -2},
-                      RoundCase{-3.5, 0, -4},
-                      // zoom percentages
-                      RoundCase{static_cast<double>(0.11f) * 100, 1, 11.0},
-                      RoundCase{static_cast<double>(0.1f) * 100, 1, 10.0}));
+INSTANTIATE_TEST_SUITE_P(Table, RoundHalfEvenTest,
+                         ::testing::Values(RoundCase{2.5, 0, 2}, RoundCase{3.5, 0, 4},
+                                           RoundCase{2.4, 0, 2}, RoundCase{2.6, 0, 3},
+                                           RoundCase{1.0 / 320, 5, 0.00312},
+                                           RoundCase{1.0 / 400, 5, 0.0025},
+                                           RoundCase{1.0 / 300, 5, 0.00333},
+                                           // the 1e-7 tie band, its edge included
+                                           RoundCase{2.49999995, 0, 2}, RoundCase{2.50000005, 0, 2},
+                                           RoundCase{3.50000005, 0, 4}, RoundCase{3.49999995, 0, 3},
+                                           RoundCase{2.5000001, 0, 2}, RoundCase{2.5000002, 0, 3},
+                                           RoundCase{3.4999998, 0, 3},
+                                           // negatives: nearest, ties to even as well
+                                           RoundCase{-1.2, 0, -1}, RoundCase{-1.7, 0, -2},
+                                           RoundCase{-2.5, 0, -2}, RoundCase{-3.5, 0, -4},
+                                           // zoom percentages
+                                           RoundCase{static_cast<double>(0.11f) * 100, 1, 11.0},
+                                           RoundCase{static_cast<double>(0.1f) * 100, 1, 10.0}));
 
 TEST(RoundHalfEven, NonFiniteValuesComeBackUnchanged) {
     EXPECT_TRUE(std::isnan(roundHalfEven(std::nan(""), 0)));
@@ -99,22 +100,37 @@ TEST(StepDelayFor, UnusableSpeedsAndPulsesGiveTheLongestDelay) {
     EXPECT_EQ(stepDelayFor(p, INT32_MAX), 0);
 }
 
+// Switches the process to a locale whose decimal mark is a comma (as Qt does under a German
+// desktop) until the end of the scope. Fails the test when the locale cannot be set, since
+// a check under the "C" locale would pass whatever the conversion does;
+// scripts/setup-debian.sh generates the locale.
+class CommaDecimalLocale {
+public:
+    static void enter() {
+        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+            << "the locale de_DE.UTF-8 is not installed (run scripts/setup-debian.sh)";
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    }
+    ~CommaDecimalLocale() { std::setlocale(LC_ALL, "C"); }
+};
+
 TEST(FormatMillimetres, FourDecimalsWhateverTheLocale) {
-    std::setlocale(LC_ALL, "de_DE.UTF-8");  // may be missing; the check stands either way
+    CommaDecimalLocale locale;
+    ASSERT_NO_FATAL_FAILURE(locale.enter());
     EXPECT_EQ(formatMillimetres(0.0), "0.0000");
     EXPECT_EQ(formatMillimetres(12.5), "12.5000");
     EXPECT_EQ(formatMillimetres(-3.25), "-3.2500");
     EXPECT_EQ(formatMillimetres(400 * static_cast<double>(0.0025f)), "1.0000");
     EXPECT_EQ(formatMillimetres(-0.00001), "0.0000");  // no "-0.0000"
     EXPECT_EQ(formatMillimetres(1234567.0), "1234567.0000");
-    std::setlocale(LC_ALL, "C");
 }
 
 TEST(FormatMillimetres, HugeValuesFitTheBuffer) {
     char buffer[kMillimetreTextCapacity];
     EXPECT_EQ(formatMillimetres(std::numeric_limits<double>::max(), buffer).size(), 314u);
-    EXPECT_EQ(formatMillimetres(static_cast<double>(std::numeric_limits<float>::max())).substr(0, 6),
-              "340282");
+    EXPECT_EQ(
+        formatMillimetres(static_cast<double>(std::numeric_limits<float>::max())).substr(0, 6),
+        "340282");
 }
 
 struct NumberCase {
@@ -146,9 +162,11 @@ TEST(ToNumber, OverflowGivesInfinityAndKeepsTheSign) {
 }
 
 TEST(ToNumber, IgnoresTheProcessLocale) {
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    CommaDecimalLocale locale;
+    ASSERT_NO_FATAL_FAILURE(locale.enter());
     EXPECT_EQ(toNumber("10.5"), 10.5);
-    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(toNumber("-0.01"), -0.01);
+    EXPECT_EQ(toNumber("10,5"), 10);  // a comma ends the number in every locale
 }
 
 TEST(TruncateToInt32, KeepsTheLow32BitsOfTheTruncation) {

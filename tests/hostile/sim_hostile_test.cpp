@@ -322,7 +322,8 @@ TEST(SimHostileFiles, TheReplayAcceptsTheIntendedPath) {
     EXPECT_EQ(wrongHeight, 0);
 }
 
-// Pins all outside the data lines: the trace of the port shows no change at all.
+// Pins all outside the data lines: the trace of the port shows no change at all, only the
+// end of the run (2400 steps of 2 x 25 us).
 TEST(SimHostileFiles, PinsOutsideTheDataLinesWriteNothing) {
     TempFolder folder;
     writeBytes(folder.file("CNC.ini"), cncIni(sampleWith({{XStep, "1"},
@@ -338,7 +339,7 @@ TEST(SimHostileFiles, PinsOutsideTheDataLinesWriteNothing) {
     const std::string vcd = readBytes(folder.file("trace.vcd"));
     const std::size_t body = vcd.find("$end\n", vcd.find("$dumpvars"));
     ASSERT_NE(body, std::string::npos);
-    EXPECT_EQ(vcd.substr(body + 5), "") << "the port changed";
+    EXPECT_EQ(vcd.substr(body + 5), "#120000\n") << "the port changed";
 }
 
 }  // namespace

@@ -69,12 +69,31 @@ TEST(VcdRecorder, WritesOneWirePerDataPinWithMicrosecondTimes) {
     EXPECT_EQ(vcd.find("#0\n$dumpvars\n0!\n0\"\n"), vcd.find("#0\n"));
 }
 
+TEST(VcdRecorder, EndsAtTheMarkedEndSoTheLastChangeIsInsideTheCapture) {
+    ManualCounter clock;
+    SimulatedPort port;
+    VcdRecorder recorder(clock, 888);
+    port.setObserver(&recorder);
+    clock.now = 10;
+    port.SetPortBit(888, 0);
+    std::ostringstream unmarked;
+    recorder.write(unmarked);
+    EXPECT_TRUE(unmarked.str().ends_with("#10\n1!\n"));
+
+    clock.now = 60;
+    recorder.markEnd();
+    std::ostringstream marked;
+    recorder.write(marked);
+    EXPECT_TRUE(marked.str().ends_with("#10\n1!\n#60\n")) << marked.str();
+}
+
 class FakeProc : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("vorlath-proc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root =
+            fs::temp_directory_path() /
+            ("vorlath-proc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
     }
     void TearDown() override { fs::remove_all(root); }

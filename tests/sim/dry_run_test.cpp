@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "core/event_pump.h"
+#include "platform/virtual_counter.h"
 #include "sim/step_edge_counter.h"
 #include "tests/support/settings_keys_gbk.h"
 #include "tests/support/temp_files.h"
@@ -104,6 +106,43 @@ TEST_F(DryRunTest, SettingsUnderAnotherNameLeaveNoCopyBehind) {
 
     EXPECT_EQ(std::get<DryRunReport>(result).position[0], 100);
     EXPECT_TRUE(tmpEmpty);
+}
+
+// A backend under the name a real one gives itself; it writes nowhere.
+class NamedPort final : public ShadowedPortBits {
+public:
+    explicit NamedPort(std::string name) : ShadowedPortBits(888), name_(std::move(name)) {
+        claimed(0);
+    }
+    std::string name() const override { return name_; }
+
+private:
+    void writeData(int32_t, uint8_t) override {}
+    std::string name_;
+};
+
+TEST(DryRunReport, NamesThePortInUseAndCountsItsStepEdges) {
+    for (const char* name : {"ppdev /dev/parport0", "direct I/O", "simulated"}) {
+        NamedPort port(name);
+        VirtualCounter counter;
+        SimControls controls;
+        NullEventPump pump;
+        Machine machine{port, counter, controls, pump};
+        machine.state.settings.axis[0].stepPin = 3;  // D1
+        machine.state.position[0] = 2;
+        controls.readouts[0] = "0.0050";
+        StepEdgeCounter edges(888, nullptr);
+        edges.dataChanged(888, 0b10);
+        edges.dataChanged(888, 0b00);
+        edges.dataChanged(888, 0b10);
+
+        DryRunReport report;
+        fillDryRunReport(machine, port, controls, edges, report);
+        EXPECT_EQ(report.backend, name);
+        EXPECT_EQ(report.position[0], 2);
+        EXPECT_EQ(report.readouts[0], "0.0050");
+        EXPECT_EQ(report.steps[0], 2) << name;
+    }
 }
 
 TEST(StepEdgeCounter, CountsRisingEdgesOfItsAddressAndForwardsEverything) {

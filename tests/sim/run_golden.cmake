@@ -4,11 +4,11 @@
 #         [-DUPDATE=ON] -P run_golden.cmake
 #
 # The case folder holds:
-#   args             one argument per line; @CASE@ stands for the case folder, @OUT@ for
+#   args             required; one argument per line; @CASE@ stands for the case folder, @OUT@ for
 #                    the scratch folder (a trace goes to @OUT@/trace.vcd)
 #   expected.json    stdout, byte for byte (absent: stdout must be empty)
-#   expected.vcd     optional: compared with @OUT@/trace.vcd
-#   expected.GC      optional: compared with @OUT@/program.GC (what --import wrote)
+#   expected.vcd     compared with @OUT@/trace.vcd; required when a run succeeds with a trace
+#   expected.GC      compared with @OUT@/program.GC (what --import wrote); required likewise
 #   expected.status  optional: the exit status (default 0)
 #   expected.stderr  optional: stderr, byte for byte, after @CASE@ substitution
 # With UPDATE=ON the expected files are rewritten from this run (review the diff!).
@@ -24,15 +24,17 @@ endforeach()
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 
-set(args)
-if(EXISTS "${CASE}/args")
-  file(STRINGS "${CASE}/args" lines ENCODING UTF-8)
-  foreach(line IN LISTS lines)
-    string(REPLACE "@CASE@" "${CASE}" line "${line}")
-    string(REPLACE "@OUT@" "${OUT}" line "${line}")
-    list(APPEND args "${line}")
-  endforeach()
+# Every case names its arguments: a case whose args file was renamed must not run bare.
+if(NOT EXISTS "${CASE}/args")
+  message(FATAL_ERROR "golden case ${CASE} has no args file")
 endif()
+set(args)
+file(STRINGS "${CASE}/args" lines ENCODING UTF-8)
+foreach(line IN LISTS lines)
+  string(REPLACE "@CASE@" "${CASE}" line "${line}")
+  string(REPLACE "@OUT@" "${OUT}" line "${line}")
+  list(APPEND args "${line}")
+endforeach()
 
 execute_process(
   COMMAND "${SIM}" ${args}
@@ -92,12 +94,15 @@ else()
   endif()
 endif()
 
+# A trace or converted program that was written is compared, so it needs its expected file.
 if(EXISTS "${CASE}/expected.vcd")
   if(NOT EXISTS "${OUT}/trace.vcd")
     string(APPEND failures "no trace written to ${OUT}/trace.vcd\n")
   else()
     compare_output("${OUT}/trace.vcd" "${CASE}/expected.vcd" "trace")
   endif()
+elseif(EXISTS "${OUT}/trace.vcd" AND status STREQUAL "0")
+  string(APPEND failures "a trace was written but ${CASE}/expected.vcd is missing\n")
 endif()
 
 if(EXISTS "${CASE}/expected.GC")
@@ -106,6 +111,8 @@ if(EXISTS "${CASE}/expected.GC")
   else()
     compare_output("${OUT}/program.GC" "${CASE}/expected.GC" "program")
   endif()
+elseif(EXISTS "${OUT}/program.GC" AND status STREQUAL "0")
+  string(APPEND failures "a program was written but ${CASE}/expected.GC is missing\n")
 endif()
 
 if(EXISTS "${CASE}/expected.stderr")
