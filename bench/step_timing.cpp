@@ -69,8 +69,8 @@ struct Options {
     int rounds = 3;
     bool core = true;
     bool gui = true;
-    std::string dumpPrefix;
-    int motionCpu = -1;  // --motion-cpu N: the controller's option of the same name  // --dump PREFIX: PREFIX-core.csv, PREFIX-gui.csv (fall, rise ns)
+    std::string dumpPrefix;  // --dump PREFIX: PREFIX-core.csv, PREFIX-gui.csv (fall, rise ns)
+    int motionCpu = -1;      // --motion-cpu N: the controller's option of the same name
 };
 
 // ---- Edge recording ------------------------------------------------------------------
