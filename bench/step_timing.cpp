@@ -42,7 +42,10 @@
 #include <vector>
 
 #include "app/application.h"
+#include "core/millimetre_text.h"
 #include "core/move.h"
+#include "core/start_up_reset.h"
+#include "core/step_delay.h"
 #include "core/step_output.h"
 #include "gcode/program_runner.h"
 #include "platform/monotonic_clock.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/numbers.h"
 #include "core/step_output.h"
 
 namespace vorlath {
@@ -35,14 +36,17 @@ bool planMove(const MachineState& s, MovePlan& plan) {
     const double scale = s.scale;
     if (!millimetresToSteps(static_cast<double>(s.start[X]) * scale, s.stepSize[X], plan.startX) ||
         !millimetresToSteps(static_cast<double>(s.start[Y]) * scale, s.stepSize[Y], plan.startY) ||
-        !millimetresToSteps(static_cast<double>(s.target[X]) * scale, s.stepSize[X], plan.targetX) ||
-        !millimetresToSteps(static_cast<double>(s.target[Y]) * scale, s.stepSize[Y], plan.targetY) ||
+        !millimetresToSteps(static_cast<double>(s.target[X]) * scale, s.stepSize[X],
+                            plan.targetX) ||
+        !millimetresToSteps(static_cast<double>(s.target[Y]) * scale, s.stepSize[Y],
+                            plan.targetY) ||
         !millimetresToSteps(std::fabs(static_cast<double>(s.target[Z]) - s.start[Z]), s.stepSize[Z],
                             plan.z)) {
         return false;
     }
     // ex + ey must fit `remaining`.
-    const int64_t steps = std::llabs(plan.targetX - plan.startX) + std::llabs(plan.targetY - plan.startY);
+    const int64_t steps =
+        std::llabs(plan.targetX - plan.startX) + std::llabs(plan.targetY - plan.startY);
     return steps <= INT32_MAX;
 }
 
@@ -100,20 +104,40 @@ void interpolateLine(Machine& machine, int quadrant) {
         const bool ahead = s.deviation >= 0;
         switch (quadrant) {
             case 1:
-                if (ahead) { stepAxis(machine, AxisId::X, +1); s.deviation -= s.ey; }
-                else       { stepAxis(machine, AxisId::Y, +1); s.deviation += s.ex; }
+                if (ahead) {
+                    stepAxis(machine, AxisId::X, +1);
+                    s.deviation -= s.ey;
+                } else {
+                    stepAxis(machine, AxisId::Y, +1);
+                    s.deviation += s.ex;
+                }
                 break;
             case 2:
-                if (ahead) { stepAxis(machine, AxisId::Y, +1); s.deviation -= s.ex; }
-                else       { stepAxis(machine, AxisId::X, -1); s.deviation += s.ey; }
+                if (ahead) {
+                    stepAxis(machine, AxisId::Y, +1);
+                    s.deviation -= s.ex;
+                } else {
+                    stepAxis(machine, AxisId::X, -1);
+                    s.deviation += s.ey;
+                }
                 break;
             case 3:
-                if (ahead) { stepAxis(machine, AxisId::X, -1); s.deviation -= s.ey; }
-                else       { stepAxis(machine, AxisId::Y, -1); s.deviation += s.ex; }
+                if (ahead) {
+                    stepAxis(machine, AxisId::X, -1);
+                    s.deviation -= s.ey;
+                } else {
+                    stepAxis(machine, AxisId::Y, -1);
+                    s.deviation += s.ex;
+                }
                 break;
             case 4:
-                if (ahead) { stepAxis(machine, AxisId::Y, -1); s.deviation -= s.ex; }
-                else       { stepAxis(machine, AxisId::X, +1); s.deviation += s.ey; }
+                if (ahead) {
+                    stepAxis(machine, AxisId::Y, -1);
+                    s.deviation -= s.ex;
+                } else {
+                    stepAxis(machine, AxisId::X, +1);
+                    s.deviation += s.ey;
+                }
                 break;
             default:
                 return;

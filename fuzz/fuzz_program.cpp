@@ -23,6 +23,8 @@
 #include <variant>
 
 #include "core/move.h"
+#include "core/numbers.h"
+#include "core/start_up_reset.h"
 #include "core/step_output.h"
 #include "fuzz/fuzz_settings.h"
 #include "fuzz/fuzz_support.h"

@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "core/numbers.h"
+#include "core/step_delay.h"
+
 namespace vorlath {
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "core/millimetre_text.h"
 #include "gcode/interpreter.h"
 
 namespace vorlath {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "core/numbers.h"
 #include "platform/ini_file.h"
 
 namespace vorlath {

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "core/machine.h"
+#include "core/numbers.h"
+#include "core/start_up_reset.h"
 #include "core/step_output.h"
 #include "gcode/program_runner.h"
 #include "platform/ini_file.h"

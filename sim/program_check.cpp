@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/millimetre_text.h"
 #include "core/step_output.h"
 #include "gcode/interpreter.h"
 #include "gcode/program_lines.h"

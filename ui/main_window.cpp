@@ -14,13 +14,15 @@
 #include <QStyleFactory>
 
 #include "core/manual_motion.h"
+#include "core/numbers.h"
+#include "core/start_up_reset.h"
 #include "platform/port_router.h"
 #include "ui/canvas_widget.h"
 #include "ui/frame_clock.h"
 #include "ui/main_window_raw_line_edit.h"
 #include "ui/main_window_runner_controls.h"
-#include "ui/program_check_panel.h"
 #include "ui/operator_notices.h"
+#include "ui/program_check_panel.h"
 #include "ui/readout_panel.h"
 #include "ui/toolpath_view.h"
 #include "ui/window_display.h"

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/numbers.h"
+
 namespace vorlath {
 
 namespace {

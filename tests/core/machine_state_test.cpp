@@ -1,11 +1,16 @@
 // Rounding, step sizes, step delays, readout texts and text-to-number conversion.
+#include "core/machine_state.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
 #include <limits>
 
-#include "core/machine_state.h"
+#include "core/millimetre_text.h"
+#include "core/numbers.h"
+#include "core/start_up_reset.h"
+#include "core/step_delay.h"
 
 namespace vorlath {
 namespace {
@@ -24,22 +29,23 @@ TEST_P(RoundHalfEvenTest, RoundsTiesToTheEvenNeighbour) {
         << c.value << " at " << c.digits << " digits";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RoundHalfEvenTest,
-    ::testing::Values(RoundCase{2.5, 0, 2}, RoundCase{3.5, 0, 4}, RoundCase{2.4, 0, 2},
-                      RoundCase{2.6, 0, 3}, RoundCase{1.0 / 320, 5, 0.00312},
-                      RoundCase{1.0 / 400, 5, 0.0025}, RoundCase{1.0 / 300, 5, 0.00333},
-                      // the 1e-7 tie band, its edge included
-                      RoundCase{2.49999995, 0, 2}, RoundCase{2.50000005, 0, 2},
-                      RoundCase{3.50000005, 0, 4}, RoundCase{3.49999995, 0, 3},
-                      RoundCase{2.5000001, 0, 2}, RoundCase{2.5000002, 0, 3},
-                      RoundCase{3.4999998, 0, 3},
-                      // negatives: nearest, ties to even as well
-                      RoundCase{-1.2, 0, -1}, RoundCase{-1.7, 0, -2}, RoundCase{-2.5, 0, -2},
-                      RoundCase{-3.5, 0, -4},
-                      // zoom percentages
-                      RoundCase{static_cast<double>(0.11f) * 100, 1, 11.0},
-                      RoundCase{static_cast<double>(0.1f) * 100, 1, 10.0}));
+INSTANTIATE_TEST_SUITE_P(Table, RoundHalfEvenTest,
+                         ::testing::Values(RoundCase{2.5, 0, 2}, RoundCase{3.5, 0, 4},
+                                           RoundCase{2.4, 0, 2}, RoundCase{2.6, 0, 3},
+                                           RoundCase{1.0 / 320, 5, 0.00312},
+                                           RoundCase{1.0 / 400, 5, 0.0025},
+                                           RoundCase{1.0 / 300, 5, 0.00333},
+                                           // the 1e-7 tie band, its edge included
+                                           RoundCase{2.49999995, 0, 2}, RoundCase{2.50000005, 0, 2},
+                                           RoundCase{3.50000005, 0, 4}, RoundCase{3.49999995, 0, 3},
+                                           RoundCase{2.5000001, 0, 2}, RoundCase{2.5000002, 0, 3},
+                                           RoundCase{3.4999998, 0, 3},
+                                           // negatives: nearest, ties to even as well
+                                           RoundCase{-1.2, 0, -1}, RoundCase{-1.7, 0, -2},
+                                           RoundCase{-2.5, 0, -2}, RoundCase{-3.5, 0, -4},
+                                           // zoom percentages
+                                           RoundCase{static_cast<double>(0.11f) * 100, 1, 11.0},
+                                           RoundCase{static_cast<double>(0.1f) * 100, 1, 10.0}));
 
 TEST(RoundHalfEven, NonFiniteValuesComeBackUnchanged) {
     EXPECT_TRUE(std::isnan(roundHalfEven(std::nan(""), 0)));
@@ -113,8 +119,9 @@ TEST(FormatMillimetres, FourDecimalsWhateverTheLocale) {
 TEST(FormatMillimetres, HugeValuesFitTheBuffer) {
     char buffer[kMillimetreTextCapacity];
     EXPECT_EQ(formatMillimetres(std::numeric_limits<double>::max(), buffer).size(), 314u);
-    EXPECT_EQ(formatMillimetres(static_cast<double>(std::numeric_limits<float>::max())).substr(0, 6),
-              "340282");
+    EXPECT_EQ(
+        formatMillimetres(static_cast<double>(std::numeric_limits<float>::max())).substr(0, 6),
+        "340282");
 }
 
 struct NumberCase {

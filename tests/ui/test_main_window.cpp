@@ -20,6 +20,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "core/step_delay.h"
 #include "tests/ui/controller_fixture.h"
 #include "ui/main_window.h"
 #include "ui/readout_panel.h"
