@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     controls.programToOpen = programPath;
     fuzz::writeWholeFile(programPath, program);
     ProgramRunner runner;
-    FUZZ_CHECK(openProgramFile(machine, runner, controls, OpenSource::Menu) == OpenResult::Opened);
+    FUZZ_CHECK(openProgramFile(machine, runner, controls) == OpenResult::Opened);
 
     int64_t linesRun = 0;
     for (int i = 0; i < starts; ++i) {

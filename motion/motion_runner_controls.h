@@ -38,7 +38,6 @@ public:
     void setReadoutText(AxisId axis, std::string_view text) override {
         display_.showReadout(axis, text);
     }
-    void setCaption(std::string_view) override {}
     void clearCanvas() override {}
     std::optional<std::string> chooseProgramFile() override { return std::nullopt; }
 

@@ -63,7 +63,7 @@ private:
 std::string openProgram(Machine& machine, ProgramRunner& runner, SimControls& controls,
                         const std::string& path) {
     controls.programToOpen = path;
-    if (openProgramFile(machine, runner, controls, OpenSource::Menu) != OpenResult::Opened) {
+    if (openProgramFile(machine, runner, controls) != OpenResult::Opened) {
         return "cannot read program " + path;
     }
     return {};

@@ -21,6 +21,7 @@
 #include "ui/frame_clock.h"
 #include "ui/main_window_raw_line_edit.h"
 #include "ui/main_window_runner_controls.h"
+#include "ui/main_window_texts.h"
 #include "ui/operator_notices.h"
 #include "ui/program_check_panel.h"
 #include "ui/readout_panel.h"
@@ -254,7 +255,11 @@ void MainWindow::refreshView() { view_->clearCanvas(); }
 
 void MainWindow::openProgram(OpenSource source) {
     if (refuseWhileBusy("打开文件")) return;
-    const OpenResult opened = openProgramFile(machine_, services_.runner, *runnerControls_, source);
+    const OpenResult opened = openProgramFile(machine_, services_.runner, *runnerControls_);
+    if (opened == OpenResult::Opened || opened == OpenResult::OpenFailed) {
+        const std::string caption = programCaption(source, fileNameBox_->rawText());
+        setWindowTitle(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+    }
     // The check runs from a copy of the machine record: nothing moves while idle.
     if (opened == OpenResult::Opened)
         checkPanel_->programOpened(fileNameBox_->rawText(), machine_.state);

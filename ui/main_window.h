@@ -19,6 +19,7 @@
 #include "motion/published_display.h"
 #include "platform/key_state.h"
 #include "settings/settings_file.h"
+#include "ui/main_window_texts.h"
 
 class QCheckBox;
 class QComboBox;

@@ -15,6 +15,7 @@
 #include "ui/form_controls.h"
 #include "ui/main_window.h"
 #include "ui/main_window_raw_line_edit.h"
+#include "ui/main_window_texts.h"
 #include "ui/readout_panel.h"
 #include "ui/toolpath_view.h"
 #include "ui/z_indicator.h"

@@ -36,10 +36,6 @@ void WindowRunnerControls::setReadoutText(AxisId axis, std::string_view text) {
     window_.readouts_->setText(axis, text);
 }
 
-void WindowRunnerControls::setCaption(std::string_view text) {
-    window_.setWindowTitle(QString::fromUtf8(text.data(), qsizetype(text.size())));
-}
-
 void WindowRunnerControls::clearCanvas() { window_.view_->clear(); }
 
 std::optional<std::string> WindowRunnerControls::chooseProgramFile() {
