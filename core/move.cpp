@@ -74,25 +74,25 @@ MoveResult executeMove(Machine& machine) {
     s.targetSteps[X] = static_cast<int32_t>(plan.targetX);
     s.targetSteps[Y] = static_cast<int32_t>(plan.targetY);
 
-    const int quadrant = classifyQuadrant(s);
-    if (quadrant != 0) interpolateLine(machine, quadrant);
+    const Quadrant quadrant = classifyQuadrant(s);
+    if (quadrant != Quadrant::None) interpolateLine(machine, quadrant);
 
     s.zStepsRemaining = static_cast<int32_t>(plan.z);
     moveZ(machine);
     return machine.flags.abortRequested ? MoveResult::Aborted : MoveResult::Done;
 }
 
-int classifyQuadrant(const MachineState& s) {
+Quadrant classifyQuadrant(const MachineState& s) {
     const int64_t dx = int64_t{s.targetSteps[X]} - s.startSteps[X];
     const int64_t dy = int64_t{s.targetSteps[Y]} - s.startSteps[Y];
-    if (dx > 0 && dy >= 0) return 1;
-    if (dx <= 0 && dy > 0) return 2;
-    if (dx < 0 && dy <= 0) return 3;
-    if (dx >= 0 && dy < 0) return 4;
-    return 0;
+    if (dx > 0 && dy >= 0) return Quadrant::First;
+    if (dx <= 0 && dy > 0) return Quadrant::Second;
+    if (dx < 0 && dy <= 0) return Quadrant::Third;
+    if (dx >= 0 && dy < 0) return Quadrant::Fourth;
+    return Quadrant::None;
 }
 
-void interpolateLine(Machine& machine, int quadrant) {
+void interpolateLine(Machine& machine, Quadrant quadrant) {
     MachineState& s = machine.state;
     s.ex = static_cast<int32_t>(std::llabs(int64_t{s.targetSteps[X]} - s.startSteps[X]));
     s.ey = static_cast<int32_t>(std::llabs(int64_t{s.targetSteps[Y]} - s.startSteps[Y]));
@@ -103,7 +103,7 @@ void interpolateLine(Machine& machine, int quadrant) {
     while (s.remaining > 0 && !machine.flags.abortRequested) {
         const bool ahead = s.deviation >= 0;
         switch (quadrant) {
-            case 1:
+            case Quadrant::First:
                 if (ahead) {
                     stepAxis(machine, AxisId::X, +1);
                     s.deviation -= s.ey;
@@ -112,7 +112,7 @@ void interpolateLine(Machine& machine, int quadrant) {
                     s.deviation += s.ex;
                 }
                 break;
-            case 2:
+            case Quadrant::Second:
                 if (ahead) {
                     stepAxis(machine, AxisId::Y, +1);
                     s.deviation -= s.ex;
@@ -121,7 +121,7 @@ void interpolateLine(Machine& machine, int quadrant) {
                     s.deviation += s.ey;
                 }
                 break;
-            case 3:
+            case Quadrant::Third:
                 if (ahead) {
                     stepAxis(machine, AxisId::X, -1);
                     s.deviation -= s.ey;
@@ -130,7 +130,7 @@ void interpolateLine(Machine& machine, int quadrant) {
                     s.deviation += s.ex;
                 }
                 break;
-            case 4:
+            case Quadrant::Fourth:
                 if (ahead) {
                     stepAxis(machine, AxisId::Y, -1);
                     s.deviation -= s.ex;
@@ -139,7 +139,7 @@ void interpolateLine(Machine& machine, int quadrant) {
                     s.deviation += s.ey;
                 }
                 break;
-            default:
+            case Quadrant::None:
                 return;
         }
         s.remaining -= 1;

@@ -30,7 +30,7 @@ struct UnitMachine : FakeMachine {
 
 struct LineCase {
     float x, y;
-    int quadrant;
+    Quadrant quadrant;
     Order order;
 };
 
@@ -50,13 +50,16 @@ TEST_P(InterpolationTest, StepsHugTheLineInTableOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     QuadrantsAndAxes, InterpolationTest,
-    ::testing::Values(LineCase{3, 2, 1, {"X+", "Y+", "X+", "Y+", "X+"}},
-                      LineCase{-2, 3, 2, {"Y+", "X-", "Y+", "X-", "Y+"}},
-                      LineCase{-3, -2, 3, {"X-", "Y-", "X-", "Y-", "X-"}},
-                      LineCase{2, -3, 4, {"Y-", "X+", "Y-", "X+", "Y-"}},
-                      LineCase{1, 3, 1, {"X+", "Y+", "Y+", "Y+"}}, LineCase{2, 0, 1, {"X+", "X+"}},
-                      LineCase{0, 2, 2, {"Y+", "Y+"}}, LineCase{-2, 0, 3, {"X-", "X-"}},
-                      LineCase{0, -2, 4, {"Y-", "Y-"}}, LineCase{0, 0, 0, {}}));
+    ::testing::Values(LineCase{3, 2, Quadrant::First, {"X+", "Y+", "X+", "Y+", "X+"}},
+                      LineCase{-2, 3, Quadrant::Second, {"Y+", "X-", "Y+", "X-", "Y+"}},
+                      LineCase{-3, -2, Quadrant::Third, {"X-", "Y-", "X-", "Y-", "X-"}},
+                      LineCase{2, -3, Quadrant::Fourth, {"Y-", "X+", "Y-", "X+", "Y-"}},
+                      LineCase{1, 3, Quadrant::First, {"X+", "Y+", "Y+", "Y+"}},
+                      LineCase{2, 0, Quadrant::First, {"X+", "X+"}},
+                      LineCase{0, 2, Quadrant::Second, {"Y+", "Y+"}},
+                      LineCase{-2, 0, Quadrant::Third, {"X-", "X-"}},
+                      LineCase{0, -2, Quadrant::Fourth, {"Y-", "Y-"}},
+                      LineCase{0, 0, Quadrant::None, {}}));
 
 TEST(ExecuteMove, RunsXYFirstThenZ) {
     UnitMachine m;
