@@ -19,6 +19,7 @@
 #include "platform/port_router.h"
 #include "ui/canvas_widget.h"
 #include "ui/frame_clock.h"
+#include "ui/jog_buttons.h"
 #include "ui/main_window_raw_line_edit.h"
 #include "ui/main_window_runner_controls.h"
 #include "ui/main_window_texts.h"
@@ -118,21 +119,10 @@ RunnerControls& MainWindow::runnerControls() { return *runnerControls_; }
 
 void MainWindow::connectControls() {
     connect(supportButton_, &QPushButton::clicked, this, &MainWindow::openSupport);
-    struct Jog {
-        AxisId axis;
-        int direction;
-    };
-    // 按钮1..按钮6: -Y, +Y, -X, +X, -Z, +Z.
-    const std::array<Jog, 6> jogs = {{{AxisId::Y, -1},
-                                      {AxisId::Y, +1},
-                                      {AxisId::X, -1},
-                                      {AxisId::X, +1},
-                                      {AxisId::Z, -1},
-                                      {AxisId::Z, +1}}};
-    for (std::size_t i = 0; i < jogs.size(); ++i) {
-        const Jog jog = jogs[i];
+    for (std::size_t i = 0; i < kJogButtons.size(); ++i) {
+        const JogButton& jog = kJogButtons[i];
         connect(jogButtons_[i], &QPushButton::clicked, this,
-                [this, jog] { onJogButton(jog.axis, jog.direction); });
+                [this, &jog] { onJogButton(jog.axis, jog.direction); });
     }
     connect(jogDistanceBox_, &QComboBox::activated, this, &MainWindow::onJogDistanceChosen);
     connect(&keyboardTimer_, &QTimer::timeout, this, &MainWindow::pollKeyboard);

@@ -255,7 +255,7 @@ private:
     QPushButton* originButton_ = nullptr;       // 按钮10
     QPushButton* zeroButton_ = nullptr;         // 按钮11
     QPushButton* emergencyButton_ = nullptr;    // 急停
-    std::array<QPushButton*, 6> jogButtons_{};  // 按钮1..按钮6
+    std::array<QPushButton*, 6> jogButtons_{};  // 按钮1..按钮6, in the order of kJogButtons
     QTimer keyboardTimer_;                      // 时钟1
 
     std::unique_ptr<ToolpathView> view_;
