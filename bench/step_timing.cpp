@@ -339,8 +339,8 @@ void zoomTo(MainWindow& window, int zoom) {
     auto* slider = window.findChild<QSlider*>(QStringLiteral("滑块条2"));
     if (slider == nullptr) return;
     zoom = std::clamp(zoom, kZoomMinimum, kZoomMaximum);
-    while (slider->value() > zoom) window.onToolbarButton(4);
-    while (slider->value() < zoom) window.onToolbarButton(3);
+    while (slider->value() > zoom) window.onToolbarButton(ToolbarButtonId::ZoomOut);
+    while (slider->value() < zoom) window.onToolbarButton(ToolbarButtonId::ZoomIn);
 }
 
 // Every round runs the core version of a kind, then the window version, back to back, so
@@ -361,7 +361,7 @@ RunFigures runGui(Application& app, SimulatedPort& port, EdgeRecorder& edges, Ki
         if (kind == Kind::ShortMoves) {
             s.position[0] = s.position[1] = s.position[2] = 0;
             for (float& v : s.target) v = 0.0f;
-            window.onToolbarButton(0);  // the chooser gives the program
+            window.onToolbarButton(ToolbarButtonId::Open);  // the chooser gives the program
             window.findChild<QPushButton*>(QStringLiteral("按钮7"))->click();
         } else {
             placeTool(s, stepsOf(kind, o), !outward);

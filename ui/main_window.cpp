@@ -220,22 +220,24 @@ void MainWindow::onScaleChanged() {
     machine_.state.scale = scale;  // idle: the machine is the window's
 }
 
-void MainWindow::onToolbarButton(int index) {
-    switch (index) {
-        case 0:
+void MainWindow::onToolbarButton(ToolbarButtonId button) {
+    switch (button) {
+        case ToolbarButtonId::Open:
             openProgram(OpenSource::Toolbar);
             break;
-        case 3:
+        case ToolbarButtonId::ZoomIn:
             view_->zoomIn();
             break;
-        case 4:
+        case ToolbarButtonId::ZoomOut:
             view_->zoomOut();
             break;
-        case 6:
+        case ToolbarButtonId::Settings:
             openSettings();
             break;
-        default:
-            break;  // 1 "保存" and the separators 2 and 5: no action
+        case ToolbarButtonId::Save:
+        case ToolbarButtonId::FileSeparator:
+        case ToolbarButtonId::ViewSeparator:
+            break;  // "保存" and the separators: no action
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/key_state.h"
 #include "settings/settings_file.h"
 #include "ui/main_window_texts.h"
+#include "ui/toolbar_button_id.h"
 
 class QCheckBox;
 class QComboBox;
@@ -104,7 +105,7 @@ public:
     // The client area's size-changed event.
     void layoutMainWindow();
     void onScaleChanged();
-    void onToolbarButton(int index);
+    void onToolbarButton(ToolbarButtonId button);
     void exitProgram();
     void refreshView();
     // 急停 and Escape: ends the running motion at its next step boundary.
