@@ -44,7 +44,9 @@ void interpretEntryLine(MachineState& state, std::string_view entryText) {
     for (;;) {
         const std::size_t space = entryText.find(' ', begin);
         const std::size_t length = space == std::string_view::npos ? space : space - begin;
-        const std::string_view w = normaliseWord(entryText.substr(begin, length));
+        // Words are examined exactly as written: the letter tests are case-sensitive, so
+        // lower-case text (comments such as "(zero)") never turns into a coordinate.
+        const std::string_view w = entryText.substr(begin, length);
         examineWord(state, w);
         if (w == kLineEnd || space == std::string_view::npos) return;
         begin = space + 1;

@@ -83,12 +83,6 @@ TEST_P(InterpreterTable, SetsSpeedTargetsAndStop) {
 INSTANTIATE_TEST_SUITE_P(Words, InterpreterTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Interpreter, WordNormalisationKeepsLineEndAndUpperCase) {
-    for (const char* word : {"\r\n", "G0", "G1", "M2", "X10.5"}) {
-        EXPECT_EQ(normaliseWord(word), word);
-    }
-}
-
 TEST(Interpreter, HugeCoordinateBecomesInfinityNotUndefined) {
     MachineState s = freshState();
     interpretEntryLine(s, "X1e300 Y-1e300" + kEnd);
