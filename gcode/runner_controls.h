@@ -34,8 +34,6 @@ public:
     virtual void setFileNameText(std::string_view text) = 0;
 
     // xReadout/yReadout/zReadout (标签11/12/13): millimetre texts such as "12.5000".
-    // The getter serves return to origin, which takes its start from the readouts.
-    virtual std::string readoutText(AxisId axis) const = 0;
     virtual void setReadoutText(AxisId axis, std::string_view text) = 0;
 
     // ToolpathView::clear(): empties the tool-path canvas.

@@ -28,10 +28,6 @@ void WindowRunnerControls::setFileNameText(std::string_view text) {
     window_.fileNameBox_->setRawText(text);
 }
 
-std::string WindowRunnerControls::readoutText(AxisId axis) const {
-    return std::string(window_.readouts_->text(axis));
-}
-
 void WindowRunnerControls::setReadoutText(AxisId axis, std::string_view text) {
     window_.readouts_->setText(axis, text);
 }

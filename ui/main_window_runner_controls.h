@@ -19,7 +19,6 @@ public:
     void setLineNumberText(std::string_view text) override;
     std::string fileNameText() const override;
     void setFileNameText(std::string_view text) override;
-    std::string readoutText(AxisId axis) const override;
     void setReadoutText(AxisId axis, std::string_view text) override;
     void clearCanvas() override;
     std::optional<std::string> chooseProgramFile() override;

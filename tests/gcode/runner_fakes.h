@@ -32,7 +32,6 @@ public:
     void setLineNumberText(std::string_view text) override { lineNumbersShown.emplace_back(text); }
     std::string fileNameText() const override { return fileName; }
     void setFileNameText(std::string_view text) override { fileName = text; }
-    std::string readoutText(AxisId axis) const override { return readouts[index(axis)]; }
     void setReadoutText(AxisId axis, std::string_view text) override {
         readouts[index(axis)] = text;
         ++readoutWrites;
