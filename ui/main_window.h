@@ -123,7 +123,6 @@ public:
     // The check of the opened program, the preview and Fit.
     ProgramCheckPanel& programCheck() { return *checkPanel_; }
     KeyState& keyState() { return keys_; }
-    float jogDistance() const { return jogDistance_; }
     // True once onMainWindowCreated has run to its end.
     bool startUpFinished() const { return startUpFinished_; }
     // Replaces the open-file dialog (tests): returns the chosen path or nothing.

@@ -211,7 +211,6 @@ private slots:
         QCOMPARE(c.find<QSlider>("滑块条2")->value(), 10);
         QCOMPARE(s.scale, 1.0f);
         QCOMPARE(c.window().toolpathView().state().displayRatio, 0.1f);
-        QCOMPARE(c.window().jogDistance(), 0.01f);
         QCOMPARE(s.stepDelayUs, 25);  // 600 mm/min at 400 pulses per mm
         QCOMPARE(c.window().windowTitle(),
                  QStringLiteral("BrimloVorlathV1.0      -Brimlo网络软件出品"));
