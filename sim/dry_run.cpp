@@ -94,7 +94,7 @@ void pressStartAndEnter(Machine& machine, ProgramRunner& runner, SimControls& co
 void fillReport(const Machine& machine, const SimControls& controls, const StepEdgeCounter& edges,
                 DryRunReport& report) {
     const MachineState& s = machine.state;
-    report.backend = "simulated";
+    report.backend = kSimulatedPortName;
     report.lineNumber = s.lineNumber;
     report.stopRequested = s.stopRequested;
     for (int a = 0; a < kAxisCount; ++a) {

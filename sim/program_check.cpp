@@ -9,6 +9,7 @@
 #include "gcode/interpreter.h"
 #include "gcode/program_lines.h"
 #include "platform/line_reader.h"
+#include "platform/simulated_port.h"
 #include "sim/counted_move.h"
 
 namespace vorlath {
@@ -124,7 +125,7 @@ ProgramCheckReport ProgramCheck::finish() {
     }
     const MachineState& s = state_;
     DryRunReport& run = report_.run;
-    run.backend = "simulated";
+    run.backend = kSimulatedPortName;
     run.lineNumber = s.lineNumber;
     run.stopRequested = 0;  // every end of a run clears it
     run.stepDelayUs = s.stepDelayUs;
