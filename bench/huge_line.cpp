@@ -25,6 +25,7 @@
 #include "platform/simulated_port.h"
 #include "platform/virtual_counter.h"
 #include "ui/main_window.h"
+#include "ui/toolbar_button_id.h"
 
 namespace vorlath {
 namespace {
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &window, [&] {
         sinceTick.start();
         ticker.start();
-        window.onToolbarButton(0);  // the chooser gives the program
+        window.onToolbarButton(ToolbarButtonId::Open);  // the chooser gives the program
         QElapsedTimer run;
         run.start();
         window.findChild<QPushButton*>(QStringLiteral("按钮7"))->click();

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/move.h"
+#include "core/start_up_reset.h"
 #include "core/step_output.h"
 #include "platform/monotonic_clock.h"
 #include "platform/simulated_port.h"

@@ -42,7 +42,10 @@
 #include <vector>
 
 #include "app/application.h"
+#include "core/millimetre_text.h"
 #include "core/move.h"
+#include "core/start_up_reset.h"
+#include "core/step_delay.h"
 #include "core/step_output.h"
 #include "gcode/program_runner.h"
 #include "platform/monotonic_clock.h"
@@ -69,8 +72,8 @@ struct Options {
     int rounds = 3;
     bool core = true;
     bool gui = true;
-    std::string dumpPrefix;
-    int motionCpu = -1;  // --motion-cpu N: the controller's option of the same name  // --dump PREFIX: PREFIX-core.csv, PREFIX-gui.csv (fall, rise ns)
+    std::string dumpPrefix;  // --dump PREFIX: PREFIX-core.csv, PREFIX-gui.csv (fall, rise ns)
+    int motionCpu = -1;      // --motion-cpu N: the controller's option of the same name
 };
 
 // ---- Edge recording ------------------------------------------------------------------
@@ -336,8 +339,8 @@ void zoomTo(MainWindow& window, int zoom) {
     auto* slider = window.findChild<QSlider*>(QStringLiteral("滑块条2"));
     if (slider == nullptr) return;
     zoom = std::clamp(zoom, kZoomMinimum, kZoomMaximum);
-    while (slider->value() > zoom) window.onToolbarButton(4);
-    while (slider->value() < zoom) window.onToolbarButton(3);
+    while (slider->value() > zoom) window.onToolbarButton(ToolbarButtonId::ZoomOut);
+    while (slider->value() < zoom) window.onToolbarButton(ToolbarButtonId::ZoomIn);
 }
 
 // Every round runs the core version of a kind, then the window version, back to back, so
@@ -358,7 +361,7 @@ RunFigures runGui(Application& app, SimulatedPort& port, EdgeRecorder& edges, Ki
         if (kind == Kind::ShortMoves) {
             s.position[0] = s.position[1] = s.position[2] = 0;
             for (float& v : s.target) v = 0.0f;
-            window.onToolbarButton(0);  // the chooser gives the program
+            window.onToolbarButton(ToolbarButtonId::Open);  // the chooser gives the program
             window.findChild<QPushButton*>(QStringLiteral("按钮7"))->click();
         } else {
             placeTool(s, stepsOf(kind, o), !outward);

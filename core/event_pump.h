@@ -4,7 +4,10 @@
 namespace vorlath {
 
 // Where the boundary is: inside every step (after the position has advanced, before the
-// direction write), and after every program line.
+// direction write), and after every program line. That is the one dispatch interval: a
+// command waits at most one step (at most 2 * kMaxStepDelayUs, 0.2 s) or one line's
+// interpretation. Jobs that wait without stepping (the port test's square wave and latency
+// test) call it as a Step about every 2 ms while they wait.
 enum class PumpSite { Step, Line };
 
 // The controller's implementation is the motion thread (motion/motion_thread.h): at each

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/numbers.h"
 #include "core/step_output.h"
 
 namespace vorlath {
@@ -13,13 +14,13 @@ namespace {
 
 // Holds MotionFlags::jogRunning for the lifetime of one jog.
 class JogRunningGuard {
-  public:
+public:
     explicit JogRunningGuard(MotionFlags& flags) : flags_(flags) { flags_.jogRunning = true; }
     ~JogRunningGuard() { flags_.jogRunning = false; }
     JogRunningGuard(const JogRunningGuard&) = delete;
     JogRunningGuard& operator=(const JogRunningGuard&) = delete;
 
-  private:
+private:
     MotionFlags& flags_;
 };
 

@@ -11,11 +11,6 @@
 
 namespace vorlath {
 
-// The jog-distance box's list, in millimetres, in display order; the first item is the one
-// shown after start-up.
-inline constexpr std::array<std::string_view, 5> kJogDistanceItems = {"0.01", "0.1", "1", "10",
-                                                                      "100"};
-
 // jogDistance (mm, stored as float) for a text of the jog-distance box: toNumber narrowed to
 // float. A non-numeric text gives 0, which jogs nothing.
 float jogDistanceFromText(std::string_view text);
@@ -41,7 +36,7 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
 // The keyboard as the poll sees it: whether a key is held down right now, by key code.
 // The platform's KeyState implements it; tests use a fake.
 class HeldKeys {
-  public:
+public:
     virtual ~HeldKeys() = default;
     virtual bool isHeld(int32_t keyCode) const = 0;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/numbers.h"
 #include "core/step_output.h"
 
 namespace vorlath {
@@ -35,14 +36,17 @@ bool planMove(const MachineState& s, MovePlan& plan) {
     const double scale = s.scale;
     if (!millimetresToSteps(static_cast<double>(s.start[X]) * scale, s.stepSize[X], plan.startX) ||
         !millimetresToSteps(static_cast<double>(s.start[Y]) * scale, s.stepSize[Y], plan.startY) ||
-        !millimetresToSteps(static_cast<double>(s.target[X]) * scale, s.stepSize[X], plan.targetX) ||
-        !millimetresToSteps(static_cast<double>(s.target[Y]) * scale, s.stepSize[Y], plan.targetY) ||
+        !millimetresToSteps(static_cast<double>(s.target[X]) * scale, s.stepSize[X],
+                            plan.targetX) ||
+        !millimetresToSteps(static_cast<double>(s.target[Y]) * scale, s.stepSize[Y],
+                            plan.targetY) ||
         !millimetresToSteps(std::fabs(static_cast<double>(s.target[Z]) - s.start[Z]), s.stepSize[Z],
                             plan.z)) {
         return false;
     }
     // ex + ey must fit `remaining`.
-    const int64_t steps = std::llabs(plan.targetX - plan.startX) + std::llabs(plan.targetY - plan.startY);
+    const int64_t steps =
+        std::llabs(plan.targetX - plan.startX) + std::llabs(plan.targetY - plan.startY);
     return steps <= INT32_MAX;
 }
 
@@ -70,25 +74,25 @@ MoveResult executeMove(Machine& machine) {
     s.targetSteps[X] = static_cast<int32_t>(plan.targetX);
     s.targetSteps[Y] = static_cast<int32_t>(plan.targetY);
 
-    const int quadrant = classifyQuadrant(s);
-    if (quadrant != 0) interpolateLine(machine, quadrant);
+    const Quadrant quadrant = classifyQuadrant(s);
+    if (quadrant != Quadrant::None) interpolateLine(machine, quadrant);
 
     s.zStepsRemaining = static_cast<int32_t>(plan.z);
     moveZ(machine);
     return machine.flags.abortRequested ? MoveResult::Aborted : MoveResult::Done;
 }
 
-int classifyQuadrant(const MachineState& s) {
+Quadrant classifyQuadrant(const MachineState& s) {
     const int64_t dx = int64_t{s.targetSteps[X]} - s.startSteps[X];
     const int64_t dy = int64_t{s.targetSteps[Y]} - s.startSteps[Y];
-    if (dx > 0 && dy >= 0) return 1;
-    if (dx <= 0 && dy > 0) return 2;
-    if (dx < 0 && dy <= 0) return 3;
-    if (dx >= 0 && dy < 0) return 4;
-    return 0;
+    if (dx > 0 && dy >= 0) return Quadrant::First;
+    if (dx <= 0 && dy > 0) return Quadrant::Second;
+    if (dx < 0 && dy <= 0) return Quadrant::Third;
+    if (dx >= 0 && dy < 0) return Quadrant::Fourth;
+    return Quadrant::None;
 }
 
-void interpolateLine(Machine& machine, int quadrant) {
+void interpolateLine(Machine& machine, Quadrant quadrant) {
     MachineState& s = machine.state;
     s.ex = static_cast<int32_t>(std::llabs(int64_t{s.targetSteps[X]} - s.startSteps[X]));
     s.ey = static_cast<int32_t>(std::llabs(int64_t{s.targetSteps[Y]} - s.startSteps[Y]));
@@ -99,23 +103,43 @@ void interpolateLine(Machine& machine, int quadrant) {
     while (s.remaining > 0 && !machine.flags.abortRequested) {
         const bool ahead = s.deviation >= 0;
         switch (quadrant) {
-            case 1:
-                if (ahead) { stepAxis(machine, AxisId::X, +1); s.deviation -= s.ey; }
-                else       { stepAxis(machine, AxisId::Y, +1); s.deviation += s.ex; }
+            case Quadrant::First:
+                if (ahead) {
+                    stepAxis(machine, AxisId::X, +1);
+                    s.deviation -= s.ey;
+                } else {
+                    stepAxis(machine, AxisId::Y, +1);
+                    s.deviation += s.ex;
+                }
                 break;
-            case 2:
-                if (ahead) { stepAxis(machine, AxisId::Y, +1); s.deviation -= s.ex; }
-                else       { stepAxis(machine, AxisId::X, -1); s.deviation += s.ey; }
+            case Quadrant::Second:
+                if (ahead) {
+                    stepAxis(machine, AxisId::Y, +1);
+                    s.deviation -= s.ex;
+                } else {
+                    stepAxis(machine, AxisId::X, -1);
+                    s.deviation += s.ey;
+                }
                 break;
-            case 3:
-                if (ahead) { stepAxis(machine, AxisId::X, -1); s.deviation -= s.ey; }
-                else       { stepAxis(machine, AxisId::Y, -1); s.deviation += s.ex; }
+            case Quadrant::Third:
+                if (ahead) {
+                    stepAxis(machine, AxisId::X, -1);
+                    s.deviation -= s.ey;
+                } else {
+                    stepAxis(machine, AxisId::Y, -1);
+                    s.deviation += s.ex;
+                }
                 break;
-            case 4:
-                if (ahead) { stepAxis(machine, AxisId::Y, -1); s.deviation -= s.ex; }
-                else       { stepAxis(machine, AxisId::X, +1); s.deviation += s.ey; }
+            case Quadrant::Fourth:
+                if (ahead) {
+                    stepAxis(machine, AxisId::Y, -1);
+                    s.deviation -= s.ex;
+                } else {
+                    stepAxis(machine, AxisId::X, +1);
+                    s.deviation += s.ey;
+                }
                 break;
-            default:
+            case Quadrant::None:
                 return;
         }
         s.remaining -= 1;

@@ -9,20 +9,26 @@ namespace vorlath {
 
 enum class MoveResult {
     Done,
-    RefusedBusy,     // a move or jog is already running: nothing touched
-    RefusedRange,    // a step count is not finite or leaves the 32-bit range: nothing moved
-    Aborted,         // abortRequested ended the move early
+    RefusedBusy,   // a move or jog is already running: nothing touched
+    RefusedRange,  // a step count is not finite or leaves the 32-bit range: nothing moved
+    Aborted,       // abortRequested ended the move early
 };
 
 // Converts start and target to steps, interpolates X/Y, then runs Z. Refused while another
 // move or a jog runs (no field of the running move is touched). Does not change `start`.
 MoveResult executeMove(Machine& machine);
 
-// 1..4 by the signs of dx, dy (targetSteps - startSteps); 0 when neither changes.
-int classifyQuadrant(const MachineState& state);
+// The X/Y direction of a move, by the signs of dx and dy (targetSteps - startSteps). Each
+// quadrant takes the half-axis at its start counter-clockwise: First dx > 0, dy >= 0;
+// Second dx <= 0, dy > 0; Third dx < 0, dy <= 0; Fourth dx >= 0, dy < 0.
+enum class Quadrant { None, First, Second, Third, Fourth };
 
-// Runs ex + ey steps of quadrant q (1..4), choosing X or Y by the sign of `deviation`.
-void interpolateLine(Machine& machine, int quadrant);
+// The quadrant of the current move; None when neither X nor Y changes.
+Quadrant classifyQuadrant(const MachineState& state);
+
+// Runs ex + ey steps of `quadrant`, choosing X or Y by the sign of `deviation`; nothing
+// for Quadrant::None.
+void interpolateLine(Machine& machine, Quadrant quadrant);
 
 // Runs zStepsRemaining steps of Z toward target[Z].
 void moveZ(Machine& machine);

@@ -1,14 +1,15 @@
-// Text to number, independent of the process locale.
+// Text to number, independent of the process locale; float storage, truncation, rounding.
+#include "core/numbers.h"
+
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <limits>
-
-#include "core/machine_state.h"
 
 namespace vorlath {
 
 namespace {
+
+constexpr double kTieTolerance = 1e-7;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -34,7 +35,8 @@ bool isOverflow(std::string_view number) {
     if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
         ++i;
         bool negative = false;
-        if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
+        if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+            negative = number[i++] == '-';
         for (; i < number.size() && isDigit(number[i]); ++i) {
             if (exponent < 100000000) exponent = exponent * 10 + (number[i] - '0');
         }
@@ -55,7 +57,8 @@ double toNumber(std::string_view text) {
     const std::string_view rest = text.substr(i);
     // Only digits start a number: "inf", "nan" and "0x..." forms are not numbers here.
     const bool startsNumber =
-        !rest.empty() && (isDigit(rest[0]) || (rest[0] == '.' && rest.size() > 1 && isDigit(rest[1])));
+        !rest.empty() &&
+        (isDigit(rest[0]) || (rest[0] == '.' && rest.size() > 1 && isDigit(rest[1])));
     if (!startsNumber) return 0.0;
     double value = 0.0;
     const auto result =
@@ -80,6 +83,20 @@ int32_t truncateToInt32(double value) {
     if (!(std::fabs(value) < 9223372036854775808.0)) return 0;
     const auto wide = static_cast<int64_t>(value);
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide)));
+}
+
+double roundHalfEven(double value, int digits) {
+    if (!std::isfinite(value)) return value;
+    const double p = std::pow(10.0, digits);
+    const double s = value * p;
+    if (!std::isfinite(s)) return value;
+    const double n = std::floor(s);
+    if (std::fabs(s - n - 0.5) > kTieTolerance) return std::round(s) / p;
+    // A tie: an even lower neighbour wins outright; with an odd one the nearest wins and an
+    // exact half goes up. Negative ties follow the same rule, so -2.5 gives -2.
+    const bool lowerIsEven = std::fmod(std::fabs(n), 2.0) < 0.5;
+    if (lowerIsEven) return n / p;
+    return std::floor(s + 0.5) / p;
 }
 
 }  // namespace vorlath

@@ -1,19 +1,21 @@
 // One step of one axis: the only code that writes step and direction lines.
 #include "core/step_output.h"
 
+#include "core/millimetre_text.h"
+
 namespace vorlath {
 
 void delayMicroseconds(MonotonicCounter& counter, int64_t us) {
     // Two fresh reads start every delay; nothing is cached between steps.
     const int64_t frequency = counter.frequency();
     const int64_t start = counter.count();
-    const double target =
-        (static_cast<double>(frequency) / 1000000.0) * static_cast<double>(us) +
-        static_cast<double>(start);
+    const double target = (static_cast<double>(frequency) / 1000000.0) * static_cast<double>(us) +
+                          static_cast<double>(start);
     // A target beyond the 64-bit range would never be reached; such a wait is cut at it.
     constexpr double kLimit = 9223372036854775807.0;
     const int64_t targetCount =
-        target >= kLimit ? INT64_MAX : (target <= -kLimit ? INT64_MIN : static_cast<int64_t>(target));
+        target >= kLimit ? INT64_MAX
+                         : (target <= -kLimit ? INT64_MIN : static_cast<int64_t>(target));
     counter.spinUntil(targetCount);
 }
 

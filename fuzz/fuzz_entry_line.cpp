@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "core/move.h"
+#include "core/numbers.h"
+#include "core/start_up_reset.h"
+#include "core/step_delay.h"
 #include "fuzz/fuzz_settings.h"
 #include "fuzz/fuzz_support.h"
 #include "gcode/interpreter.h"

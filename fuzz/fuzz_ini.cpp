@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/numbers.h"
 #include "fuzz/fuzz_settings.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/atomic_file.h"

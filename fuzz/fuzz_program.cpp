@@ -23,6 +23,8 @@
 #include <variant>
 
 #include "core/move.h"
+#include "core/numbers.h"
+#include "core/start_up_reset.h"
 #include "core/step_output.h"
 #include "fuzz/fuzz_settings.h"
 #include "fuzz/fuzz_support.h"
@@ -164,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     controls.programToOpen = programPath;
     fuzz::writeWholeFile(programPath, program);
     ProgramRunner runner;
-    FUZZ_CHECK(openProgramFile(machine, runner, controls, OpenSource::Menu) == OpenResult::Opened);
+    FUZZ_CHECK(openProgramFile(machine, runner, controls) == OpenResult::Opened);
 
     int64_t linesRun = 0;
     for (int i = 0; i < starts; ++i) {

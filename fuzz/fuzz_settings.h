@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/machine_state.h"
+#include "core/numbers.h"
 #include "settings/settings_file.h"
 #include "tests/support/settings_keys_gbk.h"
 

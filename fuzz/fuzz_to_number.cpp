@@ -12,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/machine_state.h"
+#include "core/millimetre_text.h"
+#include "core/numbers.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

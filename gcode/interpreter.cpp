@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "core/numbers.h"
+#include "core/step_delay.h"
+
 namespace vorlath {
 
 namespace {
@@ -40,7 +43,9 @@ bool examineWords(MachineState& state, std::string_view text) {
     for (;;) {
         const std::size_t space = text.find(' ', begin);
         const std::size_t length = space == std::string_view::npos ? space : space - begin;
-        const std::string_view w = normaliseWord(text.substr(begin, length));
+        // Words are examined exactly as written: the letter tests are case-sensitive, so
+        // lower-case text (comments such as "(zero)") never turns into a coordinate.
+        const std::string_view w = text.substr(begin, length);
         examineWord(state, w);
         if (w == kLineEnd) return false;
         if (space == std::string_view::npos) return true;

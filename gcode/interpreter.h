@@ -7,12 +7,6 @@
 
 namespace vorlath {
 
-// The word normalisation applied to every word before it is examined: the identity. Words
-// are examined exactly as written, so the letter tests stay case-sensitive and lower-case
-// text (comments such as "(zero)") never turns into a coordinate. "\r\n" and upper-case
-// words pass unchanged, as the end test and the word tests need.
-constexpr std::string_view normaliseWord(std::string_view word) { return word; }
-
 // Reads `entryText` (the entry box's text, to which the caller has appended " \r\n") word by
 // word, the words being the pieces between single spaces, and for each word in turn:
 //   starts with "M2"     -> lineNumber = 1, stopRequested = 1 (M20 too; M30 not)

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "core/millimetre_text.h"
 #include "gcode/interpreter.h"
 
 namespace vorlath {
@@ -90,8 +91,7 @@ std::optional<RunEnd> runPass(Machine& machine, ProgramRunner& runner, RunnerCon
 
 }  // namespace
 
-OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, RunnerControls& controls,
-                           OpenSource source) {
+OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, RunnerControls& controls) {
     if (busy(machine)) return OpenResult::RefusedBusy;
     const std::optional<std::string> path = controls.chooseProgramFile();
     if (!path) return OpenResult::Cancelled;
@@ -104,8 +104,6 @@ OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, RunnerContro
     const bool opened = runner.programFile.open(*path);
     machine.state.lineNumber = 1;
     controls.clearCanvas();
-    const char* prefix = source == OpenSource::Menu ? "VorlathV1.0  - " : "VorlathV1.0   - ";
-    controls.setCaption(prefix + *path);
     return opened ? OpenResult::Opened : OpenResult::OpenFailed;
 }
 

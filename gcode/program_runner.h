@@ -22,19 +22,17 @@ struct ProgramRunner {
 };
 
 enum class OpenResult {
-    Opened,       // file open, old lines dropped, lineNumber 1, canvas cleared, caption set
+    Opened,       // file open, old lines dropped, lineNumber 1, canvas cleared
     OpenFailed,   // the same, but the file could not be opened: every Start ends at once
     Cancelled,    // the dialog was cancelled: nothing changed
     RefusedBusy,  // a run or a motion is active: no dialog, nothing changed
 };
 
 // Menu "打开(&O)" and toolbar button 0. Asks the window for a file, then drops the old lines,
-// shows the path in the file-name box, opens the file, sets lineNumber to 1, clears the
-// canvas and sets the caption (two spaces before the hyphen from the menu, three from the
-// toolbar). Refused while a run, a move or a jog is active, so the program never changes
-// under a running machine.
-OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, RunnerControls& controls,
-                           OpenSource source);
+// shows the path in the file-name box, opens the file, sets lineNumber to 1 and clears the
+// canvas; the window then sets its caption. Refused while a run, a move or a jog is active,
+// so the program never changes under a running machine.
+OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, RunnerControls& controls);
 
 // Why a Start came back.
 enum class RunEnd {

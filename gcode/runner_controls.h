@@ -9,12 +9,6 @@
 
 namespace vorlath {
 
-// Where an "open program" request came from; it only chooses the caption text.
-enum class OpenSource {
-    Menu,     // "文件(&F)" -> "打开(&O)": caption "VorlathV1.0  - " + path (two spaces)
-    Toolbar,  // toolbar button 0 "打开":   caption "VorlathV1.0   - " + path (three spaces)
-};
-
 // The runner's view of the main window. The window implements it over its widgets; tests
 // and vorlath-sim implement it over plain strings. All calls come from the window thread.
 //
@@ -52,12 +46,7 @@ public:
     virtual void setFileNameText(std::string_view text) = 0;
 
     // xReadout/yReadout/zReadout (标签11/12/13): millimetre texts such as "12.5000".
-    // The getter serves return to origin, which takes its start from the readouts.
-    virtual std::string readoutText(AxisId axis) const = 0;
     virtual void setReadoutText(AxisId axis, std::string_view text) = 0;
-
-    // The main window's caption.
-    virtual void setCaption(std::string_view text) = 0;
 
     // ToolpathView::clear(): empties the tool-path canvas.
     virtual void clearCanvas() = 0;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/machine_state.h"
+#include "core/step_delay.h"
 
 namespace vorlath {
 

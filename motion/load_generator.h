@@ -19,7 +19,6 @@ public:
 
     void start(int threads);
     void stop();
-    bool running() const { return !threads_.empty(); }
 
 private:
     std::atomic<bool> stop_{false};

@@ -42,11 +42,9 @@ public:
     }
     std::string fileNameText() const override { return fileName_; }
     void setFileNameText(std::string_view text) override { fileName_.assign(text); }
-    std::string readoutText(AxisId) const override { return {}; }
     void setReadoutText(AxisId axis, std::string_view text) override {
         display_.showReadout(axis, text);
     }
-    void setCaption(std::string_view) override {}
     void clearCanvas() override {}
     std::optional<std::string> chooseProgramFile() override { return std::nullopt; }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/manual_motion.h"
+#include "core/millimetre_text.h"
+#include "core/numbers.h"
 #include "gcode/program_runner.h"
 
 namespace vorlath {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "core/step_delay.h"
 #include "core/step_output.h"
 
 namespace vorlath {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/millimetre_text.h"
+
 namespace vorlath {
 
 void PublishedDisplay::plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t zSteps) {

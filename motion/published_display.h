@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/millimetre_text.h"
 #include "core/step_display.h"
 #include "motion/spsc_ring.h"
 

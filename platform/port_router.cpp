@@ -76,14 +76,4 @@ PortBackendKind PortRouter::backendFor(int32_t address) {
 
 std::string PortRouter::backendName(int32_t address) { return route(address).name(); }
 
-const char* backendKindName(PortBackendKind kind) {
-    switch (kind) {
-        case PortBackendKind::Ppdev: return "ppdev";
-        case PortBackendKind::DirectIo: return "direct I/O";
-        case PortBackendKind::Simulated: return "simulated";
-        case PortBackendKind::None: break;
-    }
-    return "none";
-}
-
 }  // namespace vorlath

@@ -89,6 +89,4 @@ private:
     PublishedPortBackend published_;
 };
 
-const char* backendKindName(PortBackendKind kind);
-
 }  // namespace vorlath

@@ -4,9 +4,6 @@
 #include <sched.h>
 
 #include <cerrno>
-#include <charconv>
-#include <fstream>
-#include <optional>
 #include <system_error>
 
 namespace vorlath {
@@ -35,17 +32,6 @@ std::string reason(int error) {
     if (error == EPERM || error == EACCES) return "权限不足";
     if (error == EINVAL) return "参数无效";
     return "错误 " + std::to_string(error);
-}
-
-std::optional<int64_t> readNumber(const std::string& path) {
-    std::ifstream file(path);
-    std::string line;
-    if (!std::getline(file, line)) return std::nullopt;
-    int64_t value = 0;
-    const char* end = line.data() + line.size();
-    const auto result = std::from_chars(line.data(), end, value);
-    if (result.ec != std::errc() || result.ptr == line.data()) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -86,18 +72,6 @@ std::string describeRealtime(const RealtimeGrant& grant) {
                               : "未获准 SCHED_FIFO（" + reason(grant.fifoError) + "）");
     }
     return parts;
-}
-
-RtBandwidth readRtBandwidth(const std::string& procRoot) {
-    const std::string folder = procRoot + "/sys/kernel/";
-    const auto runtime = readNumber(folder + "sched_rt_runtime_us");
-    const auto period = readNumber(folder + "sched_rt_period_us");
-    RtBandwidth bandwidth;
-    if (!runtime || !period) return bandwidth;
-    bandwidth.readable = true;
-    bandwidth.runtimeUs = *runtime;
-    bandwidth.periodUs = *period;
-    return bandwidth;
 }
 
 }  // namespace vorlath

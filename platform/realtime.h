@@ -3,7 +3,6 @@
 // kernel's real-time bandwidth limit unless that limit is lifted.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace vorlath {
@@ -40,18 +39,5 @@ RealtimeGrant applyRealtime(const RealtimeRequest& request);
 // One short line for the status bar, e.g. "实时：CPU 1，SCHED_FIFO 50" or
 // "实时：未获准 SCHED_FIFO（权限不足）"; empty when nothing was requested.
 std::string describeRealtime(const RealtimeGrant& grant);
-
-// The kernel's real-time bandwidth limit, from <procRoot>/sys/kernel/sched_rt_runtime_us and
-// sched_rt_period_us. A runtime of -1 means unlimited.
-struct RtBandwidth {
-    bool readable = false;  // both files read and parsed
-    int64_t runtimeUs = -1;
-    int64_t periodUs = 0;
-    // SCHED_FIFO threads may run only runtimeUs of every periodUs (950 ms of each second by
-    // default): a busy-waiting thread stalls for the rest.
-    bool limited() const { return readable && runtimeUs >= 0 && runtimeUs < periodUs; }
-};
-
-RtBandwidth readRtBandwidth(const std::string& procRoot = "/proc");
 
 }  // namespace vorlath

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/shadowed_port_bits.h"
@@ -16,13 +17,17 @@ public:
     virtual void dataChanged(int32_t address, uint8_t value) = 0;
 };
 
+// The simulated port's name for the operator; the dry run and the program check report it
+// as their backend.
+inline constexpr std::string_view kSimulatedPortName = "simulated";
+
 // Serves every non-zero address, each with a register of its own that starts at 0; the
 // registers are the shadows, so a write only has to tell the observer.
 class SimulatedPort final : public ShadowedPortBits {
 public:
     SimulatedPort();
 
-    std::string name() const override { return "simulated"; }
+    std::string name() const override { return std::string(kSimulatedPortName); }
 
     uint8_t dataRegister(int32_t address) const;
     void setObserver(PortObserver* observer) { observer_ = observer; }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "core/numbers.h"
 #include "platform/ini_file.h"
 
 namespace vorlath {
@@ -14,7 +15,8 @@ namespace {
 constexpr std::string_view kSectionName = "\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3";
 
 // One key of the section and the field it fills.
-struct SettingsKey {
+struct KeyEntry {
+    SettingsKey key;
     std::string_view name;  // GBK bytes
     int32_t& (*field)(PortSettings&);
 };
@@ -38,26 +40,35 @@ int32_t& pulsesPerMm(PortSettings& s) {
 
 // The fifteen keys in the order the reader and the writer handle them; savePortSettings'
 // texts come in this order too.
-constexpr SettingsKey kKeys[kSettingsKeyCount] = {
-    {"\xB2\xA2\xBF\xDA\xB5\xD8\xD6\xB7",
-     [](PortSettings& s) -> int32_t& { return s.portAddress; }},  // 并口地址
-    {"X\xB2\xBD\xBD\xF8", stepPin<AxisId::X>},                    // X步进
-    {"X\xB7\xBD\xCF\xF2", dirPin<AxisId::X>},                     // X方向
-    {"X\xB7\xB4\xCF\xE0", invert<AxisId::X>},                     // X反相
-    {"X\xC2\xF6\xB3\xE5\xCA\xFD", pulsesPerMm<AxisId::X>},        // X脉冲数
-    {"Y\xB2\xBD\xBD\xF8", stepPin<AxisId::Y>},                    // Y步进
-    {"Y\xB7\xBD\xCF\xF2", dirPin<AxisId::Y>},                     // Y方向
-    {"Y\xB7\xB4\xCF\xE0", invert<AxisId::Y>},                     // Y反相
-    {"Y\xC2\xF6\xB3\xE5\xCA\xFD", pulsesPerMm<AxisId::Y>},        // Y脉冲数
-    {"Z\xB2\xBD\xBD\xF8", stepPin<AxisId::Z>},                    // Z步进
-    {"Z\xB7\xBD\xCF\xF2", dirPin<AxisId::Z>},                     // Z方向
-    {"Z\xB7\xB4\xCF\xE0", invert<AxisId::Z>},                     // Z反相
-    {"Z\xC2\xF6\xB3\xE5\xCA\xFD", pulsesPerMm<AxisId::Z>},        // Z脉冲数
-    {"\xD7\xEE\xB4\xF3\xBD\xF8\xB8\xF8\xCB\xD9\xB6\xC8",
+constexpr KeyEntry kKeys[kSettingsKeyCount] = {
+    {SettingsKey::PortAddress, "\xB2\xA2\xBF\xDA\xB5\xD8\xD6\xB7",
+     [](PortSettings& s) -> int32_t& { return s.portAddress; }},       // 并口地址
+    {SettingsKey::XStepPin, "X\xB2\xBD\xBD\xF8", stepPin<AxisId::X>},  // X步进
+    {SettingsKey::XDirPin, "X\xB7\xBD\xCF\xF2", dirPin<AxisId::X>},    // X方向
+    {SettingsKey::XInvert, "X\xB7\xB4\xCF\xE0", invert<AxisId::X>},    // X反相
+    {SettingsKey::XPulsesPerMm, "X\xC2\xF6\xB3\xE5\xCA\xFD", pulsesPerMm<AxisId::X>},  // X脉冲数
+    {SettingsKey::YStepPin, "Y\xB2\xBD\xBD\xF8", stepPin<AxisId::Y>},                  // Y步进
+    {SettingsKey::YDirPin, "Y\xB7\xBD\xCF\xF2", dirPin<AxisId::Y>},                    // Y方向
+    {SettingsKey::YInvert, "Y\xB7\xB4\xCF\xE0", invert<AxisId::Y>},                    // Y反相
+    {SettingsKey::YPulsesPerMm, "Y\xC2\xF6\xB3\xE5\xCA\xFD", pulsesPerMm<AxisId::Y>},  // Y脉冲数
+    {SettingsKey::ZStepPin, "Z\xB2\xBD\xBD\xF8", stepPin<AxisId::Z>},                  // Z步进
+    {SettingsKey::ZDirPin, "Z\xB7\xBD\xCF\xF2", dirPin<AxisId::Z>},                    // Z方向
+    {SettingsKey::ZInvert, "Z\xB7\xB4\xCF\xE0", invert<AxisId::Z>},                    // Z反相
+    {SettingsKey::ZPulsesPerMm, "Z\xC2\xF6\xB3\xE5\xCA\xFD", pulsesPerMm<AxisId::Z>},  // Z脉冲数
+    {SettingsKey::MaxFeedSpeed, "\xD7\xEE\xB4\xF3\xBD\xF8\xB8\xF8\xCB\xD9\xB6\xC8",
      [](PortSettings& s) -> int32_t& { return s.maxFeedSpeed; }},  // 最大进给速度 (mm/min)
-    {"\xD7\xEE\xB4\xF3\xCF\xB3\xCF\xF7\xCB\xD9\xB6\xC8",
+    {SettingsKey::MaxMillingSpeed, "\xD7\xEE\xB4\xF3\xCF\xB3\xCF\xF7\xCB\xD9\xB6\xC8",
      [](PortSettings& s) -> int32_t& { return s.maxMillingSpeed; }},  // 最大铣削速度 (mm/min)
 };
+
+// Row i of the table is key i, so the table and the enum cannot drift apart.
+constexpr bool keysInEnumOrder() {
+    for (int i = 0; i < kSettingsKeyCount; ++i) {
+        if (index(kKeys[i].key) != i) return false;
+    }
+    return true;
+}
+static_assert(keysInEnumOrder());
 
 // Sets file.sectionIndex to the 1-based position of the first name equal to the section
 // name, byte for byte, or to one past the last name. True when found.
@@ -88,7 +99,7 @@ bool loadPortSettings(SettingsFile& file, PortSettings& settings) {
     if (!findSettingsSection(file)) return false;
     // One snapshot of the file serves all fifteen keys; the found section is the first
     // of its name, which is also the one item() reads.
-    for (const SettingsKey& key : kKeys) {
+    for (const KeyEntry& key : kKeys) {
         key.field(settings) = truncateToInt32(toNumber(read.document.item(kSectionName, key.name)));
     }
     return true;

@@ -6,26 +6,25 @@
 #include <vector>
 
 #include "core/machine_state.h"
+#include "settings/settings_key.h"
 
 namespace vorlath {
-
-inline constexpr int kSettingsKeyCount = 15;
 
 // Remembers where CNC.ini is. `programFolder` is injectable so tests use a temporary
 // folder; the application sets it to the executable's folder.
 struct SettingsFile {
-    std::string programFolder;          // without a trailing separator
-    std::string settingsPath;           // programFolder + "/CNC.ini", set by every load
+    std::string programFolder;              // without a trailing separator
+    std::string settingsPath;               // programFolder + "/CNC.ini", set by every load
     std::vector<std::string> sectionNames;  // as listed by the last load that found the file
-    int32_t sectionIndex = 0;           // 1-based; one past the end after a failed search
+    int32_t sectionIndex = 0;               // 1-based; one past the end after a failed search
 };
 
 // Reads the fifteen keys of the port-settings section into `settings`. False (and nothing
 // changed) when the file or the section is missing.
 bool loadPortSettings(SettingsFile& file, PortSettings& settings);
 
-// The field of `settings` that key `key` (0-based, in the section's key order: port,
-// X step/dir/invert/pulses, Y ..., Z ..., feed speed, milling speed) fills.
+// The field of `settings` that key `key` (0-based, in the section's key order, see
+// SettingsKey) fills.
 // Precondition: 0 <= key < kSettingsKeyCount.
 int32_t& portSettingsField(PortSettings& settings, int key);
 int32_t portSettingsField(const PortSettings& settings, int key);

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "core/machine.h"
+#include "core/numbers.h"
+#include "core/start_up_reset.h"
 #include "core/step_output.h"
 #include "gcode/program_runner.h"
 #include "platform/ini_file.h"
@@ -61,7 +63,7 @@ private:
 std::string openProgram(Machine& machine, ProgramRunner& runner, SimControls& controls,
                         const std::string& path) {
     controls.programToOpen = path;
-    if (openProgramFile(machine, runner, controls, OpenSource::Menu) != OpenResult::Opened) {
+    if (openProgramFile(machine, runner, controls) != OpenResult::Opened) {
         return "cannot read program " + path;
     }
     return {};

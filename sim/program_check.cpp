@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/millimetre_text.h"
 #include "core/step_output.h"
 #include "gcode/interpreter.h"
 #include "gcode/program_lines.h"
@@ -121,7 +122,7 @@ ProgramCheckReport ProgramCheck::finish() {
     }
     const MachineState& s = state_;
     DryRunReport& run = report_.run;
-    run.backend = SimulatedPort().name();  // the port a dry run steps on
+    run.backend = kSimulatedPortName;
     run.lineNumber = s.lineNumber;
     run.stopRequested = 0;  // every end of a run clears it
     run.stepDelayUs = s.stepDelayUs;

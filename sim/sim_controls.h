@@ -17,7 +17,6 @@ class SimControls final : public RunnerControls, public StepDisplay {
 public:
     std::string entry;
     std::string fileName;
-    std::string caption;
     std::array<std::string, 3> readouts{"0.0000", "0.0000", "0.0000"};
     std::optional<std::string> programToOpen;  // what the open dialog "chooses"
 
@@ -27,11 +26,9 @@ public:
     void setLineNumberText(std::string_view) override {}
     std::string fileNameText() const override { return fileName; }
     void setFileNameText(std::string_view text) override { fileName = text; }
-    std::string readoutText(AxisId axis) const override { return readouts[index(axis)]; }
     void setReadoutText(AxisId axis, std::string_view text) override {
         readouts[index(axis)] = text;
     }
-    void setCaption(std::string_view text) override { caption = text; }
     void clearCanvas() override {}
     std::optional<std::string> chooseProgramFile() override { return programToOpen; }
 

@@ -14,13 +14,17 @@
 #include <QStyleFactory>
 
 #include "core/manual_motion.h"
+#include "core/numbers.h"
+#include "core/start_up_reset.h"
 #include "platform/port_router.h"
 #include "ui/canvas_widget.h"
 #include "ui/frame_clock.h"
+#include "ui/jog_buttons.h"
 #include "ui/main_window_raw_line_edit.h"
 #include "ui/main_window_runner_controls.h"
-#include "ui/program_check_panel.h"
+#include "ui/main_window_texts.h"
 #include "ui/operator_notices.h"
+#include "ui/program_check_panel.h"
 #include "ui/readout_panel.h"
 #include "ui/toolpath_view.h"
 #include "ui/window_display.h"
@@ -115,21 +119,10 @@ RunnerControls& MainWindow::runnerControls() { return *runnerControls_; }
 
 void MainWindow::connectControls() {
     connect(supportButton_, &QPushButton::clicked, this, &MainWindow::openSupport);
-    struct Jog {
-        AxisId axis;
-        int direction;
-    };
-    // 按钮1..按钮6: -Y, +Y, -X, +X, -Z, +Z.
-    const std::array<Jog, 6> jogs = {{{AxisId::Y, -1},
-                                      {AxisId::Y, +1},
-                                      {AxisId::X, -1},
-                                      {AxisId::X, +1},
-                                      {AxisId::Z, -1},
-                                      {AxisId::Z, +1}}};
-    for (std::size_t i = 0; i < jogs.size(); ++i) {
-        const Jog jog = jogs[i];
+    for (std::size_t i = 0; i < kJogButtons.size(); ++i) {
+        const JogButton& jog = kJogButtons[i];
         connect(jogButtons_[i], &QPushButton::clicked, this,
-                [this, jog] { onJogButton(jog.axis, jog.direction); });
+                [this, &jog] { onJogButton(jog.axis, jog.direction); });
     }
     connect(jogDistanceBox_, &QComboBox::activated, this, &MainWindow::onJogDistanceChosen);
     connect(&keyboardTimer_, &QTimer::timeout, this, &MainWindow::pollKeyboard);
@@ -227,22 +220,24 @@ void MainWindow::onScaleChanged() {
     machine_.state.scale = scale;  // idle: the machine is the window's
 }
 
-void MainWindow::onToolbarButton(int index) {
-    switch (index) {
-        case 0:
+void MainWindow::onToolbarButton(ToolbarButtonId button) {
+    switch (button) {
+        case ToolbarButtonId::Open:
             openProgram(OpenSource::Toolbar);
             break;
-        case 3:
+        case ToolbarButtonId::ZoomIn:
             view_->zoomIn();
             break;
-        case 4:
+        case ToolbarButtonId::ZoomOut:
             view_->zoomOut();
             break;
-        case 6:
+        case ToolbarButtonId::Settings:
             openSettings();
             break;
-        default:
-            break;  // 1 "保存" and the separators 2 and 5: no action
+        case ToolbarButtonId::Save:
+        case ToolbarButtonId::FileSeparator:
+        case ToolbarButtonId::ViewSeparator:
+            break;  // "保存" and the separators: no action
     }
 }
 
@@ -252,7 +247,11 @@ void MainWindow::refreshView() { view_->clearCanvas(); }
 
 void MainWindow::openProgram(OpenSource source) {
     if (refuseWhileBusy("打开文件")) return;
-    const OpenResult opened = openProgramFile(machine_, services_.runner, *runnerControls_, source);
+    const OpenResult opened = openProgramFile(machine_, services_.runner, *runnerControls_);
+    if (opened == OpenResult::Opened || opened == OpenResult::OpenFailed) {
+        const std::string caption = programCaption(source, fileNameBox_->rawText());
+        setWindowTitle(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+    }
     // The check runs from a copy of the machine record: nothing moves while idle.
     if (opened == OpenResult::Opened)
         checkPanel_->programOpened(fileNameBox_->rawText(), machine_.state);

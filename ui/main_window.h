@@ -19,6 +19,8 @@
 #include "motion/published_display.h"
 #include "platform/key_state.h"
 #include "settings/settings_file.h"
+#include "ui/main_window_texts.h"
+#include "ui/toolbar_button_id.h"
 
 class QCheckBox;
 class QComboBox;
@@ -103,7 +105,7 @@ public:
     // The client area's size-changed event.
     void layoutMainWindow();
     void onScaleChanged();
-    void onToolbarButton(int index);
+    void onToolbarButton(ToolbarButtonId button);
     void exitProgram();
     void refreshView();
     // 急停 and Escape: ends the running motion at its next step boundary.
@@ -121,7 +123,6 @@ public:
     // The check of the opened program, the preview and Fit.
     ProgramCheckPanel& programCheck() { return *checkPanel_; }
     KeyState& keyState() { return keys_; }
-    float jogDistance() const { return jogDistance_; }
     // True once onMainWindowCreated has run to its end.
     bool startUpFinished() const { return startUpFinished_; }
     // Replaces the open-file dialog (tests): returns the chosen path or nothing.
@@ -253,7 +254,7 @@ private:
     QPushButton* originButton_ = nullptr;       // 按钮10
     QPushButton* zeroButton_ = nullptr;         // 按钮11
     QPushButton* emergencyButton_ = nullptr;    // 急停
-    std::array<QPushButton*, 6> jogButtons_{};  // 按钮1..按钮6
+    std::array<QPushButton*, 6> jogButtons_{};  // 按钮1..按钮6, in the order of kJogButtons
     QTimer keyboardTimer_;                      // 时钟1
 
     std::unique_ptr<ToolpathView> view_;

@@ -13,8 +13,10 @@
 #include "core/manual_motion.h"
 #include "ui/canvas_widget.h"
 #include "ui/form_controls.h"
+#include "ui/jog_buttons.h"
 #include "ui/main_window.h"
 #include "ui/main_window_raw_line_edit.h"
+#include "ui/main_window_texts.h"
 #include "ui/readout_panel.h"
 #include "ui/toolpath_view.h"
 #include "ui/z_indicator.h"
@@ -113,12 +115,10 @@ void MainWindow::buildReadoutGroup() {
 void MainWindow::buildControlGroup() {
     controlGroup_ = formGroup(client_, "分组框3", {632, 200, 160, 328});
     QWidget* g = controlGroup_;
-    jogButtons_[0] = formButton(g, "按钮1", "-Y", {54, 80, 50, 25});
-    jogButtons_[1] = formButton(g, "按钮2", "+Y", {55, 16, 50, 25});
-    jogButtons_[2] = formButton(g, "按钮3", "-X", {5, 48, 50, 25});
-    jogButtons_[3] = formButton(g, "按钮4", "+X", {104, 48, 50, 25});
-    jogButtons_[4] = formButton(g, "按钮5", "-Z", {8, 128, 50, 25});
-    jogButtons_[5] = formButton(g, "按钮6", "+Z", {104, 128, 50, 25});
+    for (std::size_t i = 0; i < kJogButtons.size(); ++i) {
+        const JogButton& b = kJogButtons[i];
+        jogButtons_[i] = formButton(g, b.formName, QString::fromUtf8(b.text), b.geometry);
+    }
     formLabel(g, "标签9", "单步距离：", {8, 168, 56, 24});
     jogDistanceBox_ = place(new QComboBox(g), "组合框1", {64, 168, 56, 20});
     for (std::string_view item : kJogDistanceItems) {

@@ -6,7 +6,7 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "core/machine_state.h"
+#include "core/numbers.h"
 #include "ui/canvas_widget.h"
 #include "ui/main_window.h"
 #include "ui/toolpath_view.h"

@@ -73,8 +73,10 @@ void MainWindow::buildMenuBar() {
     connect(item(file, "退出(&X)"), &QAction::triggered, this, &MainWindow::exitProgram);
 
     QMenu* view = bar->addMenu(QStringLiteral("视图(&V)"));
-    connect(item(view, "放大"), &QAction::triggered, this, [this] { onToolbarButton(3); });
-    connect(item(view, "缩小"), &QAction::triggered, this, [this] { onToolbarButton(4); });
+    connect(item(view, "放大"), &QAction::triggered, this,
+            [this] { onToolbarButton(ToolbarButtonId::ZoomIn); });
+    connect(item(view, "缩小"), &QAction::triggered, this,
+            [this] { onToolbarButton(ToolbarButtonId::ZoomOut); });
     connect(item(view, "刷新(&R)"), &QAction::triggered, this, &MainWindow::refreshView);
     item(view, "选项(&O)");
 
@@ -88,8 +90,8 @@ void MainWindow::buildMenuBar() {
     connect(item(help, "关于(&A)"), &QAction::triggered, this, &MainWindow::openAbout);
 }
 
-// Buttons by 0-based index: 0 打开, 1 保存, 2 separator, 3 放大, 4 缩小, 5 separator, 6 设置.
-// Each clicked button reports its index to onToolbarButton. Only 0 and 6 have tooltips.
+// Buttons in ToolbarButtonId order: 打开, 保存, separator, 放大, 缩小, separator, 设置.
+// Each clicked button reports its id to onToolbarButton. Only 打开 and 设置 have tooltips.
 void MainWindow::buildToolbar() {
     toolbar_ = new QToolBar(client_);
     toolbar_->setObjectName(QStringLiteral("工具条1"));
@@ -108,7 +110,7 @@ void MainWindow::buildToolbar() {
         ToolbarPicture picture;
         const char* tooltip;  // nullptr: none
     };
-    const std::array<Button, 7> buttons = {{
+    const std::array<Button, kToolbarButtonCount> buttons = {{
         {"打开", ToolbarPicture::Open, "打开G代码文件"},
         {"保存", ToolbarPicture::Save, nullptr},
         {nullptr, ToolbarPicture::Open, nullptr},
@@ -135,7 +137,8 @@ void MainWindow::buildToolbar() {
             // filter swallows the tooltip of buttons marked so.
             widget->setProperty(kNoToolTipProperty, true);
         }
-        connect(action, &QAction::triggered, this, [this, i] { onToolbarButton(i); });
+        connect(action, &QAction::triggered, this,
+                [this, i] { onToolbarButton(static_cast<ToolbarButtonId>(i)); });
     }
 }
 

@@ -30,16 +30,8 @@ void WindowRunnerControls::setFileNameText(std::string_view text) {
     window_.fileNameBox_->setRawText(text);
 }
 
-std::string WindowRunnerControls::readoutText(AxisId axis) const {
-    return std::string(window_.readouts_->text(axis));
-}
-
 void WindowRunnerControls::setReadoutText(AxisId axis, std::string_view text) {
     window_.readouts_->setText(axis, text);
-}
-
-void WindowRunnerControls::setCaption(std::string_view text) {
-    window_.setWindowTitle(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
 void WindowRunnerControls::clearCanvas() { window_.view_->clear(); }

@@ -19,9 +19,7 @@ public:
     void setLineNumberText(std::string_view text) override;
     std::string fileNameText() const override;
     void setFileNameText(std::string_view text) override;
-    std::string readoutText(AxisId axis) const override;
     void setReadoutText(AxisId axis, std::string_view text) override;
-    void setCaption(std::string_view text) override;
     void clearCanvas() override;
     std::optional<std::string> chooseProgramFile() override;
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/step_delay.h"
+
 namespace vorlath {
 
 namespace {

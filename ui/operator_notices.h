@@ -46,7 +46,8 @@ bool beginsWithNumber(std::string_view text);
 // five times the configured feed. The delay uses the X pulses per mm, so the feed is
 // measured in X steps. Nothing when the speed or the X pulses per mm cannot move the machine.
 std::optional<double> actualFeedMmPerMin(const PortSettings& settings, int32_t speedMmPerMin);
-// "实际约 1350 mm/分钟", or "无法移动" when there is no actual feed.
+// "实际约 1500 mm/分钟" (300 mm/min at 400 pulses per mm), or "实际速度无法计算" when there is
+// no actual feed.
 QString actualFeedText(const PortSettings& settings, int32_t speedMmPerMin);
 
 }  // namespace vorlath

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <atomic>
 
+#include "core/step_delay.h"
 #include "motion/port_test.h"
 #include "ui/latency_plot.h"
 

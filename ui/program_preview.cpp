@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/numbers.h"
+
 namespace vorlath {
 
 namespace {

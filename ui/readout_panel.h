@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/machine_state.h"
+#include "core/millimetre_text.h"
 
 class QLabel;
 

@@ -4,12 +4,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/numbers.h"
+
 namespace vorlath {
 
 namespace {
 
 struct Range {
-    int keyIndex;
+    SettingsKey key;
     const char* name;
     int32_t low;
     int32_t high;
@@ -19,18 +21,18 @@ constexpr int32_t kMaxIoAddress = 0xFFFF;  // the I/O space of a PC
 constexpr int32_t kMaxPerMm = 100000;
 
 constexpr Range kRanges[] = {
-    {0, "并口地址", 0, kMaxIoAddress},
-    {1, "X步进", 2, 9},
-    {2, "X方向", 2, 9},
-    {4, "X脉冲数", 1, kMaxPerMm},
-    {5, "Y步进", 2, 9},
-    {6, "Y方向", 2, 9},
-    {8, "Y脉冲数", 1, kMaxPerMm},
-    {9, "Z步进", 2, 9},
-    {10, "Z方向", 2, 9},
-    {12, "Z脉冲数", 1, kMaxPerMm},
-    {13, "最大进给速度", 1, kMaxPerMm},
-    {14, "最大铣削速度", 1, kMaxPerMm},
+    {SettingsKey::PortAddress, "并口地址", 0, kMaxIoAddress},
+    {SettingsKey::XStepPin, "X步进", 2, 9},
+    {SettingsKey::XDirPin, "X方向", 2, 9},
+    {SettingsKey::XPulsesPerMm, "X脉冲数", 1, kMaxPerMm},
+    {SettingsKey::YStepPin, "Y步进", 2, 9},
+    {SettingsKey::YDirPin, "Y方向", 2, 9},
+    {SettingsKey::YPulsesPerMm, "Y脉冲数", 1, kMaxPerMm},
+    {SettingsKey::ZStepPin, "Z步进", 2, 9},
+    {SettingsKey::ZDirPin, "Z方向", 2, 9},
+    {SettingsKey::ZPulsesPerMm, "Z脉冲数", 1, kMaxPerMm},
+    {SettingsKey::MaxFeedSpeed, "最大进给速度", 1, kMaxPerMm},
+    {SettingsKey::MaxMillingSpeed, "最大铣削速度", 1, kMaxPerMm},
 };
 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
@@ -50,18 +52,19 @@ std::vector<SettingsProblem> checkSettingsTexts(
     const PortSettings settings = settingsFromTexts(texts);
     std::vector<SettingsProblem> problems;
     for (const Range& r : kRanges) {
-        if (blank(texts[std::size_t(r.keyIndex)])) continue;
-        const int32_t value = portSettingsField(settings, r.keyIndex);
+        const int key = index(r.key);
+        if (blank(texts[std::size_t(key)])) continue;
+        const int32_t value = portSettingsField(settings, key);
         if (value >= r.low && value <= r.high) continue;
         QString reason =
-            r.keyIndex == 0
+            r.key == SettingsKey::PortAddress
                 ? QStringLiteral("并口地址 %1 不是任何端口的地址（0 或 1–65535）").arg(value)
                 : QStringLiteral("%1 %2 超出 %3–%4")
                       .arg(QString::fromUtf8(r.name))
                       .arg(value)
                       .arg(r.low)
                       .arg(r.high);
-        problems.push_back({r.keyIndex, std::move(reason)});
+        problems.push_back({key, std::move(reason)});
     }
     return problems;
 }

@@ -12,7 +12,7 @@
 namespace vorlath {
 
 struct SettingsProblem {
-    int keyIndex;    // 0-based, in CNC.ini's key order
+    int keyIndex;    // index(SettingsKey): 0-based, in CNC.ini's key order
     QString reason;  // "X步进应在 2–9 之间"
 };
 

@@ -24,9 +24,12 @@ const QStringList kPortAddresses = {"632", "888", "956"};
 const QStringList kPins = {"2", "3", "4", "5", "6", "7", "8", "9"};
 const QStringList kInvertFlags = {"0", "1"};
 
+// The two speeds, in the order of their actual-feed hints.
+constexpr SettingsKey kSpeedKeys[] = {SettingsKey::MaxFeedSpeed, SettingsKey::MaxMillingSpeed};
+
 // One label + combo box pair of the axis group, in the group's coordinates.
 struct AxisField {
-    int keyIndex;  // position of the edited key in CNC.ini's key order
+    SettingsKey key;  // the edited key of CNC.ini
     const char* labelName;
     const char* labelText;  // the trailing blanks of the Y and Z labels are part of the form
     QPoint labelPos;
@@ -37,18 +40,18 @@ struct AxisField {
 
 // Rows: step pin, direction pin, invert flag, pulses per mm; columns X, Y, Z.
 const AxisField kAxisFields[] = {
-    {1, "标签2", "X步进", {19, 15}, "组合框2", {67, 14}, &kPins},
-    {2, "标签3", "X方向", {19, 37}, "组合框3", {67, 42}, &kPins},
-    {3, "标签4", "X反相", {19, 67}, "组合框4", {67, 70}, &kInvertFlags},
-    {4, "标签5", "X脉冲数", {19, 97}, "组合框5", {67, 98}, nullptr},
-    {5, "标签6", "Y步进 ", {158, 16}, "组合框9", {203, 14}, &kPins},
-    {6, "标签7", "Y方向 ", {157, 45}, "组合框8", {203, 42}, &kPins},
-    {7, "标签8", "Y反相 ", {158, 74}, "组合框7", {203, 70}, &kInvertFlags},
-    {8, "标签9", "Y脉冲数 ", {156, 102}, "组合框6", {203, 98}, nullptr},
-    {9, "标签13", "Z步进 ", {299, 16}, "组合框13", {347, 14}, &kPins},
-    {10, "标签12", "Z方向 ", {299, 44}, "组合框12", {347, 42}, &kPins},
-    {11, "标签11", "Z反相 ", {299, 72}, "组合框11", {347, 70}, &kInvertFlags},
-    {12, "标签10", "Z脉冲数 ", {299, 102}, "组合框10", {347, 98}, nullptr},
+    {SettingsKey::XStepPin, "标签2", "X步进", {19, 15}, "组合框2", {67, 14}, &kPins},
+    {SettingsKey::XDirPin, "标签3", "X方向", {19, 37}, "组合框3", {67, 42}, &kPins},
+    {SettingsKey::XInvert, "标签4", "X反相", {19, 67}, "组合框4", {67, 70}, &kInvertFlags},
+    {SettingsKey::XPulsesPerMm, "标签5", "X脉冲数", {19, 97}, "组合框5", {67, 98}, nullptr},
+    {SettingsKey::YStepPin, "标签6", "Y步进 ", {158, 16}, "组合框9", {203, 14}, &kPins},
+    {SettingsKey::YDirPin, "标签7", "Y方向 ", {157, 45}, "组合框8", {203, 42}, &kPins},
+    {SettingsKey::YInvert, "标签8", "Y反相 ", {158, 74}, "组合框7", {203, 70}, &kInvertFlags},
+    {SettingsKey::YPulsesPerMm, "标签9", "Y脉冲数 ", {156, 102}, "组合框6", {203, 98}, nullptr},
+    {SettingsKey::ZStepPin, "标签13", "Z步进 ", {299, 16}, "组合框13", {347, 14}, &kPins},
+    {SettingsKey::ZDirPin, "标签12", "Z方向 ", {299, 44}, "组合框12", {347, 42}, &kPins},
+    {SettingsKey::ZInvert, "标签11", "Z反相 ", {299, 72}, "组合框11", {347, 70}, &kInvertFlags},
+    {SettingsKey::ZPulsesPerMm, "标签10", "Z脉冲数 ", {299, 102}, "组合框10", {347, 98}, nullptr},
 };
 
 constexpr QSize kComboSize{40, 20};
@@ -136,7 +139,8 @@ SettingsDialog::SettingsDialog(SettingsFile& file, PortSettings& settings, QWidg
 void SettingsDialog::buildPortGroup() {
     QGroupBox* group = formGroup(this, "分组框3", {3, 8, 445, 80});
     formLabel(group, "标签1", QStringLiteral("并口地址："), {16, 34, 56, 16});
-    fields_[0] = addCombo(group, "组合框1", {80, 32}, &kPortAddresses);
+    fields_[index(SettingsKey::PortAddress)] =
+        addCombo(group, "组合框1", {80, 32}, &kPortAddresses);
 
     // The 295 x 100 drawing keeps its proportions inside the 184 x 64 box (184 x 62).
     auto* picture = new QLabel(group);
@@ -154,7 +158,7 @@ void SettingsDialog::buildAxisGroup() {
                   QRect(f.labelPos, QSize(48, 16)));
     }
     for (const AxisField& f : kAxisFields) {
-        fields_[f.keyIndex] = addCombo(group, f.comboName, f.comboPos, f.list);
+        fields_[index(f.key)] = addCombo(group, f.comboName, f.comboPos, f.list);
     }
     formLabel(group, "标签18", QStringLiteral("个/mm"), {110, 100, 36, 16});
     formLabel(group, "标签19", QStringLiteral("个/mm"), {246, 100, 36, 16});
@@ -188,10 +192,10 @@ void SettingsDialog::buildAxisGroup() {
 void SettingsDialog::buildSpeedGroup() {
     QGroupBox* group = formGroup(this, "分组框2", {2, 223, 240, 80});
     formLabel(group, "标签14", QStringLiteral("最大进给速度"), {22, 12, 72, 16});
-    fields_[13] = addEdit(group, "编辑框2", {102, 12, 56, 16});
+    fields_[index(SettingsKey::MaxFeedSpeed)] = addEdit(group, "编辑框2", {102, 12, 56, 16});
     formLabel(group, "标签16", QStringLiteral("mm/分钟"), {166, 12, 48, 16});
     formLabel(group, "标签15", QStringLiteral("最大铣削速度"), {22, 44, 80, 16});
-    fields_[14] = addEdit(group, "编辑框15", {102, 44, 56, 16});
+    fields_[index(SettingsKey::MaxMillingSpeed)] = addEdit(group, "编辑框15", {102, 44, 56, 16});
     formLabel(group, "标签17", QStringLiteral("mm/分钟"), {166, 44, 48, 16});
     // The step delay makes a move run about five times the speed typed; each hint shows
     // what the machine actually does with the typed X pulses per mm.
@@ -263,7 +267,7 @@ std::array<std::string, kSettingsKeyCount> SettingsDialog::savedTexts() const {
 }
 
 QString SettingsDialog::speedHintText(int keyIndex) const {
-    return speedHints_.at(std::size_t(keyIndex - 13))->text();
+    return speedHints_.at(std::size_t(keyIndex - index(kSpeedKeys[0])))->text();
 }
 
 QString SettingsDialog::noteText() const { return note_->text(); }
@@ -278,7 +282,7 @@ void SettingsDialog::refreshChecks() {
     const std::array<std::string, kSettingsKeyCount> texts = savedTexts();
     const PortSettings typed = settingsFromTexts(texts);
     for (int i = 0; i < 2; ++i) {
-        const int key = 13 + i;
+        const int key = index(kSpeedKeys[i]);
         speedHints_[std::size_t(i)]->setText(
             texts[std::size_t(key)].empty() ? QString()
                                             : actualFeedText(typed, portSettingsField(typed, key)));
@@ -317,7 +321,7 @@ void SettingsDialog::showPortSettings() {
     showSettingsPath(this, file_.settingsPath);
     // The balloon tips of the form are Qt tool tips; the one on the axis group also shows
     // over its fields, which have no tips of their own.
-    fields_[0]->setToolTip(QStringLiteral("并口地址378H=888"));
+    fields_[index(SettingsKey::PortAddress)]->setToolTip(QStringLiteral("并口地址378H=888"));
     findChild<QWidget*>(QStringLiteral("分组框1"))->setToolTip(QStringLiteral("并口输出端子选择"));
     findChild<QWidget*>(QStringLiteral("图片框1"))
         ->setToolTip(QStringLiteral("此图为并口输出端子排列"));

@@ -63,7 +63,7 @@ public:
     // Adds the button "端口测试…" (端口测试按钮) below the three buttons; a click calls
     // `open` with this window as the parent of the port test window.
     void addPortTestButton(std::function<void(QWidget* over)> open);
-    // The actual-feed hint beside speed key 13 (feed) or 14 (milling).
+    // The actual-feed hint beside the feed speed or the milling speed (SettingsKey).
     QString speedHintText(int keyIndex) const;
     // What the window says about the typed values or the last failed save; empty: nothing.
     QString noteText() const;
@@ -83,7 +83,7 @@ private:
     SettingsFile& file_;
     PortSettings& settings_;
     std::array<QWidget*, kSettingsKeyCount> fields_{};
-    std::array<QLabel*, 2> speedHints_{};  // beside keys 13 and 14
+    std::array<QLabel*, 2> speedHints_{};  // beside MaxFeedSpeed and MaxMillingSpeed
     QLabel* note_ = nullptr;
 };
 

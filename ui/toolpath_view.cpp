@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/numbers.h"
 #include "ui/canvas_widget.h"
 
 namespace vorlath {

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "core/machine_state.h"
+#include "core/numbers.h"
 #include "ui/animation_box.h"
 #include "ui/frame_clock.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "core/start_up_reset.h"
 #include "tests/support/sample_settings.h"
 
 namespace vorlath::testing {

@@ -7,6 +7,11 @@
 #include <cmath>
 #include <limits>
 
+#include "core/millimetre_text.h"
+#include "core/numbers.h"
+#include "core/start_up_reset.h"
+#include "core/step_delay.h"
+
 namespace vorlath {
 namespace {
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/core/fakes.h"
@@ -126,16 +127,18 @@ TEST(JogAxisRange, CountMustFitSigned32Bits) {
     EXPECT_FALSE(f.machine.flags.jogRunning);
 }
 
-// Every item of the jog-distance box, read as the box's slot reads it, at 400 pulses per mm.
+// Every text of the jog-distance box's list, read as the box's slot reads it, at 400 pulses
+// per mm.
 TEST(JogDistanceItems, EachItemJogsItsDistance) {
-    const int expectedSteps[] = {4, 40, 400, 4000, 40000};
-    ASSERT_EQ(kJogDistanceItems.size(), std::size(expectedSteps));
-    EXPECT_EQ(kJogDistanceItems.front(), "0.01");  // shown after start-up
-    for (std::size_t i = 0; i < kJogDistanceItems.size(); ++i) {
+    const struct {
+        std::string_view text;
+        int steps;
+    } items[] = {{"0.01", 4}, {"0.1", 40}, {"1", 400}, {"10", 4000}, {"100", 40000}};
+    for (const auto& item : items) {
         FakeMachine f;
-        const float distance = jogDistanceFromText(kJogDistanceItems[i]);
+        const float distance = jogDistanceFromText(item.text);
         EXPECT_EQ(jogAxis(f.machine, AxisId::Y, +1, distance), JogResult::Done);
-        EXPECT_EQ(f.machine.state.position[Y], expectedSteps[i]) << kJogDistanceItems[i];
+        EXPECT_EQ(f.machine.state.position[Y], item.steps) << item.text;
     }
     EXPECT_EQ(jogDistanceFromText("abc"), 0.0f);
     // Beyond the float range the distance is an infinity, never an undefined conversion,
@@ -147,7 +150,7 @@ TEST(JogDistanceItems, EachItemJogsItsDistance) {
 }
 
 class JogNesting : public ::testing::Test {
-  protected:
+protected:
     FakeMachine f;
 };
 
@@ -187,13 +190,13 @@ TEST_F(JogNesting, AbortEndsTheJogAtTheNextStep) {
 // ---- pollKeyboardJog ----
 
 class FakeKeys final : public HeldKeys {
-  public:
+public:
     bool isHeld(int32_t keyCode) const override { return held.count(keyCode) != 0; }
     std::set<int32_t> held;
 };
 
 class KeyboardPoll : public ::testing::Test {
-  protected:
+protected:
     KeyboardPollResult poll(bool ticked = true) {
         return pollKeyboardJog(f.machine, keys, ticked, 0.01f, [&](int32_t periodMs) {
             f.log.push_back("timer " + std::to_string(periodMs));
@@ -304,7 +307,7 @@ TEST_F(KeyboardPoll, ButtonJogRunningRefusesTheKeyboard) {
 // ---- returnToOrigin ----
 
 class ReturnToOrigin : public ::testing::Test {
-  protected:
+protected:
     MoveResult returnFromReadouts() {
         return returnToOrigin(f.machine, lastReadout(f.log, 'X'), lastReadout(f.log, 'Y'),
                               lastReadout(f.log, 'Z'));
@@ -362,7 +365,7 @@ TEST_F(ReturnToOrigin, AfterZeroReadoutsMakesNoMotion) {
 
 // Refusals change no state: start, target and position stay, nothing reaches the port.
 class ReturnToOriginRefused : public ReturnToOrigin {
-  protected:
+protected:
     void SetUp() override {
         f.machine.state.start[X] = 5.0f;
         f.machine.state.target[X] = 6.0f;

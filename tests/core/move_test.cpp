@@ -1,10 +1,12 @@
 // Moves: the interpolation order, the Z leg, the conversion to steps and the refusals.
+#include "core/move.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "core/move.h"
+#include "core/start_up_reset.h"
 #include "fakes.h"
 
 namespace vorlath {
@@ -28,7 +30,7 @@ struct UnitMachine : FakeMachine {
 
 struct LineCase {
     float x, y;
-    int quadrant;
+    Quadrant quadrant;
     Order order;
 };
 
@@ -48,14 +50,16 @@ TEST_P(InterpolationTest, StepsHugTheLineInTableOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     QuadrantsAndAxes, InterpolationTest,
-    ::testing::Values(LineCase{3, 2, 1, {"X+", "Y+", "X+", "Y+", "X+"}},
-                      LineCase{-2, 3, 2, {"Y+", "X-", "Y+", "X-", "Y+"}},
-                      LineCase{-3, -2, 3, {"X-", "Y-", "X-", "Y-", "X-"}},
-                      LineCase{2, -3, 4, {"Y-", "X+", "Y-", "X+", "Y-"}},
-                      LineCase{1, 3, 1, {"X+", "Y+", "Y+", "Y+"}},
-                      LineCase{2, 0, 1, {"X+", "X+"}}, LineCase{0, 2, 2, {"Y+", "Y+"}},
-                      LineCase{-2, 0, 3, {"X-", "X-"}}, LineCase{0, -2, 4, {"Y-", "Y-"}},
-                      LineCase{0, 0, 0, {}}));
+    ::testing::Values(LineCase{3, 2, Quadrant::First, {"X+", "Y+", "X+", "Y+", "X+"}},
+                      LineCase{-2, 3, Quadrant::Second, {"Y+", "X-", "Y+", "X-", "Y+"}},
+                      LineCase{-3, -2, Quadrant::Third, {"X-", "Y-", "X-", "Y-", "X-"}},
+                      LineCase{2, -3, Quadrant::Fourth, {"Y-", "X+", "Y-", "X+", "Y-"}},
+                      LineCase{1, 3, Quadrant::First, {"X+", "Y+", "Y+", "Y+"}},
+                      LineCase{2, 0, Quadrant::First, {"X+", "X+"}},
+                      LineCase{0, 2, Quadrant::Second, {"Y+", "Y+"}},
+                      LineCase{-2, 0, Quadrant::Third, {"X-", "X-"}},
+                      LineCase{0, -2, Quadrant::Fourth, {"Y-", "Y-"}},
+                      LineCase{0, 0, Quadrant::None, {}}));
 
 TEST(ExecuteMove, RunsXYFirstThenZ) {
     UnitMachine m;
@@ -158,7 +162,8 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UnusableTargetTest,
-    ::testing::Values(BadTargetCase{"x 1e12", 1e12f, 0, 0, 1}, BadTargetCase{"y -1e12", 0, -1e12f, 0, 1},
+    ::testing::Values(BadTargetCase{"x 1e12", 1e12f, 0, 0, 1},
+                      BadTargetCase{"y -1e12", 0, -1e12f, 0, 1},
                       BadTargetCase{"z 1e12 after valid xy", 1, 1, 1e12f, 1},
                       BadTargetCase{"x nan", kNaN, 0, 0, 1}, BadTargetCase{"z inf", 0, 0, kInf, 1},
                       BadTargetCase{"scale inf", 1, 0, 0, kInf},

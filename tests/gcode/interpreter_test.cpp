@@ -83,12 +83,6 @@ TEST_P(InterpreterTable, SetsSpeedTargetsAndStop) {
 INSTANTIATE_TEST_SUITE_P(Words, InterpreterTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Interpreter, WordNormalisationKeepsLineEndAndUpperCase) {
-    for (const char* word : {"\r\n", "G0", "G1", "M2", "X10.5"}) {
-        EXPECT_EQ(normaliseWord(word), word);
-    }
-}
-
 // The program check reads file lines without appending the line end; it must see exactly
 // what the entry box with " \r\n" gives.
 TEST(Interpreter, ProgramLineReadsAsTheEntryBoxWithItsLineEnd) {

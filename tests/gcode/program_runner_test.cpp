@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/start_up_reset.h"
+#include "core/step_delay.h"
 #include "platform/virtual_counter.h"
 #include "tests/gcode/runner_fakes.h"
 #include "tests/support/temp_files.h"
@@ -42,7 +44,7 @@ protected:
         const std::string path = folder.file(name);
         test::writeBytes(path, content);
         controls.nextChoice = path;
-        return openProgramFile(machine, runner, controls, OpenSource::Menu);
+        return openProgramFile(machine, runner, controls);
     }
     RunReport start() { return runProgram(machine, runner, controls); }
 
@@ -199,11 +201,10 @@ TEST_F(RunnerTest, OpeningANewFileDiscardsOldLinesAndClearsTheCanvas) {
     const std::string pathB = folder.file("b.GC");
     test::writeBytes(pathB, "G0 Y3\r\nM2\r\n");
     controls.nextChoice = pathB;
-    EXPECT_EQ(openProgramFile(machine, runner, controls, OpenSource::Toolbar), OpenResult::Opened);
+    EXPECT_EQ(openProgramFile(machine, runner, controls), OpenResult::Opened);
     EXPECT_EQ(runner.programLines.count(), 0);
     EXPECT_EQ(controls.canvasClears, clearsBefore + 1);
     EXPECT_EQ(controls.fileName, pathB);
-    EXPECT_EQ(controls.caption, "VorlathV1.0   - " + pathB);
     EXPECT_EQ(machine.state.lineNumber, 1);
 
     EXPECT_EQ(start().linesRun, 2);
@@ -211,20 +212,15 @@ TEST_F(RunnerTest, OpeningANewFileDiscardsOldLinesAndClearsTheCanvas) {
     EXPECT_EQ(machine.state.position[Y], 3 * kStepsPerMm);
 }
 
-TEST_F(RunnerTest, MenuCaptionHasTwoSpaces) {
-    open("m.GC", "M2\r\n");
-    EXPECT_EQ(controls.caption, "VorlathV1.0  - " + folder.file("m.GC"));
-}
-
 TEST_F(RunnerTest, CancelledOpenChangesNothing) {
     open("a.GC", "G0 X1\r\nG0 X2\r\nM2\r\n");
     requestStop(machine.state);
     start();  // one line, lineNumber 2
-    const std::string caption = controls.caption;
+    const std::string fileName = controls.fileName;
     const int clears = controls.canvasClears;
     controls.nextChoice.reset();
-    EXPECT_EQ(openProgramFile(machine, runner, controls, OpenSource::Menu), OpenResult::Cancelled);
-    EXPECT_EQ(controls.caption, caption);
+    EXPECT_EQ(openProgramFile(machine, runner, controls), OpenResult::Cancelled);
+    EXPECT_EQ(controls.fileName, fileName);
     EXPECT_EQ(controls.canvasClears, clears);
     EXPECT_EQ(machine.state.lineNumber, 2);
     EXPECT_EQ(start().linesRun, 2);  // the same file goes on at line 2
@@ -232,7 +228,7 @@ TEST_F(RunnerTest, CancelledOpenChangesNothing) {
 
 TEST_F(RunnerTest, FileThatCannotBeOpenedKeepsItsNameAndRunsNothing) {
     controls.nextChoice = folder.file("missing.GC");
-    EXPECT_EQ(openProgramFile(machine, runner, controls, OpenSource::Menu), OpenResult::OpenFailed);
+    EXPECT_EQ(openProgramFile(machine, runner, controls), OpenResult::OpenFailed);
     EXPECT_EQ(controls.fileName, *controls.nextChoice);
     EXPECT_EQ(machine.state.lineNumber, 1);
     const RunReport r = start();
@@ -251,8 +247,7 @@ TEST_F(RunnerTest, NestedStartEnterAndOpenAreRefusedDuringARun) {
         const int dialogs = controls.dialogsShown;
         EXPECT_EQ(runProgram(machine, runner, controls).end, RunEnd::RefusedBusy);
         EXPECT_EQ(executeDirectEntry(machine, controls, kEnterCharacter), MoveResult::RefusedBusy);
-        EXPECT_EQ(openProgramFile(machine, runner, controls, OpenSource::Menu),
-                  OpenResult::RefusedBusy);
+        EXPECT_EQ(openProgramFile(machine, runner, controls), OpenResult::RefusedBusy);
         EXPECT_EQ(controls.entry, entryBefore);
         EXPECT_EQ(controls.dialogsShown, dialogs);
     };

@@ -19,7 +19,6 @@ class FakeControls final : public RunnerControls {
 public:
     std::string entry;
     std::string fileName;
-    std::string caption;
     std::array<std::string, 3> readouts{"0.0000", "0.0000", "0.0000"};
     std::vector<std::string> lineNumbersShown;  // every setLineNumberText, in order
     int readoutWrites = 0;
@@ -33,12 +32,10 @@ public:
     void setLineNumberText(std::string_view text) override { lineNumbersShown.emplace_back(text); }
     std::string fileNameText() const override { return fileName; }
     void setFileNameText(std::string_view text) override { fileName = text; }
-    std::string readoutText(AxisId axis) const override { return readouts[index(axis)]; }
     void setReadoutText(AxisId axis, std::string_view text) override {
         readouts[index(axis)] = text;
         ++readoutWrites;
     }
-    void setCaption(std::string_view text) override { caption = text; }
     void clearCanvas() override { ++canvasClears; }
     std::optional<std::string> chooseProgramFile() override {
         ++dialogsShown;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/machine_state.h"
+#include "core/numbers.h"
 #include "tests/importer/import_test_support.h"
 
 namespace vorlath {

@@ -8,6 +8,9 @@
 #include <regex>
 #include <string>
 
+#include "core/numbers.h"
+#include "core/start_up_reset.h"
+#include "core/step_delay.h"
 #include "gcode/interpreter.h"
 #include "sim/program_check.h"
 #include "tests/importer/import_test_support.h"

@@ -14,6 +14,7 @@
 
 #include "core/manual_motion.h"
 #include "core/move.h"
+#include "core/start_up_reset.h"
 #include "gcode/interpreter.h"
 #include "gcode/program_runner.h"
 #include "motion/motion_runner_controls.h"

@@ -5,17 +5,12 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace vorlath {
 namespace {
-
-namespace fs = std::filesystem;
 
 template <typename Body>
 void onOwnThread(Body body) {
@@ -118,46 +113,6 @@ TEST(DescribeRealtime, NamesWhatWasGrantedAndWhyTheRestWasNot) {
         {{}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(describeRealtime(c.grant), c.expected);
-}
-
-class FakeKernel : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("vorlath-rt-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "sys/kernel");
-    }
-    void TearDown() override { fs::remove_all(root); }
-    void write(const char* name, const char* text) {
-        std::ofstream(root / "sys/kernel" / name, std::ios::trunc) << text;
-    }
-    fs::path root;
-};
-
-TEST_F(FakeKernel, TheBandwidthLimitIsActiveWhenRuntimeIsShortOfThePeriod) {
-    struct Case {
-        const char* runtime;
-        const char* period;
-        bool readable, limited;
-    };
-    const Case cases[] = {
-        {"950000\n", "1000000\n", true, true},   {"-1\n", "1000000\n", true, false},
-        {"1000000\n", "1000000\n", true, false}, {"0\n", "1000000\n", true, true},
-        {"", "1000000\n", false, false},         {"lots\n", "1000000\n", false, false},
-    };
-    for (const Case& c : cases) {
-        write("sched_rt_runtime_us", c.runtime);
-        write("sched_rt_period_us", c.period);
-        const RtBandwidth bandwidth = readRtBandwidth(root.string());
-        EXPECT_EQ(bandwidth.readable, c.readable) << c.runtime;
-        EXPECT_EQ(bandwidth.limited(), c.limited) << c.runtime;
-    }
-    write("sched_rt_runtime_us", "950000\n");
-    EXPECT_EQ(readRtBandwidth(root.string()).runtimeUs, 950000);
-    fs::remove(root / "sys/kernel/sched_rt_period_us");
-    EXPECT_FALSE(readRtBandwidth(root.string()).readable);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/machine_state.h"
+#include "core/start_up_reset.h"
 #include "sim/program_check.h"
 
 namespace vorlath {

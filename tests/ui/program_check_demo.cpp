@@ -36,8 +36,10 @@ int main(int argc, char* argv[]) {
         if (mode == QStringLiteral("fit")) check.fitView();
         window.findChild<QAbstractButton*>(QStringLiteral("按钮7"))->click();
     });
-    QObject::connect(&window, &vorlath::MainWindow::startUpFinishedSignal, &window,
-                     [&] { QTimer::singleShot(100, &window, [&] { window.onToolbarButton(0); }); });
+    QObject::connect(&window, &vorlath::MainWindow::startUpFinishedSignal, &window, [&] {
+        QTimer::singleShot(100, &window,
+                           [&] { window.onToolbarButton(vorlath::ToolbarButtonId::Open); });
+    });
     application.start();
     return application.run();
 }

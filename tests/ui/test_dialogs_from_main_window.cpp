@@ -96,7 +96,7 @@ private slots:
             if (route == 0) {
                 c.menuItem("设置(&S)", "选项(&O)")->trigger();
             } else {
-                c.window().onToolbarButton(6);
+                c.window().onToolbarButton(ToolbarButtonId::Settings);
             }
             QCOMPARE(parent, &c.window());
             QCOMPARE(port, QStringLiteral("888"));

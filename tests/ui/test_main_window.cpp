@@ -20,6 +20,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "core/step_delay.h"
 #include "tests/ui/controller_fixture.h"
 #include "ui/main_window.h"
 #include "ui/readout_panel.h"
@@ -210,7 +211,6 @@ private slots:
         QCOMPARE(c.find<QSlider>("滑块条2")->value(), 10);
         QCOMPARE(s.scale, 1.0f);
         QCOMPARE(c.window().toolpathView().state().displayRatio, 0.1f);
-        QCOMPARE(c.window().jogDistance(), 0.01f);
         QCOMPARE(s.stepDelayUs, 25);  // 600 mm/min at 400 pulses per mm
         QCOMPARE(c.window().windowTitle(),
                  QStringLiteral("BrimloVorlathV1.0      -Brimlo网络软件出品"));
@@ -443,14 +443,16 @@ private slots:
     void toolbarZoomAndRefresh() {
         Controller c;
         QVERIFY(c.start());
-        c.window().onToolbarButton(3);
+        c.window().onToolbarButton(ToolbarButtonId::ZoomIn);
         QCOMPARE(c.find<QSlider>("滑块条2")->value(), 11);
         QCOMPARE(c.find<QLabel>("标签7")->text(), QStringLiteral("显示比例:11%"));
-        c.window().onToolbarButton(4);
-        c.window().onToolbarButton(4);
+        c.window().onToolbarButton(ToolbarButtonId::ZoomOut);
+        c.window().onToolbarButton(ToolbarButtonId::ZoomOut);
         QCOMPARE(c.find<QSlider>("滑块条2")->value(), 9);
         QCOMPARE(c.window().toolpathView().state().displayRatio, 0.09f);
-        for (int inert : {1, 2, 5}) c.window().onToolbarButton(inert);  // nothing happens
+        for (ToolbarButtonId inert : {ToolbarButtonId::Save, ToolbarButtonId::FileSeparator,
+                                      ToolbarButtonId::ViewSeparator})
+            c.window().onToolbarButton(inert);  // nothing happens
         QCOMPARE(c.find<QSlider>("滑块条2")->value(), 9);
     }
 
@@ -474,7 +476,7 @@ private slots:
         QVERIFY(c.start());
         const QString path = c.writeProgram("square.GC", "G0 X1\r\nM2\r\n");
         c.chooseFile(path);
-        c.window().onToolbarButton(0);
+        c.window().onToolbarButton(ToolbarButtonId::Open);
         QCOMPARE(c.window().windowTitle(), QStringLiteral("VorlathV1.0   - ") + path);
         QCOMPARE(c.find<QLineEdit>("编辑框7")->text(), path);
         QAction* open = c.window().menuBar()->actions().at(0)->menu()->actions().at(0);
@@ -491,7 +493,7 @@ private slots:
         Controller c;
         QVERIFY(c.start());
         c.chooseFile(c.writeProgram("small.gc", "G0 X10\r\nG1 Y5\r\nM2\r\n"));
-        c.window().onToolbarButton(0);
+        c.window().onToolbarButton(ToolbarButtonId::Open);
         c.click("按钮7");
         const MachineState& s = c.machine().state;
         QCOMPARE(s.position[0], 4000);
@@ -511,7 +513,7 @@ private slots:
         Controller c;
         QVERIFY(c.start());
         c.chooseFile(c.writeProgram("long.GC", "G0 X1\r\nG0 X2\r\nG0 X3\r\nG0 X4\r\nM2\r\n"));
-        c.window().onToolbarButton(0);
+        c.window().onToolbarButton(ToolbarButtonId::Open);
         // Stop is pressed while line 1's move stands in its first step.
         QVERIFY(c.whileStepping(
             1, [&] { c.find<QPushButton>("按钮8")->click(); },
@@ -529,7 +531,7 @@ private slots:
         Controller c;
         QVERIFY(c.start());
         c.chooseFile(c.writeProgram("p.GC", "G0 X5\r\nM2\r\n"));
-        c.window().onToolbarButton(0);
+        c.window().onToolbarButton(ToolbarButtonId::Open);
         // Start pressed while a direct-entry move runs changes nothing, and says why.
         c.typeLine("G0 Y1");
         QVERIFY(c.whileStepping(
@@ -585,7 +587,7 @@ private slots:
         Controller c;
         QVERIFY(c.start());
         c.chooseFile(c.writeProgram("run.GC", "G1 X1\r\nM2\r\n"));
-        c.window().onToolbarButton(0);
+        c.window().onToolbarButton(ToolbarButtonId::Open);
         QVERIFY(c.whileStepping(
             20, [&] { c.find<QPushButton>("按钮2")->click(); },  // +Y by 0.01 mm
             [&] { c.find<QPushButton>("按钮7")->click(); }));
@@ -614,7 +616,7 @@ private slots:
         };
         if (programRun) {
             c->chooseFile(c->writeProgram("far.GC", "G1 X100\r\nG1 Y100\r\nM2\r\n"));
-            window.onToolbarButton(0);
+            window.onToolbarButton(ToolbarButtonId::Open);
             QVERIFY(c->whileStepping(1, exit, [&] { c->find<QPushButton>("按钮7")->click(); }));
         } else {
             c->typeLine("G1 X100");

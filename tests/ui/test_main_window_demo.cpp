@@ -34,11 +34,12 @@ int main(int argc, char* argv[]) {
         window.setProgramFileChooser([program] { return std::optional<std::string>(program); });
     }
     QObject::connect(&window, &vorlath::MainWindow::startUpFinishedSignal, &window, [&] {
-        for (int i = 0; i < 8; ++i) window.onToolbarButton(4);  // 10 % -> 2 %
+        for (int i = 0; i < 8; ++i)
+            window.onToolbarButton(vorlath::ToolbarButtonId::ZoomOut);  // 10 % -> 2 %
         panTo(window, "横向滚动条1", 140);
         panTo(window, "纵向滚动条1", 40);
         QTimer::singleShot(100, &window, [&] {
-            window.onToolbarButton(0);
+            window.onToolbarButton(vorlath::ToolbarButtonId::Open);
             window.findChild<QPushButton*>(QStringLiteral("按钮7"))->click();
         });
     });

@@ -74,7 +74,7 @@ private slots:
         Controller c;
         QVERIFY(c.start());
         c.chooseFile(c.writeProgram("p.GC", "G0 X5\r\nM2\r\n"));
-        c.window().onToolbarButton(0);
+        c.window().onToolbarButton(ToolbarButtonId::Open);
         bool asked = false;
         c.window().setProgramFileChooser([&] {
             asked = true;
@@ -99,7 +99,7 @@ private slots:
         Controller c;
         QVERIFY(c.start());
         c.chooseFile(c.writeProgram("noend.GC", "G0 X1\r\n"));
-        c.window().onToolbarButton(0);
+        c.window().onToolbarButton(ToolbarButtonId::Open);
         c.click("按钮7");
         QCOMPARE(c.machine().state.position[0], 400);
         QCOMPARE(notice(c), QStringLiteral("程序已到文件末尾（文件没有 M2）"));
@@ -163,7 +163,7 @@ private slots:
 
         // The same line in a program ends the run there, and says so.
         c.chooseFile(c.writeProgram("far.GC", "G0 X2\r\nG0 X99999999\r\nG0 X3\r\nM2\r\n"));
-        c.window().onToolbarButton(0);
+        c.window().onToolbarButton(ToolbarButtonId::Open);
         c.click("按钮7");
         QCOMPARE(notice(c), QStringLiteral("已停止：这一行的移动超出范围，没有移动"));
         QCOMPARE(s.position[0], 800);
@@ -180,7 +180,8 @@ private slots:
         QVERIFY(zoomedIn > startRatio);
         c.menuItem("视图(&V)", "缩小")->trigger();
         QCOMPARE(c.window().toolpathView().state().displayRatio, startRatio);
-        c.window().onToolbarButton(3);  // the toolbar's 放大 gets the same ratio
+        c.window().onToolbarButton(
+            ToolbarButtonId::ZoomIn);  // the toolbar's 放大 gets the same ratio
         QCOMPARE(c.window().toolpathView().state().displayRatio, zoomedIn);
     }
 
@@ -201,7 +202,7 @@ private slots:
         QVERIFY(c.start());
         const QString caption = c.window().windowTitle();
         c.chooseFile(c.writeProgram("p.GC", "G0 X5\r\nM2\r\n"));
-        c.window().onToolbarButton(0);
+        c.window().onToolbarButton(ToolbarButtonId::Open);
         QAction* close = c.menuItem("文件(&F)", "关闭(&C)");
         Snapshot before{};
         QVERIFY(c.whileStepping(
@@ -261,7 +262,7 @@ private slots:
         QByteArray line = "G0 X1 Y1";
         line += QByteArray(4 << 20, ' ');
         c.chooseFile(c.writeProgram("huge.GC", line + "\r\nM2\r\n"));
-        c.window().onToolbarButton(0);
+        c.window().onToolbarButton(ToolbarButtonId::Open);
         c.click("按钮7");
         QCOMPARE(c.machine().state.position[0], 400);
         QCOMPARE(c.machine().state.position[1], 400);
@@ -270,7 +271,7 @@ private slots:
         // The huge line last, without M2: the box ends with it whole, as the motion thread
         // handed it over.
         c.chooseFile(c.writeProgram("huge-last.GC", "G0 X0 Y0\r\n" + line));
-        c.window().onToolbarButton(0);
+        c.window().onToolbarButton(ToolbarButtonId::Open);
         c.click("按钮7");
         QCOMPARE(c.machine().state.position[0], 400);
         QCOMPARE(entry->rawText().size(), std::size_t(line.size()) + 3);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/application.h"
+#include "core/step_delay.h"
 #include "platform/simulated_port.h"
 #include "tests/support/gated_counter.h"
 #include "tests/ui/modal_helpers.h"

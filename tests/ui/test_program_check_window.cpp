@@ -28,7 +28,7 @@ QByteArray fileText(const char* path) {
 // Opens `text` as a program and waits for its check to end.
 bool openChecked(Controller& c, const char* name, const QByteArray& text) {
     c.chooseFile(c.writeProgram(name, text));
-    c.window().onToolbarButton(0);
+    c.window().onToolbarButton(ToolbarButtonId::Open);
     return QTest::qWaitFor([&] { return !c.window().programCheck().checking(); }, 10000);
 }
 
@@ -111,7 +111,7 @@ private slots:
         QByteArray big;
         for (int i = 0; i < 400000; ++i) big += i % 2 == 0 ? "G1 X1 M30\r\n" : "G1 X0\r\n";
         c.chooseFile(c.writeProgram("big.GC", big));
-        c.window().onToolbarButton(0);
+        c.window().onToolbarButton(ToolbarButtonId::Open);
         ProgramCheckPanel& check = c.window().programCheck();
         QVERIFY(check.checking());
         QVERIFY(c.find<QWidget>("checkProgress")->isVisible());

@@ -1,0 +1,27 @@
+// Step sizes from the pulses per mm, and the record's reset once the settings are loaded.
+#include "core/start_up_reset.h"
+
+#include "core/numbers.h"
+#include "core/step_delay.h"
+
+namespace vorlath {
+
+void deriveStepSizes(MachineState& state) {
+    for (int a = 0; a < kAxisCount; ++a) {
+        const int32_t pulses = state.settings.axis[a].pulsesPerMm;
+        state.stepSize[a] =
+            pulses > 0 ? static_cast<float>(roundHalfEven(1.0 / static_cast<double>(pulses), 5))
+                       : 0.0f;
+    }
+}
+
+void resetForStartUp(MachineState& state, float scale) {
+    state.start[index(AxisId::X)] = 0.0f;
+    state.start[index(AxisId::Y)] = 0.0f;
+    state.scale = scale;
+    state.stepDelayUs = stepDelayFor(state.settings, state.settings.maxFeedSpeed);
+    deriveStepSizes(state);
+    for (int32_t& steps : state.position) steps = 0;
+}
+
+}  // namespace vorlath

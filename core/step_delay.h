@@ -1,0 +1,24 @@
+// The step delay: the half-period of a step pulse for a configured speed.
+#pragma once
+
+#include <cstdint>
+
+#include "core/machine_state.h"
+
+namespace vorlath {
+
+// Longest half-period we ever busy-wait (0.1 s): keeps a move stoppable step by step even
+// when a speed or the X pulses per mm is 0, negative or absurdly small.
+inline constexpr int32_t kMaxStepDelayUs = 100000;
+
+// truncate(1 / ((speed / 60) * xPulsesPerMm) * 100000). Speeds or X pulses <= 0 and
+// results beyond kMaxStepDelayUs give kMaxStepDelayUs. The delay is a half period, so the
+// step rate is 1,000,000 / (2 * delay) steps/s: (speed / 60) * xPulsesPerMm * 5, five times
+// the configured feed at the configured pulses per mm (the 100000 where 1e6 / 2 would give
+// the configured feed; stored speeds are tuned to it).
+int32_t stepDelayFor(const PortSettings& settings, int32_t speedMmPerMin);
+
+// Steps per second of a pulse train whose half period is `delayUs` (> 0).
+constexpr double stepRateHz(double delayUs) { return 1e6 / (2.0 * delayUs); }
+
+}  // namespace vorlath
