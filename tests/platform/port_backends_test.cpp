@@ -48,20 +48,29 @@ public:
     int64_t now = 0;
 };
 
-TEST(VcdRecorder, WritesOneWirePerDataPinWithMicrosecondTimes) {
+// A simulated port whose changes at address 888 a recorder traces on a clock the test sets.
+class VcdRecorderTest : public ::testing::Test {
+protected:
+    VcdRecorderTest() { port.setObserver(&recorder); }
+    std::string written() {
+        std::ostringstream out;
+        recorder.write(out);
+        return out.str();
+    }
+
     ManualCounter clock;
     SimulatedPort port;
-    VcdRecorder recorder(clock, 888);
-    port.setObserver(&recorder);
+    VcdRecorder recorder{clock, 888};
+};
+
+TEST_F(VcdRecorderTest, WritesOneWirePerDataPinWithMicrosecondTimes) {
     clock.now = 10;
     port.ClrPortBit(888, 0);  // no change: not recorded
     port.SetPortBit(888, 1);
     clock.now = 35;
     port.SetPortBit(888, 0);
     port.SetPortBit(956, 2);  // another address: not recorded
-    std::ostringstream out;
-    recorder.write(out);
-    const std::string vcd = out.str();
+    const std::string vcd = written();
     EXPECT_NE(vcd.find("$timescale 1us $end"), std::string::npos);
     EXPECT_NE(vcd.find("$var wire 1 ! pin2_D0 $end"), std::string::npos);
     EXPECT_NE(vcd.find("$var wire 1 ( pin9_D7 $end"), std::string::npos);
@@ -69,22 +78,14 @@ TEST(VcdRecorder, WritesOneWirePerDataPinWithMicrosecondTimes) {
     EXPECT_EQ(vcd.find("#0\n$dumpvars\n0!\n0\"\n"), vcd.find("#0\n"));
 }
 
-TEST(VcdRecorder, EndsAtTheMarkedEndSoTheLastChangeIsInsideTheCapture) {
-    ManualCounter clock;
-    SimulatedPort port;
-    VcdRecorder recorder(clock, 888);
-    port.setObserver(&recorder);
+TEST_F(VcdRecorderTest, EndsAtTheMarkedEndSoTheLastChangeIsInsideTheCapture) {
     clock.now = 10;
     port.SetPortBit(888, 0);
-    std::ostringstream unmarked;
-    recorder.write(unmarked);
-    EXPECT_TRUE(unmarked.str().ends_with("#10\n1!\n"));
+    EXPECT_TRUE(written().ends_with("#10\n1!\n"));
 
     clock.now = 60;
     recorder.markEnd();
-    std::ostringstream marked;
-    recorder.write(marked);
-    EXPECT_TRUE(marked.str().ends_with("#10\n1!\n#60\n")) << marked.str();
+    EXPECT_TRUE(written().ends_with("#10\n1!\n#60\n")) << written();
 }
 
 class FakeProc : public ::testing::Test {
