@@ -1,6 +1,7 @@
 // Range checks and save-failure texts of the settings window.
 #include "ui/settings_checks.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 
@@ -19,18 +20,18 @@ constexpr int32_t kMaxIoAddress = 0xFFFF;  // the I/O space of a PC
 constexpr int32_t kMaxPerMm = 100000;
 
 constexpr Range kRanges[] = {
-    {0, "并口地址", 0, kMaxIoAddress},
-    {1, "X步进", 2, 9},
-    {2, "X方向", 2, 9},
-    {4, "X脉冲数", 1, kMaxPerMm},
-    {5, "Y步进", 2, 9},
-    {6, "Y方向", 2, 9},
-    {8, "Y脉冲数", 1, kMaxPerMm},
-    {9, "Z步进", 2, 9},
-    {10, "Z方向", 2, 9},
-    {12, "Z脉冲数", 1, kMaxPerMm},
-    {13, "最大进给速度", 1, kMaxPerMm},
-    {14, "最大铣削速度", 1, kMaxPerMm},
+    {0, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "并口地址"), 0, kMaxIoAddress},
+    {1, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "X步进"), 2, 9},
+    {2, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "X方向"), 2, 9},
+    {4, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "X脉冲数"), 1, kMaxPerMm},
+    {5, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Y步进"), 2, 9},
+    {6, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Y方向"), 2, 9},
+    {8, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Y脉冲数"), 1, kMaxPerMm},
+    {9, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Z步进"), 2, 9},
+    {10, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Z方向"), 2, 9},
+    {12, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Z脉冲数"), 1, kMaxPerMm},
+    {13, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "最大进给速度"), 1, kMaxPerMm},
+    {14, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "最大铣削速度"), 1, kMaxPerMm},
 };
 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
@@ -55,9 +56,9 @@ std::vector<SettingsProblem> checkSettingsTexts(
         if (value >= r.low && value <= r.high) continue;
         QString reason =
             r.keyIndex == 0
-                ? QStringLiteral("并口地址 %1 不是任何端口的地址（0 或 1–65535）").arg(value)
-                : QStringLiteral("%1 %2 超出 %3–%4")
-                      .arg(QString::fromUtf8(r.name))
+                ? QCoreApplication::translate("vorlath::SettingsChecks", "并口地址 %1 不是任何端口的地址（0 或 1–65535）").arg(value)
+                : QCoreApplication::translate("vorlath::SettingsChecks", "%1 %2 超出 %3–%4")
+                      .arg(QCoreApplication::translate("vorlath::SettingsChecks", r.name))
                       .arg(value)
                       .arg(r.low)
                       .arg(r.high);
@@ -71,20 +72,20 @@ QString saveFailureText(int error) {
     switch (error) {
         case EACCES:
         case EPERM:
-            why = QStringLiteral("文件或文件夹只读（没有写入权限）");
+            why = QCoreApplication::translate("vorlath::SettingsChecks", "文件或文件夹只读（没有写入权限）");
             break;
         case ENOSPC:
         case EDQUOT:
-            why = QStringLiteral("磁盘已满");
+            why = QCoreApplication::translate("vorlath::SettingsChecks", "磁盘已满");
             break;
         case EROFS:
-            why = QStringLiteral("文件系统只读");
+            why = QCoreApplication::translate("vorlath::SettingsChecks", "文件系统只读");
             break;
         default:
             why = QString::fromLocal8Bit(std::strerror(error));
             break;
     }
-    return QStringLiteral("设置未保存：%1").arg(why);
+    return QCoreApplication::translate("vorlath::SettingsChecks", "设置未保存：%1").arg(why);
 }
 
 }  // namespace vorlath
