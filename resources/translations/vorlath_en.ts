@@ -1052,8 +1052,8 @@ Run it anyway?</translation>
     <message>
         <source>感谢您使用本软件，
 请点击下面的广告（绿色文字），支持作者！</source>
-        <translation>Thank you for using this program.
-Please click the green links below to support the author!</translation>
+        <translation>Thank you for using this program!
+To support the author, click below.</translation>
     </message>
 </context>
 <context>
