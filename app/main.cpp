@@ -61,8 +61,8 @@ bool languageOption(int argc, char* argv[], std::optional<vorlath::Language>& la
         if (!value) continue;
         language = vorlath::languageNamed(*value);
         if (!language) {
-            std::fprintf(stderr, "vorlath: --lang takes en or zh, not '%.*s'\n",
-                         int(value->size()), value->data());
+            std::fprintf(stderr, "vorlath: --lang takes en or zh, not '%.*s'\n", int(value->size()),
+                         value->data());
             return false;
         }
     }

@@ -69,16 +69,15 @@ AboutWindow::AboutWindow(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(ma
 
     QLabel* notice = addLabel(this, "标签4",
                               tr("本软件按现状提供，不附带任何明示或默示的担保。"
-                                             "运行前请核对机床接线与端口设置；因使用本软件"
-                                             "造成的损失，作者不承担责任。"),
+                                 "运行前请核对机床接线与端口设置；因使用本软件"
+                                 "造成的损失，作者不承担责任。"),
                               {17, 237, 300, 56});
     notice->setWordWrap(true);
 
     QPushButton* ok = formButton(this, "确定按钮", tr("确定"), {335, 236, 96, 26});
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &AboutWindow::closeAboutWindow);
-    QPushButton* support =
-        formButton(this, "确定按钮1", tr("支持作者"), {336, 280, 96, 26});
+    QPushButton* support = formButton(this, "确定按钮1", tr("支持作者"), {336, 280, 96, 26});
     support->setAutoDefault(false);
     connect(support, &QPushButton::clicked, this, &AboutWindow::openSupport);
 

@@ -1,8 +1,8 @@
 // The help window over the compiled-in help page.
 #include "ui/help_window.h"
 
-#include <QTextBrowser>
 #include <QCoreApplication>
+#include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 

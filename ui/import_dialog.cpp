@@ -200,10 +200,8 @@ QString ImportDialog::reportText() const {
     }
     text += QLatin1Char('\n');
     for (const ImportNote& note : report.notes) {
-        const QString where =
-            note.line == 0 ? tr("全文") : tr("第%1行").arg(note.line);
-        text += tr("%1 %2：%3\n")
-                    .arg(where, tr(actionText(note.action)), fromUtf8(note.text));
+        const QString where = note.line == 0 ? tr("全文") : tr("第%1行").arg(note.line);
+        text += tr("%1 %2：%3\n").arg(where, tr(actionText(note.action)), fromUtf8(note.text));
     }
     return text;
 }

@@ -33,9 +33,7 @@ std::optional<Language> languageNamed(std::string_view name) {
     return std::nullopt;
 }
 
-const char* languageName(Language language) {
-    return language == Language::English ? "en" : "zh";
-}
+const char* languageName(Language language) { return language == Language::English ? "en" : "zh"; }
 
 Language languageOfLocale(const char* lcAll, const char* lcMessages, const char* lang) {
     const char* locale = isSet(lcAll) ? lcAll : isSet(lcMessages) ? lcMessages : lang;

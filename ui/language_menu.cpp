@@ -10,7 +10,9 @@
 namespace vorlath {
 namespace {
 
-QString text(const char* source) { return QCoreApplication::translate("vorlath::LanguageMenu", source); }
+QString text(const char* source) {
+    return QCoreApplication::translate("vorlath::LanguageMenu", source);
+}
 
 }  // namespace
 

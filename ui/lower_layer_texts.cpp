@@ -27,11 +27,14 @@ namespace {
     QT_TRANSLATE_NOOP("vorlath::CheckWarnings", "主轴和换刀指令被忽略"),
 };
 
-QString realtime(const char* text) { return QCoreApplication::translate("vorlath::Realtime", text); }
+QString realtime(const char* text) {
+    return QCoreApplication::translate("vorlath::Realtime", text);
+}
 
 // Why the kernel said no, in the operator's words.
 QString reason(int error) {
-    if (error == EPERM || error == EACCES) return realtime(QT_TRANSLATE_NOOP("vorlath::Realtime", "权限不足"));
+    if (error == EPERM || error == EACCES)
+        return realtime(QT_TRANSLATE_NOOP("vorlath::Realtime", "权限不足"));
     if (error == EINVAL) return realtime(QT_TRANSLATE_NOOP("vorlath::Realtime", "参数无效"));
     return realtime(QT_TRANSLATE_NOOP("vorlath::Realtime", "错误 %1")).arg(error);
 }
@@ -47,9 +50,10 @@ QString realtimeText(const RealtimeGrant& grant) {
     QStringList parts;
     const QString cpu = QStringLiteral("CPU %1").arg(grant.cpu);
     if (grant.cpuRequested) {
-        parts << (grant.cpuPinned ? cpu
-                                  : realtime(QT_TRANSLATE_NOOP("vorlath::Realtime", "未能绑定 %1（%2）"))
-                                        .arg(cpu, reason(grant.cpuError)));
+        parts << (grant.cpuPinned
+                      ? cpu
+                      : realtime(QT_TRANSLATE_NOOP("vorlath::Realtime", "未能绑定 %1（%2）"))
+                            .arg(cpu, reason(grant.cpuError)));
     }
     if (grant.fifoRequested) {
         parts << (grant.fifoGranted

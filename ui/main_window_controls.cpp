@@ -106,7 +106,7 @@ void MainWindow::buildReadoutGroup() {
     zeroButton_ = formButton(g, "按钮11", tr("全部清零"), {80, 115, 72, 24});
     zeroButton_->setToolTip(
         tr("只把三个读数显示改为 0.0000，机床位置和程序坐标不变：\n"
-                       "之后“回原点”不移动，下一次点动又显示原来的计数"));
+           "之后“回原点”不移动，下一次点动又显示原来的计数"));
     readouts_ = std::make_unique<ReadoutPanel>(x, y, z);
 }
 
@@ -126,10 +126,8 @@ void MainWindow::buildControlGroup() {
     }
     jogDistanceBox_->setCurrentIndex(-1);  // empty until start-up sets "0.01"
     formLabel(g, "标签10", "mm", {128, 168, 24, 16});
-    keyboardSwitch_ =
-        place(new QCheckBox(tr("键盘控制"), g), "选择框1", {40, 208, 80, 24});
-    keyboardSwitch_->setToolTip(
-        tr("勾选后用键盘点动：←/→ X轴，↑/↓ Y轴，PgUp/PgDn Z轴"));
+    keyboardSwitch_ = place(new QCheckBox(tr("键盘控制"), g), "选择框1", {40, 208, 80, 24});
+    keyboardSwitch_->setToolTip(tr("勾选后用键盘点动：←/→ X轴，↑/↓ Y轴，PgUp/PgDn Z轴"));
     startButton_ = formButton(g, "按钮7", tr("开始"), {8, 248, 48, 24});
     stopButton_ = formButton(g, "按钮8", tr("停止"), {104, 248, 48, 24});
     originButton_ = formButton(g, "按钮10", tr("回原点"), {56, 288, 48, 24});

@@ -71,18 +71,25 @@ void MainWindow::buildMenuBar() {
             chooseFile_ = std::move(chooser);
         });
     });
-    connect(item(file, QT_TR_NOOP("关闭(&C)")), &QAction::triggered, this, &MainWindow::closeProgram);
-    connect(item(file, QT_TR_NOOP("退出(&X)")), &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(item(file, QT_TR_NOOP("关闭(&C)")), &QAction::triggered, this,
+            &MainWindow::closeProgram);
+    connect(item(file, QT_TR_NOOP("退出(&X)")), &QAction::triggered, this,
+            &MainWindow::exitProgram);
 
     QMenu* view = bar->addMenu(tr("视图(&V)"));
-    connect(item(view, QT_TR_NOOP("放大")), &QAction::triggered, this, [this] { onToolbarButton(3); });
-    connect(item(view, QT_TR_NOOP("缩小")), &QAction::triggered, this, [this] { onToolbarButton(4); });
-    connect(item(view, QT_TR_NOOP("刷新(&R)")), &QAction::triggered, this, &MainWindow::refreshView);
+    connect(item(view, QT_TR_NOOP("放大")), &QAction::triggered, this,
+            [this] { onToolbarButton(3); });
+    connect(item(view, QT_TR_NOOP("缩小")), &QAction::triggered, this,
+            [this] { onToolbarButton(4); });
+    connect(item(view, QT_TR_NOOP("刷新(&R)")), &QAction::triggered, this,
+            &MainWindow::refreshView);
     item(view, QT_TR_NOOP("选项(&O)"));
 
     QMenu* settings = bar->addMenu(tr("设置(&S)"));
-    connect(item(settings, QT_TR_NOOP("选项(&O)")), &QAction::triggered, this, &MainWindow::openSettings);
-    connect(item(settings, QT_TR_NOOP("端口测试…")), &QAction::triggered, this, [this] { openPortTest(this); });
+    connect(item(settings, QT_TR_NOOP("选项(&O)")), &QAction::triggered, this,
+            &MainWindow::openSettings);
+    connect(item(settings, QT_TR_NOOP("端口测试…")), &QAction::triggered, this,
+            [this] { openPortTest(this); });
 
     QMenu* help = bar->addMenu(tr("帮助(&H)"));
     connect(item(help, QT_TR_NOOP("帮助(&H)")), &QAction::triggered, this, &MainWindow::openHelp);

@@ -128,8 +128,7 @@ QWidget* PortTestWindow::buildPinGroup() {
         grid->addWidget(role, row, 1);
         QPushButton* set = namedButton(prefix + QStringLiteral("置1"), tr("置1"));
         QPushButton* clear = namedButton(prefix + QStringLiteral("置0"), tr("置0"));
-        QPushButton* wave =
-            namedButton(prefix + QStringLiteral("方波"), tr("1 Hz 方波"));
+        QPushButton* wave = namedButton(prefix + QStringLiteral("方波"), tr("1 Hz 方波"));
         connect(set, &QPushButton::clicked, this,
                 [this, pin] { startPinAction(pin, static_cast<int>(PinAction::Set)); });
         connect(clear, &QPushButton::clicked, this,
@@ -181,8 +180,7 @@ QWidget* PortTestWindow::buildLatencyGroup() {
     row->addStretch(1);
     row->addWidget(start);
     column->addLayout(row);
-    latencyResult_ =
-        namedLabel(QStringLiteral("延迟结果"), tr("最大 –  p99.9 –  p99 –"));
+    latencyResult_ = namedLabel(QStringLiteral("延迟结果"), tr("最大 –  p99.9 –  p99 –"));
     column->addWidget(latencyResult_);
     safeRate_ = namedLabel(QStringLiteral("安全频率"));
     column->addWidget(safeRate_);
@@ -295,24 +293,21 @@ void PortTestWindow::refresh() {
 void PortTestWindow::showLatency() {
     const double feedHz = configuredRateHz(host_.settings, host_.settings.maxFeedSpeed);
     const double millHz = configuredRateHz(host_.settings, host_.settings.maxMillingSpeed);
-    const QString configured = tr("当前设置：进给 %1 Hz，铣削 %2 Hz")
-                                   .arg(feedHz, 0, 'f', 0)
-                                   .arg(millHz, 0, 'f', 0);
+    const QString configured =
+        tr("当前设置：进给 %1 Hz，铣削 %2 Hz").arg(feedHz, 0, 'f', 0).arg(millHz, 0, 'f', 0);
     if (!latencyShown_) {
         safeRate_->setText(tr("安全步进频率 –    ") + configured);
         return;
     }
     const LatencySummary s = summarize(session_->latency.snapshot());
-    latencyResult_->setText(
-        tr("最大 %1 µs   p99.9 %2 µs   p99 %3 µs   样本 %4   已测 %5 / %6 秒")
-            .arg(s.maxUs, 0, 'f', 1)
-            .arg(s.p999Us, 0, 'f', 1)
-            .arg(s.p99Us, 0, 'f', 1)
-            .arg(s.samples)
-            .arg(s.seconds, 0, 'f', 0)
-            .arg(latencySeconds_->value()));
-    safeRate_->setText(tr("安全步进频率 %1 Hz    ").arg(s.safeStepRateHz, 0, 'f', 0) +
-                       configured);
+    latencyResult_->setText(tr("最大 %1 µs   p99.9 %2 µs   p99 %3 µs   样本 %4   已测 %5 / %6 秒")
+                                .arg(s.maxUs, 0, 'f', 1)
+                                .arg(s.p999Us, 0, 'f', 1)
+                                .arg(s.p99Us, 0, 'f', 1)
+                                .arg(s.samples)
+                                .arg(s.seconds, 0, 'f', 0)
+                                .arg(latencySeconds_->value()));
+    safeRate_->setText(tr("安全步进频率 %1 Hz    ").arg(s.safeStepRateHz, 0, 'f', 0) + configured);
     plot_->setHistogram(s.histogram);
 }
 

@@ -17,8 +17,8 @@
 #include <filesystem>
 
 #include "ui/canvas_widget.h"
-#include "ui/toolpath_view.h"
 #include "ui/lower_layer_texts.h"
+#include "ui/toolpath_view.h"
 #include "ui/warning_list_dialog.h"
 
 namespace vorlath {
@@ -277,8 +277,7 @@ void ProgramCheckPanel::showRunProgress(bool programRunning, const std::string& 
     }
     text += tr("  已用 ") + duration(runClock_.elapsed() * 1000);
     if (checked_.done && ok) {
-        text +=
-            tr("  剩余约 ") + duration(checked_.totalUs - checked_.times.before(line));
+        text += tr("  剩余约 ") + duration(checked_.totalUs - checked_.times.before(line));
     }
     if (run_->text() != text) run_->setText(text);
     run_->show();

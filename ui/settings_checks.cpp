@@ -56,7 +56,9 @@ std::vector<SettingsProblem> checkSettingsTexts(
         if (value >= r.low && value <= r.high) continue;
         QString reason =
             r.keyIndex == 0
-                ? QCoreApplication::translate("vorlath::SettingsChecks", "并口地址 %1 不是任何端口的地址（0 或 1–65535）").arg(value)
+                ? QCoreApplication::translate("vorlath::SettingsChecks",
+                                              "并口地址 %1 不是任何端口的地址（0 或 1–65535）")
+                      .arg(value)
                 : QCoreApplication::translate("vorlath::SettingsChecks", "%1 %2 超出 %3–%4")
                       .arg(QCoreApplication::translate("vorlath::SettingsChecks", r.name))
                       .arg(value)
@@ -72,7 +74,8 @@ QString saveFailureText(int error) {
     switch (error) {
         case EACCES:
         case EPERM:
-            why = QCoreApplication::translate("vorlath::SettingsChecks", "文件或文件夹只读（没有写入权限）");
+            why = QCoreApplication::translate("vorlath::SettingsChecks",
+                                              "文件或文件夹只读（没有写入权限）");
             break;
         case ENOSPC:
         case EDQUOT:

@@ -37,18 +37,90 @@ struct AxisField {
 
 // Rows: step pin, direction pin, invert flag, pulses per mm; columns X, Y, Z.
 const AxisField kAxisFields[] = {
-    {1, "标签2", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X步进"), {19, 15}, "组合框2", {67, 14}, &kPins},
-    {2, "标签3", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X方向"), {19, 37}, "组合框3", {67, 42}, &kPins},
-    {3, "标签4", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X反相"), {19, 67}, "组合框4", {67, 70}, &kInvertFlags},
-    {4, "标签5", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X脉冲数"), {19, 97}, "组合框5", {67, 98}, nullptr},
-    {5, "标签6", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y步进 "), {158, 16}, "组合框9", {203, 14}, &kPins},
-    {6, "标签7", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y方向 "), {157, 45}, "组合框8", {203, 42}, &kPins},
-    {7, "标签8", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y反相 "), {158, 74}, "组合框7", {203, 70}, &kInvertFlags},
-    {8, "标签9", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y脉冲数 "), {156, 102}, "组合框6", {203, 98}, nullptr},
-    {9, "标签13", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z步进 "), {299, 16}, "组合框13", {347, 14}, &kPins},
-    {10, "标签12", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z方向 "), {299, 44}, "组合框12", {347, 42}, &kPins},
-    {11, "标签11", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z反相 "), {299, 72}, "组合框11", {347, 70}, &kInvertFlags},
-    {12, "标签10", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z脉冲数 "), {299, 102}, "组合框10", {347, 98}, nullptr},
+    {1,
+     "标签2",
+     QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X步进"),
+     {19, 15},
+     "组合框2",
+     {67, 14},
+     &kPins},
+    {2,
+     "标签3",
+     QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X方向"),
+     {19, 37},
+     "组合框3",
+     {67, 42},
+     &kPins},
+    {3,
+     "标签4",
+     QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X反相"),
+     {19, 67},
+     "组合框4",
+     {67, 70},
+     &kInvertFlags},
+    {4,
+     "标签5",
+     QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X脉冲数"),
+     {19, 97},
+     "组合框5",
+     {67, 98},
+     nullptr},
+    {5,
+     "标签6",
+     QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y步进 "),
+     {158, 16},
+     "组合框9",
+     {203, 14},
+     &kPins},
+    {6,
+     "标签7",
+     QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y方向 "),
+     {157, 45},
+     "组合框8",
+     {203, 42},
+     &kPins},
+    {7,
+     "标签8",
+     QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y反相 "),
+     {158, 74},
+     "组合框7",
+     {203, 70},
+     &kInvertFlags},
+    {8,
+     "标签9",
+     QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y脉冲数 "),
+     {156, 102},
+     "组合框6",
+     {203, 98},
+     nullptr},
+    {9,
+     "标签13",
+     QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z步进 "),
+     {299, 16},
+     "组合框13",
+     {347, 14},
+     &kPins},
+    {10,
+     "标签12",
+     QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z方向 "),
+     {299, 44},
+     "组合框12",
+     {347, 42},
+     &kPins},
+    {11,
+     "标签11",
+     QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z反相 "),
+     {299, 72},
+     "组合框11",
+     {347, 70},
+     &kInvertFlags},
+    {12,
+     "标签10",
+     QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z脉冲数 "),
+     {299, 102},
+     "组合框10",
+     {347, 98},
+     nullptr},
 };
 
 constexpr QSize kComboSize{40, 20};
@@ -150,8 +222,7 @@ void SettingsDialog::buildPortGroup() {
 void SettingsDialog::buildAxisGroup() {
     QGroupBox* group = formGroup(this, "分组框1", {2, 94, 448, 128});
     for (const AxisField& f : kAxisFields) {
-        formLabel(group, f.labelName, tr(f.labelText),
-                  QRect(f.labelPos, QSize(48, 16)));
+        formLabel(group, f.labelName, tr(f.labelText), QRect(f.labelPos, QSize(48, 16)));
     }
     for (const AxisField& f : kAxisFields) {
         fields_[f.keyIndex] = addCombo(group, f.comboName, f.comboPos, f.list);
@@ -219,8 +290,7 @@ void SettingsDialog::buildButtons() {
         {"按钮2", QT_TR_NOOP("取消"), 376, &SettingsDialog::closeSettingsWindow},
     };
     for (const Button& b : buttons) {
-        QPushButton* button =
-            formButton(this, b.name, tr(b.text), {b.x, 240, 36, 20});
+        QPushButton* button = formButton(this, b.name, tr(b.text), {b.x, 240, 36, 20});
         // Enter in a field must not save by accident: no button is the default.
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, b.handler);
@@ -229,8 +299,7 @@ void SettingsDialog::buildButtons() {
 
 // Under the three buttons, right of the speed group: the only free room in the form.
 void SettingsDialog::addPortTestButton(std::function<void(QWidget* over)> open) {
-    QPushButton* button =
-        formButton(this, "端口测试按钮", tr("端口测试…"), {272, 268, 140, 20});
+    QPushButton* button = formButton(this, "端口测试按钮", tr("端口测试…"), {272, 268, 140, 20});
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, open = std::move(open)] { open(this); });
 }
@@ -319,8 +388,7 @@ void SettingsDialog::showPortSettings() {
     // over its fields, which have no tips of their own.
     fields_[0]->setToolTip(tr("并口地址378H=888"));
     findChild<QWidget*>(QStringLiteral("分组框1"))->setToolTip(tr("并口输出端子选择"));
-    findChild<QWidget*>(QStringLiteral("图片框1"))
-        ->setToolTip(tr("此图为并口输出端子排列"));
+    findChild<QWidget*>(QStringLiteral("图片框1"))->setToolTip(tr("此图为并口输出端子排列"));
 }
 
 void SettingsDialog::saveSettings() {

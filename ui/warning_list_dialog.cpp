@@ -34,8 +34,7 @@ WarningListDialog::WarningListDialog(std::string programPath,
     const int rows = static_cast<int>(std::min<std::size_t>(warnings.size(), kMaxRows));
     table_ = new QTableWidget(rows, 3, this);
     table_->setObjectName(QStringLiteral("warningTable"));
-    table_->setHorizontalHeaderLabels(
-        {tr("行"), tr("代码"), tr("说明")});
+    table_->setHorizontalHeaderLabels({tr("行"), tr("代码"), tr("说明")});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -5,6 +5,7 @@
 // for idle() before looking at the machine.
 #pragma once
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -12,7 +13,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
-#include <QAbstractButton>
 #include <QtTest>
 #include <functional>
 #include <memory>

@@ -43,8 +43,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(gFolder);
-    const Language language =
-        languageNamed(argc > 2 ? argv[2] : "en").value_or(Language::English);
+    const Language language = languageNamed(argc > 2 ? argv[2] : "en").value_or(Language::English);
     test::Controller c({.language = language});
     c.start();
     c.chooseFile(QStringLiteral(VORLATH_DIALECT_PROGRAM));
@@ -63,7 +62,8 @@ int main(int argc, char* argv[]) {
     QTest::qWait(300);
     if (auto* help = c.window().findChild<HelpWindow*>()) save(help, "help");
 
-    ImportDialog import(VORLATH_DIALECT_PROGRAM, [](const std::string&) {}, &c.window());
+    ImportDialog import(
+        VORLATH_DIALECT_PROGRAM, [](const std::string&) {}, &c.window());
     import.show();
     QTest::qWait(300);
     save(&import, "import");

@@ -18,7 +18,9 @@ using vorlath::test::Controller;
 
 namespace {
 
-const char* orNull(const QByteArray& value) { return value == "<unset>" ? nullptr : value.constData(); }
+const char* orNull(const QByteArray& value) {
+    return value == "<unset>" ? nullptr : value.constData();
+}
 
 QStringList menuTitles(MainWindow& window) {
     QStringList titles;
@@ -101,7 +103,8 @@ private slots:
         QTemporaryDir home;
         const std::string xdg = home.filePath(QStringLiteral("config")).toStdString();
         const std::string path = languageConfigPath(xdg.c_str(), nullptr);
-        QCOMPARE(QString::fromStdString(path), home.filePath(QStringLiteral("config/vorlath/vorlath.conf")));
+        QCOMPARE(QString::fromStdString(path),
+                 home.filePath(QStringLiteral("config/vorlath/vorlath.conf")));
         QCOMPARE(rememberedLanguage(path), std::nullopt);
         QVERIFY(rememberLanguage(path, Language::English));
         QCOMPARE(rememberedLanguage(path), std::optional(Language::English));
@@ -136,7 +139,8 @@ private slots:
         QCOMPARE(menuTitles(c.window()), kEnglishMenus);
         QCOMPARE(c.menuItem("&Help", "&About") != nullptr, true);
         QCOMPARE(c.find<QAbstractButton>("按钮7")->text(), QStringLiteral("Start"));
-        QCOMPARE(c.find<QAbstractButton>("急停")->toolTip(), QStringLiteral("Stop the motion at once (Esc)"));
+        QCOMPARE(c.find<QAbstractButton>("急停")->toolTip(),
+                 QStringLiteral("Stop the motion at once (Esc)"));
         // Form names stay: tests and the issues speak of the same controls in any language.
         QVERIFY(c.find<QLabel>("标签5") != nullptr);
         QCOMPARE(c.find<QLabel>("标签5")->text(), QStringLiteral("Line:"));
@@ -169,7 +173,8 @@ private slots:
     void lowerLayerTextsInChineseMatchTheirSources() {
         for (int i = 0; i < kWarningCodeCount; ++i) {
             const WarningInfo& info = warningInfo(static_cast<WarningCode>(i));
-            QCOMPARE(warningText(info), QString::fromUtf8(info.text.data(), qsizetype(info.text.size())));
+            QCOMPARE(warningText(info),
+                     QString::fromUtf8(info.text.data(), qsizetype(info.text.size())));
         }
         RealtimeGrant grant;
         grant.cpuRequested = true;
@@ -226,11 +231,11 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(VORLATH_TS_FILE), ts));
         QProcess lupdate;
         lupdate.setProcessChannelMode(QProcess::MergedChannels);
-        lupdate.start(QStringLiteral(VORLATH_LUPDATE),
-                      {QStringLiteral("-I"), QStringLiteral(VORLATH_SOURCE_DIR),
-                       QStringLiteral("-locations"), QStringLiteral("none"),
-                       QStringLiteral("-extensions"), QStringLiteral("cpp,h"),
-                       QStringLiteral(VORLATH_SOURCE_DIR "/ui"), QStringLiteral("-ts"), ts});
+        lupdate.start(
+            QStringLiteral(VORLATH_LUPDATE),
+            {QStringLiteral("-I"), QStringLiteral(VORLATH_SOURCE_DIR), QStringLiteral("-locations"),
+             QStringLiteral("none"), QStringLiteral("-extensions"), QStringLiteral("cpp,h"),
+             QStringLiteral(VORLATH_SOURCE_DIR "/ui"), QStringLiteral("-ts"), ts});
         QVERIFY(lupdate.waitForFinished(120000));
         QCOMPARE(lupdate.exitCode(), 0);
 
@@ -252,8 +257,10 @@ private slots:
                 const QString type = xml.attributes().value(QLatin1String("type")).toString();
                 const QString text = xml.readElementText();
                 const QString where = context + QLatin1Char(' ') + source;
-                if (!type.isEmpty()) problems << type + QLatin1String(": ") + where;
-                else if (text.isEmpty()) problems << QLatin1String("empty: ") + where;
+                if (!type.isEmpty())
+                    problems << type + QLatin1String(": ") + where;
+                else if (text.isEmpty())
+                    problems << QLatin1String("empty: ") + where;
                 else if (placeholders(text) != placeholders(source))
                     problems << QLatin1String("markers differ: ") + where;
             }
