@@ -21,8 +21,6 @@ namespace {
 constexpr const char* kLanguageKey = "language";
 constexpr const char* kEnglishTranslation = ":/vorlath/i18n/vorlath_en.qm";
 
-Language gCurrent = Language::Chinese;
-
 bool isSet(const char* value) { return value != nullptr && value[0] != '\0'; }
 
 }  // namespace
@@ -79,10 +77,7 @@ bool rememberLanguage(const std::string& configPath, Language language) {
     return file.status() == QSettings::NoError;
 }
 
-Language currentLanguage() { return gCurrent; }
-
 InterfaceTexts::InterfaceTexts(Language language) {
-    gCurrent = language;
     if (language == Language::English) {
         registerTranslations();
         loaded_ = ours_.load(QString::fromLatin1(kEnglishTranslation));

@@ -36,10 +36,6 @@ std::optional<Language> rememberedLanguage(const std::string& configPath);
 // Remembers `language` for the next start; false when the file could not be written.
 bool rememberLanguage(const std::string& configPath, Language language);
 
-// The language chosen at start-up (Chinese until the program entry sets another one). The
-// Help menu's language item starts from it.
-Language currentLanguage();
-
 // Loads and installs the texts of `language` for the whole application: for English our
 // translation; for Chinese Qt's own Chinese texts (file dialog, standard buttons), when
 // installed. Lives as long as the texts are shown.

@@ -32,7 +32,7 @@ void askInterfaceLanguage(QWidget* parent, const std::string& configPath) {
     english->setObjectName(QStringLiteral("en"));
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     cancel->setText(text(QT_TRANSLATE_NOOP("vorlath::LanguageMenu", "取消")));
-    box.setDefaultButton(currentLanguage() == Language::English ? english : chinese);
+    box.setDefaultButton(cancel);
     box.exec();
     if (box.clickedButton() != chinese && box.clickedButton() != english) return;
     const Language chosen = box.clickedButton() == english ? Language::English : Language::Chinese;

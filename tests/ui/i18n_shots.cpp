@@ -52,6 +52,13 @@ int main(int argc, char* argv[]) {
     save(&c.window(), "main");
 
     saveModal<QDialog>("settings", [&] { itemByIndex(c.window(), 2, 0)->trigger(); });
+    test::whenModal<QDialog>([](QDialog* settings) {
+        // A value no machine uses: the field turns red and the note says why.
+        settings->findChild<QLineEdit*>(QStringLiteral("编辑框2"))->setText(QStringLiteral("0"));
+        QTest::qWait(200);
+        save(settings, "settings_bad_value");
+    });
+    itemByIndex(c.window(), 2, 0)->trigger();
     saveModal<QDialog>("port_test", [&] { itemByIndex(c.window(), 2, 1)->trigger(); });
     saveModal<QDialog>("about", [&] { itemByIndex(c.window(), 3, 3)->trigger(); });
     saveModal<QDialog>("support", [&] { c.find<QAbstractButton>("按钮9")->click(); });
