@@ -6,7 +6,9 @@
 namespace vorlath {
 
 // Resource paths; the files live in resources/ and are remade by resources/make_pictures.sh.
-inline constexpr const char* kSplashPicture = ":/vorlath/splash.jpg";        // 420 x 347 JPEG
+// 420 x 347 JPEG; its translation names the picture with the subtitle in that language.
+inline constexpr const char* kSplashPicture =
+    QT_TRANSLATE_NOOP("vorlath::SplashPicture", ":/vorlath/splash.jpg");
 inline constexpr const char* kProgressAnimation = ":/vorlath/progress.gif";  // 310 x 35, 21 frames
 inline constexpr const char* kMachineAnimation = ":/vorlath/machine.gif";    // 150 x 131, 18 frames
 inline constexpr const char* kConnectorPicture = ":/vorlath/connector.png";  // 295 x 100

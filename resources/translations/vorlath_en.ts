@@ -516,7 +516,7 @@ Origin then does not move, and the next jog shows the old count again</translati
     </message>
     <message>
         <source>已停止：这一行的移动超出范围，没有移动</source>
-        <translation>Stopped: this line&apos;s move is out of range, nothing moved</translation>
+        <translation>Stopped: this line's move is out of range, nothing moved</translation>
     </message>
     <message>
         <source>未运行：另一个运动正在进行</source>
@@ -894,7 +894,7 @@ Run it anyway?</translation>
     </message>
     <message>
         <source>并口地址 %1 不是任何端口的地址（0 或 1–65535）</source>
-        <translation>port address %1 is no port&apos;s address (0 or 1–65535)</translation>
+        <translation>port address %1 is no port's address (0 or 1–65535)</translation>
     </message>
     <message>
         <source>%1 %2 超出 %3–%4</source>
@@ -1030,6 +1030,13 @@ Run it anyway?</translation>
     <message>
         <source>此图为并口输出端子排列</source>
         <translation>The pins of the parallel port connector</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::SplashPicture</name>
+    <message>
+        <source>:/vorlath/splash.jpg</source>
+        <translation>:/vorlath/splash_en.jpg</translation>
     </message>
 </context>
 <context>

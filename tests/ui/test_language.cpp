@@ -2,6 +2,7 @@
 // texts in the windows; Chinese by default; a translation that is complete and current.
 #include <QFile>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
+#include "ui/dialog_resources.h"
 #include "ui/language.h"
 #include "ui/lower_layer_texts.h"
 
@@ -168,6 +170,22 @@ private slots:
         grant.fifoPriority = 50;
         QCOMPARE(realtimeText(grant),
                  QStringLiteral("Real time: not pinned to CPU 1 (not permitted), SCHED_FIFO 50"));
+    }
+
+    // The pictures and the help page with texts of their own have English twins, named by
+    // the translation of their resource paths.
+    void englishPicturesAndHelpPageExist() {
+        initDialogResources();
+        InterfaceTexts texts(Language::English);
+        const QString splash =
+            QCoreApplication::translate("vorlath::SplashPicture", kSplashPicture);
+        const QString page = QCoreApplication::translate("vorlath::HelpPage", kSupportPage);
+        QVERIFY(splash != QString::fromLatin1(kSplashPicture));
+        QVERIFY(page != QString::fromLatin1(kSupportPage));
+        QVERIFY2(!QPixmap(splash).isNull(), qPrintable(splash));
+        QFile html(QLatin1Char(':') + QUrl(page).path());
+        QVERIFY2(html.open(QIODevice::ReadOnly), qPrintable(page));
+        QVERIFY(html.readAll().contains("lang=\"en\""));
     }
 
     void lowerLayerTextsInChineseMatchTheirSources() {
