@@ -6,14 +6,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include "platform/monotonic_clock.h"
 #include "platform/termination_signals.h"
 #include "settings/settings_location.h"
+#include "ui/lower_layer_texts.h"
 #include "ui/main_window.h"
 
 namespace vorlath {
@@ -54,15 +53,6 @@ void useCjkFont() {
     QApplication::setFont(font);
 }
 
-// Shows Qt's own texts (the open-file dialog, standard buttons) in Simplified Chinese when
-// Qt's translations are installed (Debian's qt6-translations-l10n); English otherwise.
-void useChineseQtTexts(QTranslator& translator) {
-    if (translator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(&translator);
-    }
-}
-
 }  // namespace
 
 ParallelPortBits& Application::choosePort(ApplicationOptions& options,
@@ -74,6 +64,7 @@ ParallelPortBits& Application::choosePort(ApplicationOptions& options,
 
 Application::Application(ApplicationOptions options)
     : options_(std::move(options)),
+      texts_(options_.language),
       settingsFile_(settingsFileIn(options_.programFolder)),
       systemCounter_(options_.counter == nullptr ? std::make_unique<SystemMonotonicCounter>()
                                                  : nullptr),
@@ -82,7 +73,6 @@ Application::Application(ApplicationOptions options)
                options_.counter != nullptr ? *options_.counter : *systemCounter_, published_,
                motion_} {
     useCjkFont();
-    useChineseQtTexts(qtTexts_);
     window_ = std::make_unique<MainWindow>(
         MainWindowServices{machine_, runner_, settingsFile_, display_, motion_, published_,
                            motionControls_, router_.get(), options_.showSplash, &realtimeStatus_});
@@ -138,7 +128,7 @@ MotionThread::Hooks Application::motionHooks() {
         if (router_) router_->claim(address);
     };
     hooks.threadStarted = [this] {
-        realtimeStatus_ = describeRealtime(applyRealtime(options_.realtime));
+        realtimeStatus_ = realtimeText(applyRealtime(options_.realtime)).toStdString();
     };
     return hooks;
 }
@@ -147,7 +137,6 @@ Application::~Application() {
     motion_.stop();
     window_.reset();
     if (signalsInstalled_) restoreTerminationSignals();
-    QCoreApplication::removeTranslator(&qtTexts_);
     exitCleanUp(runner_, settingsFile_);
 }
 

@@ -1,7 +1,6 @@
 // The application object: owns the one machine, its adapters, the records and the window.
 #pragma once
 
-#include <QTranslator>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "platform/port_router.h"
 #include "platform/realtime.h"
 #include "settings/settings_file.h"
+#include "ui/language.h"
 #include "ui/window_display.h"
 
 class QWidget;
@@ -36,6 +36,8 @@ struct ApplicationOptions {
     // SIGTERM, SIGINT and SIGHUP end any motion at its next step and close the window
     // (the program entry sets this; tests leave the signals alone).
     bool handleTerminationSignals = false;
+    // The interface language; the program entry chooses it (see chooseLanguage).
+    Language language = Language::Chinese;
     // The start-up picture; empty: the SplashWindow (tests pass a no-op).
     std::function<void(QWidget* parent)> showSplash;
 };
@@ -71,7 +73,7 @@ private:
                                         std::unique_ptr<PortRouter>& router);
 
     ApplicationOptions options_;
-    QTranslator qtTexts_;  // Qt's own texts (file dialog, standard buttons) in Chinese
+    InterfaceTexts texts_;  // our translation, or Qt's own texts in Chinese
     SettingsFile settingsFile_;
     ProgramRunner runner_;
     std::unique_ptr<PortRouter> router_;

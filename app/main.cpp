@@ -9,9 +9,13 @@
 // The status bar shows what was granted.
 //
 //   --version            print the version and exit (before any window or display is needed)
+//   --lang en|zh         the interface language, over the one chosen in the Help menu and the
+//                        locale's (LC_ALL, LC_MESSAGES, LANG: English for en*, else Chinese)
 #include <QApplication>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "app/application.h"
@@ -43,6 +47,28 @@ vorlath::RealtimeRequest realtimeOptions(int argc, char* argv[]) {
     return request;
 }
 
+// Reads --lang en|zh (or --lang=en); false, with a line on stderr, for a missing or unknown
+// value.
+bool languageOption(int argc, char* argv[], std::optional<vorlath::Language>& language) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::optional<std::string_view> value;
+        if (arg == "--lang") {
+            value = i + 1 < argc ? std::string_view(argv[++i]) : std::string_view();
+        } else if (arg.starts_with("--lang=")) {
+            value = arg.substr(std::string_view("--lang=").size());
+        }
+        if (!value) continue;
+        language = vorlath::languageNamed(*value);
+        if (!language) {
+            std::fprintf(stderr, "vorlath: --lang takes en or zh, not '%.*s'\n", int(value->size()),
+                         value->data());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -52,6 +78,8 @@ int main(int argc, char* argv[]) {
             return 0;
         }
     }
+    std::optional<vorlath::Language> language;
+    if (!languageOption(argc, argv, language)) return 2;
     vorlath::prepareQtPlatform();
     QApplication qtApplication(argc, argv);
     // The text lists are created empty with their owners; exitCleanUp runs when the
@@ -59,6 +87,10 @@ int main(int argc, char* argv[]) {
     vorlath::ApplicationOptions options;
     options.realtime = realtimeOptions(argc, argv);
     options.handleTerminationSignals = true;
+    options.language = vorlath::chooseLanguage(
+        language, vorlath::rememberedLanguage(vorlath::languageConfigPath()),
+        vorlath::languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                  std::getenv("LANG")));
     vorlath::Application application(options);
     application.start();
     return application.run();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the pictures of the start-up, about and settings windows with ImageMagick:
 #   splash.jpg     420 x 347   start-up picture: the product name and an engraving machine
+#   splash_en.jpg  420 x 347   the same with its subtitle in English
 #   progress.gif   310 x 35    progress bar, 21 frames of 0.2 s
 #   machine.gif    150 x 131   the machine engraving a "V", 18 frames
 #   connector.png  295 x 100   face of the port's DB-25 socket with its corner pin numbers
@@ -11,6 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 latin_bold=$(fc-match -f '%{file}' 'DejaVu Sans:bold')
+latin=$(fc-match -f '%{file}' 'DejaVu Sans')
 cjk=$(fc-match -f '%{file}' 'WenQuanYi Zen Hei')
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -63,7 +65,8 @@ v_point() {  # index 0..15 -> "x,y"
                    printf "%.1f,%.1f", x, y }'
 }
 
-# --- splash.jpg ------------------------------------------------------------------------
+# --- splash.jpg, splash_en.jpg ------------------------------------------------------------
+# Arguments: output file, subtitle, subtitle font.
 make_splash() {
     local trail="" i
     for i in $(seq 0 15); do trail="$trail $(v_point "$i")"; done
@@ -74,9 +77,9 @@ make_splash() {
         -fill '#c9d1da' -draw 'rectangle 0,286 419,287' \
         -font "$latin_bold" -pointsize 46 -fill '#0c1422' -annotate +25+56 'Vorlath' \
         -fill white -annotate +22+53 'Vorlath' \
-        -font "$cjk" -pointsize 17 -fill '#cfe0f5' -annotate +25+84 '三轴雕刻机并口控制器' \
+        -font "$3" -pointsize 17 -fill '#cfe0f5' -annotate +25+84 "$2" \
         -font "$latin_bold" -pointsize 11 -fill '#7d8792' -annotate +370+338 'V1.0' \
-        "${plain[@]}" -quality 88 splash.jpg
+        "${plain[@]}" -quality 88 "$1"
 }
 
 # --- progress.gif ----------------------------------------------------------------------
@@ -142,9 +145,10 @@ make_connector() {
         "${plain[@]}" connector.png
 }
 
-make_splash
+make_splash splash.jpg '三轴雕刻机并口控制器' "$cjk"
+make_splash splash_en.jpg 'Parallel-port 3-axis engraver control' "$latin"
 make_progress
 make_machine
 make_connector
-identify splash.jpg connector.png | cut -d' ' -f1-3
+identify splash.jpg splash_en.jpg connector.png | cut -d' ' -f1-3
 for g in progress.gif machine.gif; do echo "$g $(identify -format '%wx%h %T\n' "$g" | sort | uniq -c | tr -s ' ')"; done

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools  # lupdate/lrelease for the translations
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-zenhei            # CJK glyphs for the captions and labels
   qt6-translations-l10n       # Qt's own dialogs (open file, buttons) in Chinese

@@ -33,27 +33,27 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect g
 
 QStringList aboutDescriptionLines() {
     return {
-        QStringLiteral("  1.通过并口控制CNC三轴雕刻机"),
-        QStringLiteral("  2.三轴联动"),
-        QStringLiteral("  3.手动控制"),
-        QStringLiteral("  4.读取标准G-Code代码，目前可"),
-        QStringLiteral("   以识别：G0，G1指令；X，Y，Z"),
-        QStringLiteral("   参数，单位为mm。"),
+        AboutWindow::tr("  1.通过并口控制CNC三轴雕刻机"),
+        AboutWindow::tr("  2.三轴联动"),
+        AboutWindow::tr("  3.手动控制"),
+        AboutWindow::tr("  4.读取标准G-Code代码，目前可"),
+        AboutWindow::tr("   以识别：G0，G1指令；X，Y，Z"),
+        AboutWindow::tr("   参数，单位为mm。"),
         QString(),
-        QStringLiteral("  手册：源代码目录中的README.md"),
-        QStringLiteral("  帮助：菜单 帮助 → 帮助"),
-        QStringLiteral("  报告问题：见帮助页“报告问题”"),
+        AboutWindow::tr("  手册：源代码目录中的README.md"),
+        AboutWindow::tr("  帮助：菜单 帮助 → 帮助"),
+        AboutWindow::tr("  报告问题：见帮助页“报告问题”"),
     };
 }
 
 AboutWindow::AboutWindow(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
     setUpFixedDialog(this, kAboutClientSize);
     g_openAbout = this;
-    setWindowTitle(QStringLiteral("关于Vorlath"));
+    setWindowTitle(tr("关于Vorlath"));
 
     title_ = addLabel(this, "标题标签", QStringLiteral("Vorlath"), {83, 14, 293, 26});
     title_->setFont(dialogFont(14, true));
-    version_ = addLabel(this, "版本标签", QStringLiteral("版本"), {83, 48, 293, 26});
+    version_ = addLabel(this, "版本标签", tr("版本"), {83, 48, 293, 26});
     addLabel(this, "描述标签", aboutDescriptionLines().join(QLatin1Char('\n')), {83, 80, 197, 136});
 
     auto* pictureBox = addLabel(this, "图片框2", QString(), kMachineBox);
@@ -68,17 +68,16 @@ AboutWindow::AboutWindow(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(ma
     separator->setFrameShadow(QFrame::Sunken);
 
     QLabel* notice = addLabel(this, "标签4",
-                              QStringLiteral("本软件按现状提供，不附带任何明示或默示的担保。"
-                                             "运行前请核对机床接线与端口设置；因使用本软件"
-                                             "造成的损失，作者不承担责任。"),
+                              tr("本软件按现状提供，不附带任何明示或默示的担保。"
+                                 "运行前请核对机床接线与端口设置；因使用本软件"
+                                 "造成的损失，作者不承担责任。"),
                               {17, 237, 300, 56});
     notice->setWordWrap(true);
 
-    QPushButton* ok = formButton(this, "确定按钮", QStringLiteral("确定"), {335, 236, 96, 26});
+    QPushButton* ok = formButton(this, "确定按钮", tr("确定"), {335, 236, 96, 26});
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &AboutWindow::closeAboutWindow);
-    QPushButton* support =
-        formButton(this, "确定按钮1", QStringLiteral("支持作者"), {336, 280, 96, 26});
+    QPushButton* support = formButton(this, "确定按钮1", tr("支持作者"), {336, 280, 96, 26});
     support->setAutoDefault(false);
     connect(support, &QPushButton::clicked, this, &AboutWindow::openSupport);
 
@@ -96,7 +95,7 @@ void AboutWindow::onAboutCreated() {
         title_->setText(mainWindow_->windowTitle());
         title_->setToolTip(mainWindow_->windowTitle());  // a long caption is cut at the edge
     }
-    version_->setText(QStringLiteral("版本：1.0.0"));
+    version_->setText(tr("版本：1.0.0"));
 }
 
 void AboutWindow::closeAboutWindow() { accept(); }

@@ -1,6 +1,7 @@
 // The help window over the compiled-in help page.
 #include "ui/help_window.h"
 
+#include <QCoreApplication>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -13,14 +14,14 @@ namespace vorlath {
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     initDialogResources();
     setObjectName(QStringLiteral("helpWindow"));
-    setWindowTitle(QStringLiteral("Vorlath 帮助"));
+    setWindowTitle(tr("Vorlath 帮助"));
     setFont(dialogFont(12));
     setModal(false);
     page_ = new QTextBrowser(this);
     page_->setObjectName(QStringLiteral("helpPage"));
     page_->setOpenLinks(true);
     page_->setOpenExternalLinks(false);
-    page_->setSource(QUrl(QString::fromLatin1(kSupportPage)));
+    page_->setSource(QUrl(QCoreApplication::translate("vorlath::HelpPage", kSupportPage)));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(page_);

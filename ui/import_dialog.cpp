@@ -28,13 +28,13 @@ namespace {
 const char* actionText(LineAction action) {
     switch (action) {
         case LineAction::Kept:
-            return "保留";
+            return QT_TRANSLATE_NOOP("vorlath::ImportDialog", "保留");
         case LineAction::Converted:
-            return "转换";
+            return QT_TRANSLATE_NOOP("vorlath::ImportDialog", "转换");
         case LineAction::Dropped:
-            return "丢弃";
+            return QT_TRANSLATE_NOOP("vorlath::ImportDialog", "丢弃");
         case LineAction::Refused:
-            return "拒绝";
+            return QT_TRANSLATE_NOOP("vorlath::ImportDialog", "拒绝");
     }
     return "";
 }
@@ -71,7 +71,7 @@ QString importFileFilter() {
         const QString lower = QString::fromLatin1(extension);
         patterns << QStringLiteral("*.") + lower << QStringLiteral("*.") + lower.toUpper();
     }
-    return QStringLiteral("G代码 (%1)").arg(patterns.join(QLatin1Char(' ')));
+    return ImportDialog::tr("G代码 (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 std::string convertedProgramPath(const std::string& sourcePath) {
@@ -85,7 +85,7 @@ ImportDialog::ImportDialog(std::string sourcePath,
       sourcePath_(std::move(sourcePath)),
       openAsProgram_(std::move(openAsProgram)) {
     setObjectName(QStringLiteral("导入G代码"));
-    setWindowTitle(QStringLiteral("导入G代码"));
+    setWindowTitle(tr("导入G代码"));
     if (!readImportSource(sourcePath_, source_, readError_)) source_.clear();
     buildControls();
     convert();
@@ -93,32 +93,32 @@ ImportDialog::ImportDialog(std::string sourcePath,
 
 void ImportDialog::buildControls() {
     auto* layout = new QVBoxLayout(this);
-    auto* sourceLabel = new QLabel(QStringLiteral("源文件：") + toQt(sourcePath_), this);
+    auto* sourceLabel = new QLabel(tr("源文件：") + toQt(sourcePath_), this);
     sourceLabel->setObjectName(QStringLiteral("sourceLabel"));
     layout->addWidget(sourceLabel);
 
     auto* form = new QFormLayout;
     chordBox_ = millimetreBox(kMinChordMm, kMaxChordMm, 3, 0.01, "chordBox", this);
     chordBox_->setSingleStep(0.001);
-    form->addRow(QStringLiteral("弦公差："), chordBox_);
+    form->addRow(tr("弦公差："), chordBox_);
     unitsBox_ = new QComboBox(this);
     unitsBox_->setObjectName(QStringLiteral("unitsBox"));
-    unitsBox_->addItems({QStringLiteral("毫米"), QStringLiteral("英寸")});
-    form->addRow(QStringLiteral("未注明G20/G21时的单位："), unitsBox_);
-    toolHeightsSwitch_ = new QCheckBox(QStringLiteral("刀具开关用Z高度表示（激光、笔）"), this);
+    unitsBox_->addItems({tr("毫米"), tr("英寸")});
+    form->addRow(tr("未注明G20/G21时的单位："), unitsBox_);
+    toolHeightsSwitch_ = new QCheckBox(tr("刀具开关用Z高度表示（激光、笔）"), this);
     toolHeightsSwitch_->setObjectName(QStringLiteral("toolHeightsSwitch"));
     form->addRow(toolHeightsSwitch_);
     toolUpBox_ = millimetreBox(-1000, 1000, 3, 2.0, "toolUpBox", this);
     toolDownBox_ = millimetreBox(-1000, 1000, 3, -0.1, "toolDownBox", this);
-    form->addRow(QStringLiteral("抬刀Z："), toolUpBox_);
-    form->addRow(QStringLiteral("落刀Z："), toolDownBox_);
+    form->addRow(tr("抬刀Z："), toolUpBox_);
+    form->addRow(tr("落刀Z："), toolDownBox_);
     auto* outputRow = new QHBoxLayout;
     outputBox_ = new QLineEdit(toQt(convertedProgramPath(sourcePath_)), this);
     outputBox_->setObjectName(QStringLiteral("outputBox"));
-    auto* browse = new QPushButton(QStringLiteral("浏览…"), this);
+    auto* browse = new QPushButton(tr("浏览…"), this);
     outputRow->addWidget(outputBox_);
     outputRow->addWidget(browse);
-    form->addRow(QStringLiteral("保存为："), outputRow);
+    form->addRow(tr("保存为："), outputRow);
     layout->addLayout(form);
 
     reportView_ = new QPlainTextEdit(this);
@@ -128,9 +128,9 @@ void ImportDialog::buildControls() {
     layout->addWidget(reportView_);
 
     auto* buttons = new QDialogButtonBox(this);
-    saveButton_ = buttons->addButton(QStringLiteral("保存并打开"), QDialogButtonBox::AcceptRole);
+    saveButton_ = buttons->addButton(tr("保存并打开"), QDialogButtonBox::AcceptRole);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
-    auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    auto* cancel = buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     layout->addWidget(buttons);
 
@@ -161,13 +161,13 @@ void ImportDialog::convert() {
     toolDownBox_->setEnabled(heights);
     if (!readError_.empty()) {
         saveButton_->setEnabled(false);
-        reportView_->setPlainText(QStringLiteral("无法读取：") + fromUtf8(readError_));
+        reportView_->setPlainText(tr("无法读取：") + fromUtf8(readError_));
         return;
     }
     const ImportOptions chosen = options();
     if (chosen.toolHeights && !(chosen.toolHeights->upMm > chosen.toolHeights->downMm)) {
         saveButton_->setEnabled(false);
-        reportView_->setPlainText(QStringLiteral("抬刀Z必须高于落刀Z。"));
+        reportView_->setPlainText(tr("抬刀Z必须高于落刀Z。"));
         return;
     }
     result_ = convertProgram(source_, chosen);
@@ -180,11 +180,11 @@ QString ImportDialog::reportText() const {
     const ImportReport& report = result_.report;
     QString text;
     if (result_.refusal) {
-        text += QStringLiteral("拒绝：第%1行：%2\n\n")
+        text += tr("拒绝：第%1行：%2\n\n")
                     .arg(result_.refusal->line)
                     .arg(fromUtf8(result_.refusal->reason));
     }
-    text += QStringLiteral("源文件 %1 行，程序 %2 行；保留 %3，转换 %4，丢弃 %5；弦公差 %6 mm\n")
+    text += tr("源文件 %1 行，程序 %2 行；保留 %3，转换 %4，丢弃 %5；弦公差 %6 mm\n")
                 .arg(report.linesIn)
                 .arg(report.linesOut)
                 .arg(report.kept)
@@ -193,17 +193,15 @@ QString ImportDialog::reportText() const {
                 .arg(fromUtf8(numberText(report.chordMm)));
     if (report.hasExtents) {
         text +=
-            QStringLiteral("范围：X %1 … %2，Y %3 … %4，Z %5 … %6 mm\n")
+            tr("范围：X %1 … %2，Y %3 … %4，Z %5 … %6 mm\n")
                 .arg(fromUtf8(numberText(report.minMm[0])), fromUtf8(numberText(report.maxMm[0])),
                      fromUtf8(numberText(report.minMm[1])), fromUtf8(numberText(report.maxMm[1])),
                      fromUtf8(numberText(report.minMm[2])), fromUtf8(numberText(report.maxMm[2])));
     }
     text += QLatin1Char('\n');
     for (const ImportNote& note : report.notes) {
-        const QString where =
-            note.line == 0 ? QStringLiteral("全文") : QStringLiteral("第%1行").arg(note.line);
-        text += QStringLiteral("%1 %2：%3\n")
-                    .arg(where, QString::fromUtf8(actionText(note.action)), fromUtf8(note.text));
+        const QString where = note.line == 0 ? tr("全文") : tr("第%1行").arg(note.line);
+        text += tr("%1 %2：%3\n").arg(where, tr(actionText(note.action)), fromUtf8(note.text));
     }
     return text;
 }
@@ -223,12 +221,12 @@ bool ImportDialog::saveAndOpen() {
     const std::string output = fromQt(outputBox_->text());
     auto written = importFile(sourcePath_, output, options());
     if (auto* error = std::get_if<std::string>(&written)) {
-        showError(QStringLiteral("未保存：") + fromUtf8(*error));
+        showError(tr("未保存：") + fromUtf8(*error));
         return false;
     }
     if (const auto& refusal = std::get<ImportResult>(written).refusal) {
         // The source changed on the disk since it was read: nothing was written.
-        showError(QStringLiteral("未保存：源文件已改变，第%1行：%2")
+        showError(tr("未保存：源文件已改变，第%1行：%2")
                       .arg(refusal->line)
                       .arg(fromUtf8(refusal->reason)));
         return false;
@@ -240,7 +238,7 @@ bool ImportDialog::saveAndOpen() {
 
 void runImportDialog(QWidget* parent,
                      const std::function<void(const std::string&)>& openAsProgram) {
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("导入G代码"),
+    const QString path = QFileDialog::getOpenFileName(parent, ImportDialog::tr("导入G代码"),
                                                       QString(), importFileFilter());
     if (path.isEmpty()) return;
     ImportDialog dialog(fromQt(path), openAsProgram, parent);

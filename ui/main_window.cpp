@@ -33,8 +33,9 @@
 namespace vorlath {
 namespace {
 
-constexpr const char* kEntryTip = "此处可以直接输入G代码，按回车键即运行";
-constexpr const char* kStartTip = "按此键即运行G代码";
+constexpr const char* kEntryTip =
+    QT_TRANSLATE_NOOP("vorlath::MainWindow", "此处可以直接输入G代码，按回车键即运行");
+constexpr const char* kStartTip = QT_TRANSLATE_NOOP("vorlath::MainWindow", "按此键即运行G代码");
 constexpr float kStartDisplayRatio = 0.1f;  // the view starts at 10 %
 constexpr int kNoticeMs = 6000;             // how long a status-bar notice stays
 
@@ -62,7 +63,7 @@ std::optional<JogKey> jogKeyOf(int qtKey) {
 
 // "端口 888 (0x378)".
 static QString portLabel(int32_t address) {
-    return QStringLiteral("端口 %1 (0x%2)")
+    return MainWindow::tr("端口 %1 (0x%2)")
         .arg(address)
         .arg(QString::number(static_cast<uint32_t>(address), 16).toUpper());
 }
@@ -72,15 +73,15 @@ static QString backendStatusText(const PublishedPortBackend& backend) {
     const QString port = portLabel(backend.address);
     switch (backend.kind) {
         case PortBackendKind::Ppdev:
-            return port + QStringLiteral("：并口 ") + QString::fromStdString(backend.name);
+            return port + MainWindow::tr("：并口 ") + QString::fromStdString(backend.name);
         case PortBackendKind::DirectIo:
-            return port + QStringLiteral("：直接 I/O");
+            return port + MainWindow::tr("：直接 I/O");
         case PortBackendKind::Simulated:
-            return port + QStringLiteral("：模拟端口（不驱动硬件）");
+            return port + MainWindow::tr("：模拟端口（不驱动硬件）");
         case PortBackendKind::None:
             break;
     }
-    return port + QStringLiteral("：无端口");
+    return port + MainWindow::tr("：无端口");
 }
 
 QStringList programFilePatterns() {
@@ -95,7 +96,7 @@ QString programFileFilter() {
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)), machine_(services_.machine) {
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowTitle(QString::fromUtf8(kMainWindowCaption));
+    setWindowTitle(tr(kMainWindowCaption));
     buildMenuBar();
     buildClientArea();
     runnerControls_ = std::make_unique<WindowRunnerControls>(*this);
@@ -164,8 +165,8 @@ void MainWindow::onMainWindowCreated() {
     // 3. The keyboard device is this window's own key events (see eventFilter): bound by
     //    construction, and it has no configuration value to set.
     // 4., 5. The balloon tips.
-    entryBox_->setToolTip(QString::fromUtf8(kEntryTip));
-    startButton_->setToolTip(QString::fromUtf8(kStartTip));
+    entryBox_->setToolTip(tr(kEntryTip));
+    startButton_->setToolTip(tr(kStartTip));
     // 6.
     zIndicator_->createSprite();
 
@@ -246,7 +247,7 @@ void MainWindow::exitProgram() { close(); }
 void MainWindow::refreshView() { view_->clearCanvas(); }
 
 void MainWindow::openProgram(OpenSource source) {
-    if (refuseWhileBusy("打开文件")) return;
+    if (refuseWhileBusy(QT_TR_NOOP("打开文件"))) return;
     const OpenResult opened = openProgramFile(machine_, services_.runner, *runnerControls_);
     if (opened == OpenResult::Opened || opened == OpenResult::OpenFailed) {
         const std::string caption = programCaption(source, fileNameBox_->rawText());
@@ -354,8 +355,8 @@ bool MainWindow::handleJogKey(QKeyEvent* event, bool pressed) {
 
 bool MainWindow::refuseWhileBusy(const char* action) {
     if (!busy_) return false;
-    showNotice(action != nullptr ? refusedDuringMotionNotice(action)
-                                 : QStringLiteral("运动进行中：请等它结束，或按急停（Esc）"));
+    showNotice(action != nullptr ? refusedDuringMotionNotice(tr(action).toStdString())
+                                 : tr("运动进行中：请等它结束，或按急停（Esc）"));
     return true;
 }
 
@@ -400,7 +401,7 @@ void MainWindow::onMotionEnded(const JobEnd& end) {
     readouts_->flush();
     refreshPortStatus();
     noticeJobResult();
-    if (end.emergencyStopped) showNotice(QStringLiteral("急停：运动已在当前一步停下"));
+    if (end.emergencyStopped) showNotice(tr("急停：运动已在当前一步停下"));
     if (closePending_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
@@ -549,7 +550,7 @@ QString MainWindow::portStatusText() const {
     } else {
         // What the motion thread claimed; safe to read while it writes the port.
         const PublishedPortBackend backend = services_.portRouter->publishedBackend();
-        text = backend.address == 0 ? QStringLiteral("端口地址为 0：不输出到任何端口")
+        text = backend.address == 0 ? tr("端口地址为 0：不输出到任何端口")
                                     : backendStatusText(backend);
     }
     if (settingsFileMissing_) text += QStringLiteral("    ") + missingSettingsFileText();

@@ -55,7 +55,9 @@ inline constexpr int kStatusBarHeight = 20;
 // Marks toolbar buttons whose tooltip the window swallows (see eventFilter).
 inline constexpr const char* kNoToolTipProperty = "vorlathNoToolTip";
 
-inline constexpr const char* kMainWindowCaption = "BrimloVorlathV1.0      -Brimlo网络软件出品";
+// The caption at start-up and after a program is closed; translated where it is shown.
+inline constexpr const char* kMainWindowCaption =
+    QT_TRANSLATE_NOOP("vorlath::MainWindow", "BrimloVorlathV1.0      -Brimlo网络软件出品");
 
 // The open dialog's filter. It shows as "*.GC" but matches the extension in any letter case:
 // Linux file names are case-sensitive and programs often come as ".gc".

@@ -62,7 +62,7 @@ void MainWindow::buildClientArea() {
     setCentralWidget(client_);
 
     buildToolbar();
-    supportButton_ = formButton(client_, "按钮9", "支持作者", {208, 8, 88, 24});
+    supportButton_ = formButton(client_, "按钮9", tr("支持作者"), {208, 8, 88, 24});
     buildToolPathGroup();
     buildReadoutGroup();
     buildControlGroup();
@@ -97,18 +97,18 @@ void MainWindow::buildToolPathGroup() {
 void MainWindow::buildReadoutGroup() {
     readoutGroup_ = formGroup(client_, "分组框2", {632, 32, 160, 152});
     QWidget* g = readoutGroup_;
-    formLabel(g, "标签1", "X轴", {16, 19, 24, 16});
-    formLabel(g, "标签2", "Y轴", {16, 51, 24, 16});
-    formLabel(g, "标签3", "Z轴", {16, 82, 24, 16});
+    formLabel(g, "标签1", tr("X轴"), {16, 19, 24, 16});
+    formLabel(g, "标签2", tr("Y轴"), {16, 51, 24, 16});
+    formLabel(g, "标签3", tr("Z轴"), {16, 82, 24, 16});
     QLabel* x = formLabel(g, "标签11", "", {40, 16, 112, 24});
     QLabel* y = formLabel(g, "标签12", "", {40, 48, 112, 24});
     QLabel* z = formLabel(g, "标签13", "", {40, 80, 112, 24});
     for (QLabel* readout : {x, y, z}) styleReadout(readout);
-    formLabel(g, "标签15", "单位：mm", {20, 117, 48, 20});
-    zeroButton_ = formButton(g, "按钮11", "全部清零", {80, 115, 72, 24});
+    formLabel(g, "标签15", tr("单位：mm"), {20, 117, 48, 20});
+    zeroButton_ = formButton(g, "按钮11", tr("全部清零"), {80, 115, 72, 24});
     zeroButton_->setToolTip(
-        QStringLiteral("只把三个读数显示改为 0.0000，机床位置和程序坐标不变：\n"
-                       "之后“回原点”不移动，下一次点动又显示原来的计数"));
+        tr("只把三个读数显示改为 0.0000，机床位置和程序坐标不变：\n"
+           "之后“回原点”不移动，下一次点动又显示原来的计数"));
     readouts_ = std::make_unique<ReadoutPanel>(x, y, z);
 }
 
@@ -119,40 +119,38 @@ void MainWindow::buildControlGroup() {
         const JogButton& b = kJogButtons[i];
         jogButtons_[i] = formButton(g, b.formName, QString::fromUtf8(b.text), b.geometry);
     }
-    formLabel(g, "标签9", "单步距离：", {8, 168, 56, 24});
+    formLabel(g, "标签9", tr("单步距离："), {8, 168, 56, 24});
     jogDistanceBox_ = place(new QComboBox(g), "组合框1", {64, 168, 56, 20});
     for (std::string_view item : kJogDistanceItems) {
         jogDistanceBox_->addItem(QString::fromUtf8(item.data(), qsizetype(item.size())));
     }
     jogDistanceBox_->setCurrentIndex(-1);  // empty until start-up sets "0.01"
     formLabel(g, "标签10", "mm", {128, 168, 24, 16});
-    keyboardSwitch_ =
-        place(new QCheckBox(QStringLiteral("键盘控制"), g), "选择框1", {40, 208, 80, 24});
-    keyboardSwitch_->setToolTip(
-        QStringLiteral("勾选后用键盘点动：←/→ X轴，↑/↓ Y轴，PgUp/PgDn Z轴"));
-    startButton_ = formButton(g, "按钮7", "开始", {8, 248, 48, 24});
-    stopButton_ = formButton(g, "按钮8", "停止", {104, 248, 48, 24});
-    originButton_ = formButton(g, "按钮10", "回原点", {56, 288, 48, 24});
+    keyboardSwitch_ = place(new QCheckBox(tr("键盘控制"), g), "选择框1", {40, 208, 80, 24});
+    keyboardSwitch_->setToolTip(tr("勾选后用键盘点动：←/→ X轴，↑/↓ Y轴，PgUp/PgDn Z轴"));
+    startButton_ = formButton(g, "按钮7", tr("开始"), {8, 248, 48, 24});
+    stopButton_ = formButton(g, "按钮8", tr("停止"), {104, 248, 48, 24});
+    originButton_ = formButton(g, "按钮10", tr("回原点"), {56, 288, 48, 24});
     // Ends any motion at its next step; Escape does the same while the window is active.
-    emergencyButton_ = formButton(g, "急停", QStringLiteral("急停"), {104, 288, 48, 24});
-    emergencyButton_->setToolTip(QStringLiteral("立即停止当前运动（Esc）"));
+    emergencyButton_ = formButton(g, "急停", tr("急停"), {104, 288, 48, 24});
+    emergencyButton_->setToolTip(tr("立即停止当前运动（Esc）"));
     keyboardTimer_.setObjectName(QStringLiteral("时钟1"));
 }
 
 void MainWindow::buildProgramGroup() {
     programGroup_ = formGroup(client_, "分组框4", {0, 440, 616, 88});
     QWidget* g = programGroup_;
-    formLabel(g, "标签5", "当前行：", {12, 17, 48, 24});
+    formLabel(g, "标签5", tr("当前行："), {12, 17, 48, 24});
     entryBox_ = place(new RawLineEdit(g), "编辑框2", {64, 18, 248, 24});
-    zoomLabel_ = formLabel(g, "标签7", "显示比例:", {320, 16, 88, 24});
+    zoomLabel_ = formLabel(g, "标签7", tr("显示比例:"), {320, 16, 88, 24});
     zoomSlider_ = place(new QSlider(Qt::Horizontal, g), "滑块条2", {408, 18, 200, 22});
     zoomSlider_->setRange(kZoomMinimum, kZoomMaximum);
     zoomSlider_->setValue(10);
-    formLabel(g, "标签6", "行数：", {16, 48, 40, 24});
+    formLabel(g, "标签6", tr("行数："), {16, 48, 40, 24});
     lineNumberBox_ = place(new RawLineEdit(g), "编辑框1", {64, 52, 72, 20});
-    formLabel(g, "标签8", "G代码比例:", {200, 51, 64, 24});
+    formLabel(g, "标签8", tr("G代码比例:"), {200, 51, 64, 24});
     scaleBox_ = place(new QLineEdit(g), "编辑框8", {264, 52, 48, 20});
-    formLabel(g, "标签4", "文件：", {352, 48, 32, 24});
+    formLabel(g, "标签4", tr("文件："), {352, 48, 32, 24});
     fileNameBox_ = place(new RawLineEdit(g), "编辑框7", {392, 50, 216, 24});
 }
 

@@ -10,14 +10,14 @@ namespace vorlath {
 // Leaves the window as before the first opening: no file, no lines, line number 0, the
 // form's caption. A later Start finds no program and says so; the drawing stays.
 void MainWindow::closeProgram() {
-    if (refuseWhileBusy("关闭文件")) return;
+    if (refuseWhileBusy(QT_TR_NOOP("关闭文件"))) return;
     ProgramRunner& runner = services_.runner;
     runner.programFile.close();
     runner.programLines.clear();
     runner.lastReadText.clear();
     machine_.state.lineNumber = 0;
     fileNameBox_->setRawText({});
-    setWindowTitle(QString::fromUtf8(kMainWindowCaption));
+    setWindowTitle(tr(kMainWindowCaption));
 }
 
 void MainWindow::openHelp() { openHelpWindow(this); }

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "ui/import_dialog.h"
+#include "ui/language.h"
+#include "ui/language_menu.h"
 #include "ui/main_window.h"
 #include "ui/toolbar_icons.h"
 
@@ -48,7 +50,7 @@ protected:
     }
 };
 
-QAction* item(QMenu* menu, const char* text) { return menu->addAction(QString::fromUtf8(text)); }
+QAction* item(QMenu* menu, const char* text) { return menu->addAction(MainWindow::tr(text)); }
 
 }  // namespace
 
@@ -57,37 +59,44 @@ QAction* item(QMenu* menu, const char* text) { return menu->addAction(QString::f
 void MainWindow::buildMenuBar() {
     QMenuBar* bar = menuBar();
 
-    QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
-    connect(item(file, "打开(&O)"), &QAction::triggered, this,
+    QMenu* file = bar->addMenu(tr("文件(&F)"));
+    connect(item(file, QT_TR_NOOP("打开(&O)")), &QAction::triggered, this,
             [this] { openProgram(OpenSource::Menu); });
     // The converted program opens through the usual path, its file dialog answered with the
     // written file, so the run state, canvas and caption change as for any opened program.
-    connect(item(file, "导入G代码…"), &QAction::triggered, this, [this] {
+    connect(item(file, QT_TR_NOOP("导入G代码…")), &QAction::triggered, this, [this] {
         runImportDialog(this, [this](const std::string& path) {
             auto chooser = std::exchange(chooseFile_, [path] { return std::optional(path); });
             openProgram(OpenSource::Menu);
             chooseFile_ = std::move(chooser);
         });
     });
-    connect(item(file, "关闭(&C)"), &QAction::triggered, this, &MainWindow::closeProgram);
-    connect(item(file, "退出(&X)"), &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(item(file, QT_TR_NOOP("关闭(&C)")), &QAction::triggered, this,
+            &MainWindow::closeProgram);
+    connect(item(file, QT_TR_NOOP("退出(&X)")), &QAction::triggered, this,
+            &MainWindow::exitProgram);
 
-    QMenu* view = bar->addMenu(QStringLiteral("视图(&V)"));
-    connect(item(view, "放大"), &QAction::triggered, this,
+    QMenu* view = bar->addMenu(tr("视图(&V)"));
+    connect(item(view, QT_TR_NOOP("放大")), &QAction::triggered, this,
             [this] { onToolbarButton(ToolbarButtonId::ZoomIn); });
-    connect(item(view, "缩小"), &QAction::triggered, this,
+    connect(item(view, QT_TR_NOOP("缩小")), &QAction::triggered, this,
             [this] { onToolbarButton(ToolbarButtonId::ZoomOut); });
-    connect(item(view, "刷新(&R)"), &QAction::triggered, this, &MainWindow::refreshView);
-    item(view, "选项(&O)");
+    connect(item(view, QT_TR_NOOP("刷新(&R)")), &QAction::triggered, this,
+            &MainWindow::refreshView);
+    item(view, QT_TR_NOOP("选项(&O)"));
 
-    QMenu* settings = bar->addMenu(QStringLiteral("设置(&S)"));
-    connect(item(settings, "选项(&O)"), &QAction::triggered, this, &MainWindow::openSettings);
-    connect(item(settings, "端口测试…"), &QAction::triggered, this, [this] { openPortTest(this); });
+    QMenu* settings = bar->addMenu(tr("设置(&S)"));
+    connect(item(settings, QT_TR_NOOP("选项(&O)")), &QAction::triggered, this,
+            &MainWindow::openSettings);
+    connect(item(settings, QT_TR_NOOP("端口测试…")), &QAction::triggered, this,
+            [this] { openPortTest(this); });
 
-    QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
-    connect(item(help, "帮助(&H)"), &QAction::triggered, this, &MainWindow::openHelp);
+    QMenu* help = bar->addMenu(tr("帮助(&H)"));
+    connect(item(help, QT_TR_NOOP("帮助(&H)")), &QAction::triggered, this, &MainWindow::openHelp);
+    connect(item(help, QT_TR_NOOP("界面语言 / Language…")), &QAction::triggered, this,
+            [this] { askInterfaceLanguage(this, languageConfigPath()); });
     help->addSeparator();
-    connect(item(help, "关于(&A)"), &QAction::triggered, this, &MainWindow::openAbout);
+    connect(item(help, QT_TR_NOOP("关于(&A)")), &QAction::triggered, this, &MainWindow::openAbout);
 }
 
 // Buttons in ToolbarButtonId order: 打开, 保存, separator, 放大, 缩小, separator, 设置.
@@ -111,13 +120,13 @@ void MainWindow::buildToolbar() {
         const char* tooltip;  // nullptr: none
     };
     const std::array<Button, kToolbarButtonCount> buttons = {{
-        {"打开", ToolbarPicture::Open, "打开G代码文件"},
-        {"保存", ToolbarPicture::Save, nullptr},
+        {QT_TR_NOOP("打开"), ToolbarPicture::Open, QT_TR_NOOP("打开G代码文件")},
+        {QT_TR_NOOP("保存"), ToolbarPicture::Save, nullptr},
         {nullptr, ToolbarPicture::Open, nullptr},
-        {"放大", ToolbarPicture::ZoomIn, nullptr},
-        {"缩小", ToolbarPicture::ZoomOut, nullptr},
+        {QT_TR_NOOP("放大"), ToolbarPicture::ZoomIn, nullptr},
+        {QT_TR_NOOP("缩小"), ToolbarPicture::ZoomOut, nullptr},
         {nullptr, ToolbarPicture::Open, nullptr},
-        {"设置", ToolbarPicture::Settings, "端口设置"},
+        {QT_TR_NOOP("设置"), ToolbarPicture::Settings, QT_TR_NOOP("端口设置")},
     }};
     for (int i = 0; i < int(buttons.size()); ++i) {
         const Button& b = buttons[i];
@@ -125,13 +134,13 @@ void MainWindow::buildToolbar() {
             toolbar_->addSeparator();
             continue;
         }
-        auto* action = new QAction(toolbarIcon(b.picture), QString::fromUtf8(b.caption), toolbar_);
+        auto* action = new QAction(toolbarIcon(b.picture), tr(b.caption), toolbar_);
         action->setObjectName(QStringLiteral("工具条1_%1").arg(i));
         auto* widget = new ToolbarButton(action, toolbar_);
         widget->setObjectName(QStringLiteral("工具条1_按钮%1").arg(i));
         toolbar_->addWidget(widget);
         if (b.tooltip != nullptr) {
-            action->setToolTip(QString::fromUtf8(b.tooltip));
+            action->setToolTip(tr(b.tooltip));
         } else {
             // Without a tooltip of its own an action shows its caption; the window's event
             // filter swallows the tooltip of buttons marked so.

@@ -1,6 +1,7 @@
 // Refusal notices and the actual-feed hint.
 #include "ui/operator_notices.h"
 
+#include <QCoreApplication>
 #include <cctype>
 #include <cmath>
 
@@ -27,16 +28,22 @@ QString axisName(AxisId axis) {
 QString runNotice(const RunReport& report) {
     switch (report.end) {
         case RunEnd::NoProgram:
-            return QStringLiteral("未运行：没有打开G代码文件（文件 → 打开）");
+            return QCoreApplication::translate("vorlath::OperatorNotices",
+                                               "未运行：没有打开G代码文件（文件 → 打开）");
         case RunEnd::EndOfProgram:
             if (report.linesRun == 0) {
-                return QStringLiteral("未运行：程序已到文件末尾（文件没有 M2）。请重新打开文件");
+                return QCoreApplication::translate(
+                    "vorlath::OperatorNotices",
+                    "未运行：程序已到文件末尾（文件没有 M2）。请重新打开文件");
             }
-            return QStringLiteral("程序已到文件末尾（文件没有 M2）");
+            return QCoreApplication::translate("vorlath::OperatorNotices",
+                                               "程序已到文件末尾（文件没有 M2）");
         case RunEnd::MoveRefused:
-            return QStringLiteral("已停止：这一行的移动超出范围，没有移动");
+            return QCoreApplication::translate("vorlath::OperatorNotices",
+                                               "已停止：这一行的移动超出范围，没有移动");
         case RunEnd::RefusedBusy:
-            return QStringLiteral("未运行：另一个运动正在进行");
+            return QCoreApplication::translate("vorlath::OperatorNotices",
+                                               "未运行：另一个运动正在进行");
         case RunEnd::EntryIsM2:
         case RunEnd::Stopped:
         case RunEnd::Aborted:
@@ -48,9 +55,11 @@ QString runNotice(const RunReport& report) {
 QString moveNotice(MoveResult result) {
     switch (result) {
         case MoveResult::RefusedRange:
-            return QStringLiteral("移动超出范围，已拒绝：没有移动");
+            return QCoreApplication::translate("vorlath::OperatorNotices",
+                                               "移动超出范围，已拒绝：没有移动");
         case MoveResult::RefusedBusy:
-            return QStringLiteral("未移动：另一个运动正在进行");
+            return QCoreApplication::translate("vorlath::OperatorNotices",
+                                               "未移动：另一个运动正在进行");
         case MoveResult::Done:
         case MoveResult::Aborted:
             break;
@@ -59,22 +68,29 @@ QString moveNotice(MoveResult result) {
 }
 
 QString unusableAxisNotice(AxisId axis) {
-    return QStringLiteral("%1轴不能移动：每毫米脉冲数为 0（未找到 CNC.ini？）").arg(axisName(axis));
+    return QCoreApplication::translate("vorlath::OperatorNotices",
+                                       "%1轴不能移动：每毫米脉冲数为 0（未找到 CNC.ini？）")
+        .arg(axisName(axis));
 }
 
 QString noUsableAxisNotice() {
-    return QStringLiteral("未运行：各轴每毫米脉冲数为 0（未找到 CNC.ini？）");
+    return QCoreApplication::translate("vorlath::OperatorNotices",
+                                       "未运行：各轴每毫米脉冲数为 0（未找到 CNC.ini？）");
 }
 
 QString jogNotice(JogResult result, AxisId axis, const MachineState& state) {
     switch (result) {
         case JogResult::NoSteps:
             if (!(state.stepSize[index(axis)] > 0.0f)) return unusableAxisNotice(axis);
-            return QStringLiteral("未移动：单步距离小于%1轴的一步").arg(axisName(axis));
+            return QCoreApplication::translate("vorlath::OperatorNotices",
+                                               "未移动：单步距离小于%1轴的一步")
+                .arg(axisName(axis));
         case JogResult::RefusedRange:
-            return QStringLiteral("未移动：单步距离超出范围");
+            return QCoreApplication::translate("vorlath::OperatorNotices",
+                                               "未移动：单步距离超出范围");
         case JogResult::RefusedBusy:
-            return QStringLiteral("未移动：另一个点动正在进行");
+            return QCoreApplication::translate("vorlath::OperatorNotices",
+                                               "未移动：另一个点动正在进行");
         case JogResult::Done:
         case JogResult::Aborted:
             break;
@@ -83,15 +99,21 @@ QString jogNotice(JogResult result, AxisId axis, const MachineState& state) {
 }
 
 QString scaleNotANumberNotice(float kept) {
-    return QStringLiteral("G代码比例不是数字：仍按 %1 运行").arg(static_cast<double>(kept));
+    return QCoreApplication::translate("vorlath::OperatorNotices",
+                                       "G代码比例不是数字：仍按 %1 运行")
+        .arg(static_cast<double>(kept));
 }
 
 QString refusedDuringMotionNotice(std::string_view action) {
-    return QStringLiteral("运动进行中，不能%1：请等它结束，或按急停（Esc）")
+    return QCoreApplication::translate("vorlath::OperatorNotices",
+                                       "运动进行中，不能%1：请等它结束，或按急停（Esc）")
         .arg(QString::fromUtf8(action.data(), qsizetype(action.size())));
 }
 
-QString missingSettingsFileText() { return QStringLiteral("未找到设置文件 CNC.ini：各项设置为 0"); }
+QString missingSettingsFileText() {
+    return QCoreApplication::translate("vorlath::OperatorNotices",
+                                       "未找到设置文件 CNC.ini：各项设置为 0");
+}
 
 bool beginsWithNumber(std::string_view text) {
     std::size_t i = 0;
@@ -114,8 +136,9 @@ std::optional<double> actualFeedMmPerMin(const PortSettings& settings, int32_t s
 
 QString actualFeedText(const PortSettings& settings, int32_t speedMmPerMin) {
     const std::optional<double> feed = actualFeedMmPerMin(settings, speedMmPerMin);
-    if (!feed) return QStringLiteral("实际速度无法计算");
-    return QStringLiteral("实际约 %1 mm/分钟").arg(std::llround(*feed));
+    if (!feed) return QCoreApplication::translate("vorlath::OperatorNotices", "实际速度无法计算");
+    return QCoreApplication::translate("vorlath::OperatorNotices", "实际约 %1 mm/分钟")
+        .arg(std::llround(*feed));
 }
 
 }  // namespace vorlath

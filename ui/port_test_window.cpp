@@ -68,20 +68,20 @@ double configuredRateHz(const PortSettings& settings, int32_t speedMmPerMin) {
 
 QString PortTestWindow::roleText(const PortSettings& settings, int32_t pin) {
     const std::vector<PinRole> roles = rolesOfPin(settings, pin);
-    if (roles.empty()) return QStringLiteral("未用");
+    if (roles.empty()) return tr("未用");
     QStringList names;
     for (const PinRole& r : roles) {
-        names << axisName(r.axis) + (r.direction ? QStringLiteral("方向") : QStringLiteral("步进"));
+        names << axisName(r.axis) + (r.direction ? tr("方向") : tr("步进"));
     }
-    QString text = names.join(QStringLiteral("、"));
-    if (roles.size() > 1) text += QStringLiteral("（冲突）");
+    QString text = names.join(tr("、"));
+    if (roles.size() > 1) text += tr("（冲突）");
     return text;
 }
 
 PortTestWindow::PortTestWindow(PortTestHost host, QWidget* parent)
     : QDialog(parent), host_(std::move(host)), session_(std::make_shared<PortTestSession>()) {
     setObjectName(QStringLiteral("端口测试"));
-    setWindowTitle(QStringLiteral("端口测试"));
+    setWindowTitle(tr("端口测试"));
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -92,13 +92,13 @@ PortTestWindow::PortTestWindow(PortTestHost host, QWidget* parent)
     layout->addWidget(buildLatencyGroup());
 
     auto* bottom = new QHBoxLayout;
-    status_ = namedLabel(QStringLiteral("状态"), QStringLiteral("空闲"));
+    status_ = namedLabel(QStringLiteral("状态"), tr("空闲"));
     bottom->addWidget(status_, 1);
-    stopButton_ = namedButton(QStringLiteral("停止测试"), QStringLiteral("停止测试"));
+    stopButton_ = namedButton(QStringLiteral("停止测试"), tr("停止测试"));
     stopButton_->setEnabled(false);
     connect(stopButton_, &QPushButton::clicked, this, &PortTestWindow::stopTest);
     bottom->addWidget(stopButton_);
-    QPushButton* close = namedButton(QStringLiteral("关闭"), QStringLiteral("关闭"));
+    QPushButton* close = namedButton(QStringLiteral("关闭"), tr("关闭"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     bottom->addWidget(close);
     layout->addLayout(bottom);
@@ -117,20 +117,19 @@ PortTestWindow::PortTestWindow(PortTestHost host, QWidget* parent)
 PortTestWindow::~PortTestWindow() { stopTest(); }
 
 QWidget* PortTestWindow::buildPinGroup() {
-    auto* group = new QGroupBox(QStringLiteral("数据引脚"));
+    auto* group = new QGroupBox(tr("数据引脚"));
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(2);
     for (int32_t pin = kFirstDataPin; pin <= kLastDataPin; ++pin) {
         const int row = pin - kFirstDataPin;
         const QString prefix = QStringLiteral("引脚%1").arg(pin);
-        grid->addWidget(new QLabel(QStringLiteral("引脚 %1 (D%2)").arg(pin).arg(pin - 2)), row, 0);
+        grid->addWidget(new QLabel(tr("引脚 %1 (D%2)").arg(pin).arg(pin - 2)), row, 0);
         QLabel* role = namedLabel(prefix + QStringLiteral("用途"), roleText(host_.settings, pin));
         role->setMinimumWidth(110);
         grid->addWidget(role, row, 1);
-        QPushButton* set = namedButton(prefix + QStringLiteral("置1"), QStringLiteral("置1"));
-        QPushButton* clear = namedButton(prefix + QStringLiteral("置0"), QStringLiteral("置0"));
-        QPushButton* wave =
-            namedButton(prefix + QStringLiteral("方波"), QStringLiteral("1 Hz 方波"));
+        QPushButton* set = namedButton(prefix + QStringLiteral("置1"), tr("置1"));
+        QPushButton* clear = namedButton(prefix + QStringLiteral("置0"), tr("置0"));
+        QPushButton* wave = namedButton(prefix + QStringLiteral("方波"), tr("1 Hz 方波"));
         connect(set, &QPushButton::clicked, this,
                 [this, pin] { startPinAction(pin, static_cast<int>(PinAction::Set)); });
         connect(clear, &QPushButton::clicked, this,
@@ -144,19 +143,19 @@ QWidget* PortTestWindow::buildPinGroup() {
 }
 
 QWidget* PortTestWindow::buildPulseGroup() {
-    auto* group = new QGroupBox(QStringLiteral("轴脉冲（会移动机床）"));
+    auto* group = new QGroupBox(tr("轴脉冲（会移动机床）"));
     auto* row = new QHBoxLayout(group);
     pulseAxis_ = new QComboBox;
     pulseAxis_->setObjectName(QStringLiteral("脉冲轴"));
     pulseAxis_->addItems({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
     pulseDirection_ = new QComboBox;
     pulseDirection_->setObjectName(QStringLiteral("脉冲方向"));
-    pulseDirection_->addItems({QStringLiteral("正向"), QStringLiteral("反向")});
-    pulseSteps_ = namedSpin("脉冲步数", 1, 1000000, 400, QStringLiteral(" 步"));
+    pulseDirection_->addItems({tr("正向"), tr("反向")});
+    pulseSteps_ = namedSpin("脉冲步数", 1, 1000000, 400, tr(" 步"));
     pulseRate_ = namedSpin("脉冲频率", 5, 200000, 1000, QStringLiteral(" Hz"));
-    QPushButton* send = namedButton(QStringLiteral("脉冲发送"), QStringLiteral("发送"));
+    QPushButton* send = namedButton(QStringLiteral("脉冲发送"), tr("发送"));
     connect(send, &QPushButton::clicked, this, &PortTestWindow::startPulseTrain);
-    row->addWidget(new QLabel(QStringLiteral("轴")));
+    row->addWidget(new QLabel(tr("轴")));
     row->addWidget(pulseAxis_);
     row->addWidget(pulseDirection_);
     row->addWidget(pulseSteps_);
@@ -167,23 +166,22 @@ QWidget* PortTestWindow::buildPulseGroup() {
 }
 
 QWidget* PortTestWindow::buildLatencyGroup() {
-    auto* group = new QGroupBox(QStringLiteral("延迟测试"));
+    auto* group = new QGroupBox(tr("延迟测试"));
     auto* column = new QVBoxLayout(group);
     auto* row = new QHBoxLayout;
-    latencySeconds_ = namedSpin("延迟时长", 1, 3600, 60, QStringLiteral(" 秒"));
-    latencyLoad_ = new QCheckBox(QStringLiteral("加负载"));
+    latencySeconds_ = namedSpin("延迟时长", 1, 3600, 60, tr(" 秒"));
+    latencyLoad_ = new QCheckBox(tr("加负载"));
     latencyLoad_->setObjectName(QStringLiteral("延迟负载"));
-    latencyLoad_->setToolTip(QStringLiteral("测试时另开线程反复读写内存，模拟繁忙的电脑"));
-    QPushButton* start = namedButton(QStringLiteral("延迟开始"), QStringLiteral("开始"));
+    latencyLoad_->setToolTip(tr("测试时另开线程反复读写内存，模拟繁忙的电脑"));
+    QPushButton* start = namedButton(QStringLiteral("延迟开始"), tr("开始"));
     connect(start, &QPushButton::clicked, this, &PortTestWindow::startLatencyTest);
-    row->addWidget(new QLabel(QStringLiteral("时长")));
+    row->addWidget(new QLabel(tr("时长")));
     row->addWidget(latencySeconds_);
     row->addWidget(latencyLoad_);
     row->addStretch(1);
     row->addWidget(start);
     column->addLayout(row);
-    latencyResult_ =
-        namedLabel(QStringLiteral("延迟结果"), QStringLiteral("最大 –  p99.9 –  p99 –"));
+    latencyResult_ = namedLabel(QStringLiteral("延迟结果"), tr("最大 –  p99.9 –  p99 –"));
     column->addWidget(latencyResult_);
     safeRate_ = namedLabel(QStringLiteral("安全频率"));
     column->addWidget(safeRate_);
@@ -198,11 +196,11 @@ void PortTestWindow::setStatus(const QString& text) { status_->setText(text); }
 
 bool PortTestWindow::canStart() {
     if (running_) {
-        setStatus(QStringLiteral("%1 进行中：请先停止").arg(runningWhat_));
+        setStatus(tr("%1 进行中：请先停止").arg(runningWhat_));
         return false;
     }
     if (host_.busy && host_.busy()) {
-        setStatus(QStringLiteral("运动进行中：测试不可用"));
+        setStatus(tr("运动进行中：测试不可用"));
         return false;
     }
     return true;
@@ -214,7 +212,7 @@ bool PortTestWindow::startTest(const QString& what,
     session_->stop.store(false);
     const std::shared_ptr<PortTestSession> session = session_;
     if (!host_.startJob([session, body = std::move(body)](Machine& m) { body(m, *session); })) {
-        setStatus(QStringLiteral("运动进行中：测试不可用"));
+        setStatus(tr("运动进行中：测试不可用"));
         return false;
     }
     running_ = true;
@@ -226,12 +224,12 @@ bool PortTestWindow::startTest(const QString& what,
 
 void PortTestWindow::startPinAction(int32_t pin, int action) {
     const auto how = static_cast<PinAction>(action);
-    startTest(QStringLiteral("引脚 %1 %2").arg(pin).arg(how == PinAction::Set ? "置1" : "置0"),
+    startTest(tr("引脚 %1 %2").arg(pin).arg(how == PinAction::Set ? tr("置1") : tr("置0")),
               [pin, how](Machine& m, PortTestSession&) { writePin(m, pin, how); });
 }
 
 void PortTestWindow::startSquareWave(int32_t pin) {
-    startTest(QStringLiteral("引脚 %1 方波").arg(pin), [pin](Machine& m, PortTestSession& s) {
+    startTest(tr("引脚 %1 方波").arg(pin), [pin](Machine& m, PortTestSession& s) {
         runSquareWave(m, pin, kSquareHalfUs, s.stop, napBriefly);
     });
 }
@@ -244,7 +242,7 @@ void PortTestWindow::startPulseTrain() {
     train.rateHz = pulseRate_->value();
     if (!canStart()) return;
     session_->stepsMade.store(0);  // no job runs: nobody else writes it
-    pulseRunning_ = startTest(QStringLiteral("%1 %2 %3 步")
+    pulseRunning_ = startTest(tr("%1 %2 %3 步")
                                   .arg(axisName(train.axis), pulseDirection_->currentText())
                                   .arg(train.steps),
                               [train](Machine& m, PortTestSession& s) {
@@ -257,7 +255,7 @@ void PortTestWindow::startLatencyTest() {
     session_->latency.reset();  // no job runs: nobody else writes it
     LatencyTestOptions options;
     options.seconds = latencySeconds_->value();
-    if (!startTest(QStringLiteral("延迟测试"), [options](Machine& m, PortTestSession& s) {
+    if (!startTest(tr("延迟测试"), [options](Machine& m, PortTestSession& s) {
             runLatencyJob(m, options, s.latency, s.stop);
         })) {
         return;
@@ -285,9 +283,9 @@ void PortTestWindow::refresh() {
     stopButton_->setEnabled(false);
     load_.stop();
     const bool stopped = session_->stop.load();
-    QString text = runningWhat_ + (stopped ? QStringLiteral("：已停止") : QStringLiteral("：完成"));
+    QString text = runningWhat_ + (stopped ? tr("：已停止") : tr("：完成"));
     if (pulseRunning_) {
-        text += QStringLiteral("，发送 %1 步").arg(session_->stepsMade.load());
+        text += tr("，发送 %1 步").arg(session_->stepsMade.load());
         pulseRunning_ = false;
     }
     setStatus(text);
@@ -296,24 +294,21 @@ void PortTestWindow::refresh() {
 void PortTestWindow::showLatency() {
     const double feedHz = configuredRateHz(host_.settings, host_.settings.maxFeedSpeed);
     const double millHz = configuredRateHz(host_.settings, host_.settings.maxMillingSpeed);
-    const QString configured = QStringLiteral("当前设置：进给 %1 Hz，铣削 %2 Hz")
-                                   .arg(feedHz, 0, 'f', 0)
-                                   .arg(millHz, 0, 'f', 0);
+    const QString configured =
+        tr("当前设置：进给 %1 Hz，铣削 %2 Hz").arg(feedHz, 0, 'f', 0).arg(millHz, 0, 'f', 0);
     if (!latencyShown_) {
-        safeRate_->setText(QStringLiteral("安全步进频率 –    ") + configured);
+        safeRate_->setText(tr("安全步进频率 –    ") + configured);
         return;
     }
     const LatencySummary s = summarize(session_->latency.snapshot());
-    latencyResult_->setText(
-        QStringLiteral("最大 %1 µs   p99.9 %2 µs   p99 %3 µs   样本 %4   已测 %5 / %6 秒")
-            .arg(s.maxUs, 0, 'f', 1)
-            .arg(s.p999Us, 0, 'f', 1)
-            .arg(s.p99Us, 0, 'f', 1)
-            .arg(s.samples)
-            .arg(s.seconds, 0, 'f', 0)
-            .arg(latencySeconds_->value()));
-    safeRate_->setText(QStringLiteral("安全步进频率 %1 Hz    ").arg(s.safeStepRateHz, 0, 'f', 0) +
-                       configured);
+    latencyResult_->setText(tr("最大 %1 µs   p99.9 %2 µs   p99 %3 µs   样本 %4   已测 %5 / %6 秒")
+                                .arg(s.maxUs, 0, 'f', 1)
+                                .arg(s.p999Us, 0, 'f', 1)
+                                .arg(s.p99Us, 0, 'f', 1)
+                                .arg(s.samples)
+                                .arg(s.seconds, 0, 'f', 0)
+                                .arg(latencySeconds_->value()));
+    safeRate_->setText(tr("安全步进频率 %1 Hz    ").arg(s.safeStepRateHz, 0, 'f', 0) + configured);
     plot_->setHistogram(s.histogram);
 }
 

@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "ui/canvas_widget.h"
+#include "ui/lower_layer_texts.h"
 #include "ui/toolpath_view.h"
 #include "ui/warning_list_dialog.h"
 
@@ -39,10 +40,10 @@ QString duration(int64_t us) {
 
 QString warningLine(const CheckWarning& w) {
     const WarningInfo& info = warningInfo(w.code);
-    return QStringLiteral("第 %1 行 [%2] %3")
+    return ProgramCheckPanel::tr("第 %1 行 [%2] %3")
         .arg(w.line)
         .arg(QString::fromUtf8(info.code.data(), qsizetype(info.code.size())))
-        .arg(QString::fromUtf8(info.text.data(), qsizetype(info.text.size())));
+        .arg(warningText(info));
 }
 
 }  // namespace
@@ -86,10 +87,10 @@ ProgramCheckPanel::ProgramCheckPanel(QWidget& window, QStatusBar& statusBar, Can
     progress_->setRange(0, 100);
     progress_->setFixedWidth(90);
     progress_->setMaximumHeight(14);
-    progress_->setFormat(QStringLiteral("检查 %p%"));
+    progress_->setFormat(tr("检查 %p%"));
     cancel_ = new QToolButton(&statusBar);
     cancel_->setObjectName(QStringLiteral("checkCancel"));
-    cancel_->setText(QStringLiteral("取消"));
+    cancel_->setText(tr("取消"));
     cancel_->setAutoRaise(true);
     warnings_ = new QToolButton(&statusBar);
     warnings_->setObjectName(QStringLiteral("checkWarnings"));
@@ -126,13 +127,13 @@ ProgramCheckPanel::~ProgramCheckPanel() {
 
 void ProgramCheckPanel::addViewItems(QMenu& viewMenu) {
     viewMenu.addSeparator();
-    previewAction_ = viewMenu.addAction(QStringLiteral("预览(&P)"));
+    previewAction_ = viewMenu.addAction(tr("预览(&P)"));
     previewAction_->setCheckable(true);
     previewAction_->setChecked(previewVisible_);
     connect(previewAction_, &QAction::toggled, this, &ProgramCheckPanel::setPreviewVisible);
     // The key is the window's, not the item's: the menus carry no shortcuts of their own;
     // the text after the tab only names it.
-    QAction* fit = viewMenu.addAction(QStringLiteral("适合窗口(&W)\tCtrl+F"));
+    QAction* fit = viewMenu.addAction(tr("适合窗口(&W)\tCtrl+F"));
     connect(fit, &QAction::triggered, this, &ProgramCheckPanel::fitView);
     auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), &window_);
     connect(key, &QShortcut::activated, this, &ProgramCheckPanel::fitView);
@@ -234,28 +235,28 @@ void ProgramCheckPanel::showIdle() {
     warnings_->setIcon(danger ? window_.style()->standardIcon(QStyle::SP_MessageBoxWarning)
                               : QIcon());
     warnings_->setEnabled(danger);
-    warnings_->setToolTip(danger ? QStringLiteral("点击查看警告列表") : QString());
+    warnings_->setToolTip(danger ? tr("点击查看警告列表") : QString());
     warnings_->setVisible(!warnings_->text().isEmpty());
 }
 
 QString ProgramCheckPanel::warningsText() const {
-    if (!checked_.error.empty()) return QStringLiteral("检查失败");
-    if (checked_.cancelled) return QStringLiteral("检查已取消");
+    if (!checked_.error.empty()) return tr("检查失败");
+    if (checked_.cancelled) return tr("检查已取消");
     if (!checked_.done) return QString();
-    if (checked_.dangers.empty()) return QStringLiteral("检查：无危险警告");
-    return QStringLiteral("危险警告 %1 条").arg(checked_.dangers.size());
+    if (checked_.dangers.empty()) return tr("检查：无危险警告");
+    return tr("危险警告 %1 条").arg(checked_.dangers.size());
 }
 
 bool ProgramCheckPanel::confirmStart() {
     if (confirmed_ || !checked_.done || checked_.dangers.empty()) return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("危险警告"),
-                    QStringLiteral("此程序有 %1 条危险警告。\n第一条：%2\n\n仍要运行吗？")
+    QMessageBox box(QMessageBox::Warning, tr("危险警告"),
+                    tr("此程序有 %1 条危险警告。\n第一条：%2\n\n仍要运行吗？")
                         .arg(checked_.dangers.size())
                         .arg(warningLine(checked_.dangers.front())),
                     QMessageBox::Yes | QMessageBox::No, &window_);
     box.setObjectName(QStringLiteral("危险警告确认"));
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("运行"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("不运行"));
+    box.button(QMessageBox::Yes)->setText(tr("运行"));
+    box.button(QMessageBox::No)->setText(tr("不运行"));
     box.setDefaultButton(QMessageBox::No);
     confirmed_ = box.exec() == QMessageBox::Yes;
     return confirmed_;
@@ -270,14 +271,13 @@ void ProgramCheckPanel::showRunProgress(bool programRunning, const std::string& 
     wasRunning_ = true;
     bool ok = false;
     const int32_t line = QString::fromStdString(lineNumberText).toInt(&ok);
-    QString text = QStringLiteral("第 %1 行").arg(ok ? QString::number(line) : QStringLiteral("-"));
+    QString text = tr("第 %1 行").arg(ok ? QString::number(line) : QStringLiteral("-"));
     if (checked_.done) {
-        text = QStringLiteral("第 %1 / %2 行").arg(ok ? line : 0).arg(checked_.lines);
+        text = tr("第 %1 / %2 行").arg(ok ? line : 0).arg(checked_.lines);
     }
-    text += QStringLiteral("  已用 ") + duration(runClock_.elapsed() * 1000);
+    text += tr("  已用 ") + duration(runClock_.elapsed() * 1000);
     if (checked_.done && ok) {
-        text +=
-            QStringLiteral("  剩余约 ") + duration(checked_.totalUs - checked_.times.before(line));
+        text += tr("  剩余约 ") + duration(checked_.totalUs - checked_.times.before(line));
     }
     if (run_->text() != text) run_->setText(text);
     run_->show();

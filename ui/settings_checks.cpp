@@ -1,6 +1,7 @@
 // Range checks and save-failure texts of the settings window.
 #include "ui/settings_checks.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 
@@ -21,18 +22,18 @@ constexpr int32_t kMaxIoAddress = 0xFFFF;  // the I/O space of a PC
 constexpr int32_t kMaxPerMm = 100000;
 
 constexpr Range kRanges[] = {
-    {SettingsKey::PortAddress, "并口地址", 0, kMaxIoAddress},
-    {SettingsKey::XStepPin, "X步进", 2, 9},
-    {SettingsKey::XDirPin, "X方向", 2, 9},
-    {SettingsKey::XPulsesPerMm, "X脉冲数", 1, kMaxPerMm},
-    {SettingsKey::YStepPin, "Y步进", 2, 9},
-    {SettingsKey::YDirPin, "Y方向", 2, 9},
-    {SettingsKey::YPulsesPerMm, "Y脉冲数", 1, kMaxPerMm},
-    {SettingsKey::ZStepPin, "Z步进", 2, 9},
-    {SettingsKey::ZDirPin, "Z方向", 2, 9},
-    {SettingsKey::ZPulsesPerMm, "Z脉冲数", 1, kMaxPerMm},
-    {SettingsKey::MaxFeedSpeed, "最大进给速度", 1, kMaxPerMm},
-    {SettingsKey::MaxMillingSpeed, "最大铣削速度", 1, kMaxPerMm},
+    {SettingsKey::PortAddress, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "并口地址"), 0, kMaxIoAddress},
+    {SettingsKey::XStepPin, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "X步进"), 2, 9},
+    {SettingsKey::XDirPin, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "X方向"), 2, 9},
+    {SettingsKey::XPulsesPerMm, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "X脉冲数"), 1, kMaxPerMm},
+    {SettingsKey::YStepPin, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Y步进"), 2, 9},
+    {SettingsKey::YDirPin, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Y方向"), 2, 9},
+    {SettingsKey::YPulsesPerMm, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Y脉冲数"), 1, kMaxPerMm},
+    {SettingsKey::ZStepPin, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Z步进"), 2, 9},
+    {SettingsKey::ZDirPin, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Z方向"), 2, 9},
+    {SettingsKey::ZPulsesPerMm, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Z脉冲数"), 1, kMaxPerMm},
+    {SettingsKey::MaxFeedSpeed, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "最大进给速度"), 1, kMaxPerMm},
+    {SettingsKey::MaxMillingSpeed, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "最大铣削速度"), 1, kMaxPerMm},
 };
 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
@@ -58,9 +59,11 @@ std::vector<SettingsProblem> checkSettingsTexts(
         if (value >= r.low && value <= r.high) continue;
         QString reason =
             r.key == SettingsKey::PortAddress
-                ? QStringLiteral("并口地址 %1 不是任何端口的地址（0 或 1–65535）").arg(value)
-                : QStringLiteral("%1 %2 超出 %3–%4")
-                      .arg(QString::fromUtf8(r.name))
+                ? QCoreApplication::translate("vorlath::SettingsChecks",
+                                              "并口地址 %1 不是任何端口的地址（0 或 1–65535）")
+                      .arg(value)
+                : QCoreApplication::translate("vorlath::SettingsChecks", "%1 %2 超出 %3–%4")
+                      .arg(QCoreApplication::translate("vorlath::SettingsChecks", r.name))
                       .arg(value)
                       .arg(r.low)
                       .arg(r.high);
@@ -74,20 +77,21 @@ QString saveFailureText(int error) {
     switch (error) {
         case EACCES:
         case EPERM:
-            why = QStringLiteral("文件或文件夹只读（没有写入权限）");
+            why = QCoreApplication::translate("vorlath::SettingsChecks",
+                                              "文件或文件夹只读（没有写入权限）");
             break;
         case ENOSPC:
         case EDQUOT:
-            why = QStringLiteral("磁盘已满");
+            why = QCoreApplication::translate("vorlath::SettingsChecks", "磁盘已满");
             break;
         case EROFS:
-            why = QStringLiteral("文件系统只读");
+            why = QCoreApplication::translate("vorlath::SettingsChecks", "文件系统只读");
             break;
         default:
             why = QString::fromLocal8Bit(std::strerror(error));
             break;
     }
-    return QStringLiteral("设置未保存：%1").arg(why);
+    return QCoreApplication::translate("vorlath::SettingsChecks", "设置未保存：%1").arg(why);
 }
 
 }  // namespace vorlath

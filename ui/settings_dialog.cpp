@@ -40,18 +40,18 @@ struct AxisField {
 
 // Rows: step pin, direction pin, invert flag, pulses per mm; columns X, Y, Z.
 const AxisField kAxisFields[] = {
-    {SettingsKey::XStepPin, "标签2", "X步进", {19, 15}, "组合框2", {67, 14}, &kPins},
-    {SettingsKey::XDirPin, "标签3", "X方向", {19, 37}, "组合框3", {67, 42}, &kPins},
-    {SettingsKey::XInvert, "标签4", "X反相", {19, 67}, "组合框4", {67, 70}, &kInvertFlags},
-    {SettingsKey::XPulsesPerMm, "标签5", "X脉冲数", {19, 97}, "组合框5", {67, 98}, nullptr},
-    {SettingsKey::YStepPin, "标签6", "Y步进 ", {158, 16}, "组合框9", {203, 14}, &kPins},
-    {SettingsKey::YDirPin, "标签7", "Y方向 ", {157, 45}, "组合框8", {203, 42}, &kPins},
-    {SettingsKey::YInvert, "标签8", "Y反相 ", {158, 74}, "组合框7", {203, 70}, &kInvertFlags},
-    {SettingsKey::YPulsesPerMm, "标签9", "Y脉冲数 ", {156, 102}, "组合框6", {203, 98}, nullptr},
-    {SettingsKey::ZStepPin, "标签13", "Z步进 ", {299, 16}, "组合框13", {347, 14}, &kPins},
-    {SettingsKey::ZDirPin, "标签12", "Z方向 ", {299, 44}, "组合框12", {347, 42}, &kPins},
-    {SettingsKey::ZInvert, "标签11", "Z反相 ", {299, 72}, "组合框11", {347, 70}, &kInvertFlags},
-    {SettingsKey::ZPulsesPerMm, "标签10", "Z脉冲数 ", {299, 102}, "组合框10", {347, 98}, nullptr},
+    {SettingsKey::XStepPin, "标签2", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X步进"), {19, 15}, "组合框2", {67, 14}, &kPins},
+    {SettingsKey::XDirPin, "标签3", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X方向"), {19, 37}, "组合框3", {67, 42}, &kPins},
+    {SettingsKey::XInvert, "标签4", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X反相"), {19, 67}, "组合框4", {67, 70}, &kInvertFlags},
+    {SettingsKey::XPulsesPerMm, "标签5", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X脉冲数"), {19, 97}, "组合框5", {67, 98}, nullptr},
+    {SettingsKey::YStepPin, "标签6", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y步进 "), {158, 16}, "组合框9", {203, 14}, &kPins},
+    {SettingsKey::YDirPin, "标签7", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y方向 "), {157, 45}, "组合框8", {203, 42}, &kPins},
+    {SettingsKey::YInvert, "标签8", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y反相 "), {158, 74}, "组合框7", {203, 70}, &kInvertFlags},
+    {SettingsKey::YPulsesPerMm, "标签9", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y脉冲数 "), {156, 102}, "组合框6", {203, 98}, nullptr},
+    {SettingsKey::ZStepPin, "标签13", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z步进 "), {299, 16}, "组合框13", {347, 14}, &kPins},
+    {SettingsKey::ZDirPin, "标签12", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z方向 "), {299, 44}, "组合框12", {347, 42}, &kPins},
+    {SettingsKey::ZInvert, "标签11", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z反相 "), {299, 72}, "组合框11", {347, 70}, &kInvertFlags},
+    {SettingsKey::ZPulsesPerMm, "标签10", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z脉冲数 "), {299, 102}, "组合框10", {347, 98}, nullptr},
 };
 
 constexpr QSize kComboSize{40, 20};
@@ -110,7 +110,7 @@ void showSettingsPath(QWidget* dialog, const std::string& path) {
 SettingsDialog::SettingsDialog(SettingsFile& file, PortSettings& settings, QWidget* parent)
     : QDialog(parent), file_(file), settings_(settings) {
     initDialogResources();
-    setWindowTitle(QStringLiteral("端口设置"));
+    setWindowTitle(tr("端口设置"));
     setFont(dialogFont(12));
     setFixedSize(kSettingsClientSize);
     setModal(true);
@@ -138,7 +138,7 @@ SettingsDialog::SettingsDialog(SettingsFile& file, PortSettings& settings, QWidg
 
 void SettingsDialog::buildPortGroup() {
     QGroupBox* group = formGroup(this, "分组框3", {3, 8, 445, 80});
-    formLabel(group, "标签1", QStringLiteral("并口地址："), {16, 34, 56, 16});
+    formLabel(group, "标签1", tr("并口地址："), {16, 34, 56, 16});
     fields_[index(SettingsKey::PortAddress)] =
         addCombo(group, "组合框1", {80, 32}, &kPortAddresses);
 
@@ -154,15 +154,14 @@ void SettingsDialog::buildPortGroup() {
 void SettingsDialog::buildAxisGroup() {
     QGroupBox* group = formGroup(this, "分组框1", {2, 94, 448, 128});
     for (const AxisField& f : kAxisFields) {
-        formLabel(group, f.labelName, QString::fromUtf8(f.labelText),
-                  QRect(f.labelPos, QSize(48, 16)));
+        formLabel(group, f.labelName, tr(f.labelText), QRect(f.labelPos, QSize(48, 16)));
     }
     for (const AxisField& f : kAxisFields) {
         fields_[index(f.key)] = addCombo(group, f.comboName, f.comboPos, f.list);
     }
-    formLabel(group, "标签18", QStringLiteral("个/mm"), {110, 100, 36, 16});
-    formLabel(group, "标签19", QStringLiteral("个/mm"), {246, 100, 36, 16});
-    formLabel(group, "标签20", QStringLiteral("个/mm"), {391, 100, 40, 16});
+    formLabel(group, "标签18", tr("个/mm"), {110, 100, 36, 16});
+    formLabel(group, "标签19", tr("个/mm"), {246, 100, 36, 16});
+    formLabel(group, "标签20", tr("个/mm"), {391, 100, 40, 16});
     // "X脉冲数" is wider than its 48-pixel label at the dialog's font and ran into its box,
     // and "个/mm" into the next axis' label: the pulse row gets a smaller font, its labels
     // end 3 pixels before their boxes, and the units sit closer to theirs.
@@ -183,7 +182,7 @@ void SettingsDialog::buildAxisGroup() {
     }
 
     // The heading sits on the group's top edge and hides the frame line behind its text.
-    QLabel* heading = formLabel(this, "标签21", QStringLiteral("输出设置"), {16, 91, 48, 16});
+    QLabel* heading = formLabel(this, "标签21", tr("输出设置"), {16, 91, 48, 16});
     heading->setAutoFillBackground(true);
     heading->setAlignment(Qt::AlignCenter);
     heading->raise();
@@ -191,12 +190,12 @@ void SettingsDialog::buildAxisGroup() {
 
 void SettingsDialog::buildSpeedGroup() {
     QGroupBox* group = formGroup(this, "分组框2", {2, 223, 240, 80});
-    formLabel(group, "标签14", QStringLiteral("最大进给速度"), {22, 12, 72, 16});
+    formLabel(group, "标签14", tr("最大进给速度"), {22, 12, 72, 16});
     fields_[index(SettingsKey::MaxFeedSpeed)] = addEdit(group, "编辑框2", {102, 12, 56, 16});
-    formLabel(group, "标签16", QStringLiteral("mm/分钟"), {166, 12, 48, 16});
-    formLabel(group, "标签15", QStringLiteral("最大铣削速度"), {22, 44, 80, 16});
+    formLabel(group, "标签16", tr("mm/分钟"), {166, 12, 48, 16});
+    formLabel(group, "标签15", tr("最大铣削速度"), {22, 44, 80, 16});
     fields_[index(SettingsKey::MaxMillingSpeed)] = addEdit(group, "编辑框15", {102, 44, 56, 16});
-    formLabel(group, "标签17", QStringLiteral("mm/分钟"), {166, 44, 48, 16});
+    formLabel(group, "标签17", tr("mm/分钟"), {166, 44, 48, 16});
     // The step delay makes a move run about five times the speed typed; each hint shows
     // what the machine actually does with the typed X pulses per mm.
     const char* hintNames[] = {"speedHint1", "speedHint2"};
@@ -218,13 +217,12 @@ void SettingsDialog::buildButtons() {
         void (SettingsDialog::*handler)();
     };
     const Button buttons[] = {
-        {"按钮1", "保存", 272, &SettingsDialog::saveSettings},
-        {"按钮3", "应用", 324, &SettingsDialog::applySettings},
-        {"按钮2", "取消", 376, &SettingsDialog::closeSettingsWindow},
+        {"按钮1", QT_TR_NOOP("保存"), 272, &SettingsDialog::saveSettings},
+        {"按钮3", QT_TR_NOOP("应用"), 324, &SettingsDialog::applySettings},
+        {"按钮2", QT_TR_NOOP("取消"), 376, &SettingsDialog::closeSettingsWindow},
     };
     for (const Button& b : buttons) {
-        QPushButton* button =
-            formButton(this, b.name, QString::fromUtf8(b.text), {b.x, 240, 36, 20});
+        QPushButton* button = formButton(this, b.name, tr(b.text), {b.x, 240, 36, 20});
         // Enter in a field must not save by accident: no button is the default.
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, b.handler);
@@ -233,8 +231,7 @@ void SettingsDialog::buildButtons() {
 
 // Under the three buttons, right of the speed group: the only free room in the form.
 void SettingsDialog::addPortTestButton(std::function<void(QWidget* over)> open) {
-    QPushButton* button =
-        formButton(this, "端口测试按钮", QStringLiteral("端口测试…"), {272, 268, 140, 20});
+    QPushButton* button = formButton(this, "端口测试按钮", tr("端口测试…"), {272, 268, 140, 20});
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, open = std::move(open)] { open(this); });
 }
@@ -303,8 +300,8 @@ void SettingsDialog::refreshChecks() {
     }
     QString note;
     if (!problems.empty()) {
-        note = QStringLiteral("仍按输入保存，但：") + problems.front().reason;
-        if (problems.size() > 1) note += QStringLiteral("（另有 %1 项）").arg(problems.size() - 1);
+        note = tr("仍按输入保存，但：") + problems.front().reason;
+        if (problems.size() > 1) note += tr("（另有 %1 项）").arg(problems.size() - 1);
     }
     setNote(note);
 }
@@ -321,10 +318,10 @@ void SettingsDialog::showPortSettings() {
     showSettingsPath(this, file_.settingsPath);
     // The balloon tips of the form are Qt tool tips; the one on the axis group also shows
     // over its fields, which have no tips of their own.
-    fields_[index(SettingsKey::PortAddress)]->setToolTip(QStringLiteral("并口地址378H=888"));
-    findChild<QWidget*>(QStringLiteral("分组框1"))->setToolTip(QStringLiteral("并口输出端子选择"));
+    fields_[index(SettingsKey::PortAddress)]->setToolTip(tr("并口地址378H=888"));
+    findChild<QWidget*>(QStringLiteral("分组框1"))->setToolTip(tr("并口输出端子选择"));
     findChild<QWidget*>(QStringLiteral("图片框1"))
-        ->setToolTip(QStringLiteral("此图为并口输出端子排列"));
+        ->setToolTip(tr("此图为并口输出端子排列"));
 }
 
 void SettingsDialog::saveSettings() {

@@ -37,7 +37,7 @@ SplashWindow::SplashWindow(QWidget* parent, int periodMs, const QString& picture
     progressBox_->setMovie(progress_);
     progress_->start();
 
-    label_ = new QLabel(QStringLiteral("程序正在初始化…"), this);
+    label_ = new QLabel(tr("程序正在初始化…"), this);
     label_->setObjectName(QStringLiteral("透明标签1"));
     label_->setGeometry(kLabelBox);
     label_->setFont(dialogFont(kLabelFontPx));

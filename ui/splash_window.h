@@ -6,6 +6,7 @@
 // on the progress bar or the label; presses elsewhere and keys do nothing.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
@@ -30,7 +31,8 @@ public:
     // `periodMs` is the time until the window closes by itself; `picturePath` is the
     // start-up picture (a resource path; tests pass a missing one).
     explicit SplashWindow(QWidget* parent, int periodMs = kSplashPeriodMs,
-                          const QString& picturePath = QString::fromLatin1(kSplashPicture));
+                          const QString& picturePath = QCoreApplication::translate(
+                              "vorlath::SplashPicture", kSplashPicture));
 
     // Closes the window; ends its modal run.
     void closeSplash();

@@ -1,6 +1,7 @@
 // The support window.
 #include "ui/support_window.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -72,20 +73,19 @@ SupportWindow::SupportWindow(QWidget* mainWindow) : QDialog(nullptr), mainWindow
     page_->setOpenLinks(true);
     page_->setOpenExternalLinks(false);
     page_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    page_->setSource(QUrl(QString::fromLatin1(kSupportPage)));
+    page_->setSource(QUrl(QCoreApplication::translate("vorlath::HelpPage", kSupportPage)));
     fitPageIntoStrip(page_);
 
     addBand(this, "图片框1", {-8, 56, 472, 32});
     QWidget* buttonBand = addBand(this, "图片框2", {0, 150, 464, 33});
-    QPushButton* about =
-        addButton(buttonBand, "按钮1", QStringLiteral("关于软件"), {120, 10, 128, 24});
+    QPushButton* about = addButton(buttonBand, "按钮1", tr("关于软件"), {120, 10, 128, 24});
     connect(about, &QPushButton::clicked, this, &SupportWindow::openAbout);
-    QPushButton* close = addButton(buttonBand, "按钮2", QStringLiteral("关闭"), {320, 10, 104, 24});
+    QPushButton* close = addButton(buttonBand, "按钮2", tr("关闭"), {320, 10, 104, 24});
     connect(close, &QPushButton::clicked, this, &SupportWindow::closeSupportWindow);
 
     QLabel* thanks = formLabel(this, "标签1",
-                               QStringLiteral("感谢您使用本软件，\n"
-                                              "请点击下面的广告（绿色文字），支持作者！"),
+                               tr("感谢您使用本软件，\n"
+                                  "请点击下面的广告（绿色文字），支持作者！"),
                                {16, 8, 448, 72});
     thanks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     thanks->setFont(dialogFont(kThanksFontPx, true));

@@ -58,7 +58,7 @@ QString zoomLabelText(float displayRatio) {
     } else {
         number = QString::number(percent, 'f', 1);  // always '.', whatever the locale
     }
-    return QStringLiteral("显示比例:") + number + QLatin1Char('%');
+    return ToolpathView::tr("显示比例:") + number + QLatin1Char('%');
 }
 
 ToolpathView::ToolpathView(const MachineState& machine, QSize canvasSize, QObject* parent)

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/line_reader.h"
+#include "ui/lower_layer_texts.h"
 
 namespace vorlath {
 
@@ -27,14 +28,13 @@ WarningListDialog::WarningListDialog(std::string programPath,
                                      const std::vector<CheckWarning>& warnings, QWidget* parent)
     : QDialog(parent), path_(std::move(programPath)) {
     setObjectName(QStringLiteral("警告列表"));
-    setWindowTitle(QStringLiteral("危险警告 - %1 条").arg(warnings.size()));
+    setWindowTitle(tr("危险警告 - %1 条").arg(warnings.size()));
     resize(560, 420);
     auto* layout = new QVBoxLayout(this);
     const int rows = static_cast<int>(std::min<std::size_t>(warnings.size(), kMaxRows));
     table_ = new QTableWidget(rows, 3, this);
     table_->setObjectName(QStringLiteral("warningTable"));
-    table_->setHorizontalHeaderLabels(
-        {QStringLiteral("行"), QStringLiteral("代码"), QStringLiteral("说明")});
+    table_->setHorizontalHeaderLabels({tr("行"), tr("代码"), tr("说明")});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -46,19 +46,19 @@ WarningListDialog::WarningListDialog(std::string programPath,
         const WarningInfo& info = warningInfo(w.code);
         table_->setItem(r, 0, new QTableWidgetItem(QString::number(w.line)));
         table_->setItem(r, 1, new QTableWidgetItem(utf8(info.code)));
-        table_->setItem(r, 2, new QTableWidgetItem(utf8(info.text)));
+        table_->setItem(r, 2, new QTableWidgetItem(warningText(info)));
         lines_.push_back(w.line);
     }
     table_->resizeColumnsToContents();
     layout->addWidget(table_, 3);
     if (warnings.size() > static_cast<std::size_t>(kMaxRows)) {
-        layout->addWidget(new QLabel(QStringLiteral("只列出前 %1 条").arg(kMaxRows), this));
+        layout->addWidget(new QLabel(tr("只列出前 %1 条").arg(kMaxRows), this));
     }
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("programLines"));
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text_->setPlaceholderText(QStringLiteral("选择一条警告，这里显示程序中的那一行"));
+    text_->setPlaceholderText(tr("选择一条警告，这里显示程序中的那一行"));
     layout->addWidget(text_, 1);
     connect(table_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         if (row >= 0 && row < static_cast<int>(lines_.size())) showLine(lines_[row]);
@@ -76,7 +76,7 @@ QString WarningListDialog::shownLines() const { return text_->toPlainText(); }
 void WarningListDialog::showLine(int32_t line) {
     LineReader reader;
     if (!reader.open(path_)) {
-        text_->setPlainText(QStringLiteral("无法读取程序文件"));
+        text_->setPlainText(tr("无法读取程序文件"));
         return;
     }
     QStringList shown;

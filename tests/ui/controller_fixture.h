@@ -5,6 +5,7 @@
 // for idle() before looking at the machine.
 #pragma once
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -12,7 +13,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
-#include <QAbstractButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -33,6 +33,7 @@ struct ControllerSetup {
     // its place that records whether the settings were already loaded when it ran.
     int realSplashMs = 0;
     bool handleTerminationSignals = false;  // as the program entry sets it
+    Language language = Language::Chinese;  // the interface language (not the environment's)
 };
 
 struct Controller {
@@ -49,6 +50,7 @@ struct Controller {
         options.router.tryHardware = false;
         options.counter = &counter;
         options.handleTerminationSignals = setup.handleTerminationSignals;
+        options.language = setup.language;
         if (setup.realSplashMs > 0) {
             options.showSplash = [ms = setup.realSplashMs](QWidget* parent) {
                 runSplash(parent, ms);

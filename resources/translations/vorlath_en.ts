@@ -1,0 +1,1108 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>vorlath::AboutWindow</name>
+    <message>
+        <source>  1.通过并口控制CNC三轴雕刻机</source>
+        <translation>  1.3-axis CNC via parallel port</translation>
+    </message>
+    <message>
+        <source>  2.三轴联动</source>
+        <translation>  2.Linked 3-axis motion</translation>
+    </message>
+    <message>
+        <source>  3.手动控制</source>
+        <translation>  3.Manual control</translation>
+    </message>
+    <message>
+        <source>  4.读取标准G-Code代码，目前可</source>
+        <translation>  4.Reads standard G-code; knows</translation>
+    </message>
+    <message>
+        <source>   以识别：G0，G1指令；X，Y，Z</source>
+        <translation>   the G0, G1 words and X, Y, Z</translation>
+    </message>
+    <message>
+        <source>   参数，单位为mm。</source>
+        <translation>   in mm.</translation>
+    </message>
+    <message>
+        <source>  手册：源代码目录中的README.md</source>
+        <translation>  Manual: README.md (sources)</translation>
+    </message>
+    <message>
+        <source>  帮助：菜单 帮助 → 帮助</source>
+        <translation>  Help: menu Help → Help</translation>
+    </message>
+    <message>
+        <source>  报告问题：见帮助页“报告问题”</source>
+        <translation>  Problems: see the Help page</translation>
+    </message>
+    <message>
+        <source>关于Vorlath</source>
+        <translation>About Vorlath</translation>
+    </message>
+    <message>
+        <source>版本</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>本软件按现状提供，不附带任何明示或默示的担保。运行前请核对机床接线与端口设置；因使用本软件造成的损失，作者不承担责任。</source>
+        <translation>This software is provided as is, without any warranty, express or implied. Check the machine wiring and port settings before running; the author is not liable for any loss from its use.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>支持作者</source>
+        <translation>Support</translation>
+    </message>
+    <message>
+        <source>版本：1.0.0</source>
+        <translation>Version: 1.0.0</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::CheckWarnings</name>
+    <message>
+        <source>注释中的词会被执行</source>
+        <translation>words in a comment are executed</translation>
+    </message>
+    <message>
+        <source>坐标不是数字，按 0 执行</source>
+        <translation>coordinate is not a number, runs as 0</translation>
+    </message>
+    <message>
+        <source>圆弧按直线切削</source>
+        <translation>arc cut as a straight line</translation>
+    </message>
+    <message>
+        <source>英制（G20）被忽略，按毫米执行</source>
+        <translation>inches (G20) ignored, runs in millimetres</translation>
+    </message>
+    <message>
+        <source>相对坐标（G91）被忽略，按绝对坐标执行</source>
+        <translation>relative (G91) ignored, runs as absolute</translation>
+    </message>
+    <message>
+        <source>G92 不设偏移，其坐标会被移动</source>
+        <translation>G92 sets no offset, its coordinates are moved to</translation>
+    </message>
+    <message>
+        <source>回零被忽略，单独的轴字按 0 移动</source>
+        <translation>homing ignored, a bare axis word moves to 0</translation>
+    </message>
+    <message>
+        <source>固定循环不抬刀，刀具停在深处</source>
+        <translation>canned cycle does not retract, the tool stays deep</translation>
+    </message>
+    <message>
+        <source>此 G 代码被当作 G0 或 G1 执行</source>
+        <translation>this G code runs as G0 or G1</translation>
+    </message>
+    <message>
+        <source>此 M 代码既不结束也不暂停程序</source>
+        <translation>this M code neither ends nor pauses the program</translation>
+    </message>
+    <message>
+        <source>小写的词被忽略</source>
+        <translation>lower-case words are ignored</translation>
+    </message>
+    <message>
+        <source>不支持的代码，不按其含义执行</source>
+        <translation>unsupported code, not run as meant</translation>
+    </message>
+    <message>
+        <source>程序没有 M2，运行到文件末尾</source>
+        <translation>no M2, runs to the end of the file</translation>
+    </message>
+    <message>
+        <source>F 进给被忽略，速度取自设置</source>
+        <translation>F feed ignored, speeds come from the settings</translation>
+    </message>
+    <message>
+        <source>主轴和换刀指令被忽略</source>
+        <translation>spindle and tool change ignored</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::HelpPage</name>
+    <message>
+        <source>qrc:/vorlath/support.html</source>
+        <translation>qrc:/vorlath/support_en.html</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::HelpWindow</name>
+    <message>
+        <source>Vorlath 帮助</source>
+        <translation>Vorlath help</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::ImportDialog</name>
+    <message>
+        <source>保留</source>
+        <translation>kept</translation>
+    </message>
+    <message>
+        <source>转换</source>
+        <translation>converted</translation>
+    </message>
+    <message>
+        <source>丢弃</source>
+        <translation>dropped</translation>
+    </message>
+    <message>
+        <source>拒绝</source>
+        <translation>refused</translation>
+    </message>
+    <message>
+        <source>G代码 (%1)</source>
+        <translation>G-code (%1)</translation>
+    </message>
+    <message>
+        <source>导入G代码</source>
+        <translation>Import G-code</translation>
+    </message>
+    <message>
+        <source>源文件：</source>
+        <translation>Source: </translation>
+    </message>
+    <message>
+        <source>弦公差：</source>
+        <translation>Chord tolerance:</translation>
+    </message>
+    <message>
+        <source>毫米</source>
+        <translation>millimetres</translation>
+    </message>
+    <message>
+        <source>英寸</source>
+        <translation>inches</translation>
+    </message>
+    <message>
+        <source>未注明G20/G21时的单位：</source>
+        <translation>Units without G20/G21:</translation>
+    </message>
+    <message>
+        <source>刀具开关用Z高度表示（激光、笔）</source>
+        <translation>Tool on/off as Z heights (laser, pen)</translation>
+    </message>
+    <message>
+        <source>抬刀Z：</source>
+        <translation>Tool up Z:</translation>
+    </message>
+    <message>
+        <source>落刀Z：</source>
+        <translation>Tool down Z:</translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>保存为：</source>
+        <translation>Save as:</translation>
+    </message>
+    <message>
+        <source>保存并打开</source>
+        <translation>Save and open</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>无法读取：</source>
+        <translation>Cannot read: </translation>
+    </message>
+    <message>
+        <source>抬刀Z必须高于落刀Z。</source>
+        <translation>Tool up Z must be above tool down Z.</translation>
+    </message>
+    <message>
+        <source>拒绝：第%1行：%2
+
+</source>
+        <translation>Refused: line %1: %2
+
+</translation>
+    </message>
+    <message>
+        <source>源文件 %1 行，程序 %2 行；保留 %3，转换 %4，丢弃 %5；弦公差 %6 mm
+</source>
+        <translation>Source %1 lines, program %2 lines; kept %3, converted %4, dropped %5; chord tolerance %6 mm
+</translation>
+    </message>
+    <message>
+        <source>范围：X %1 … %2，Y %3 … %4，Z %5 … %6 mm
+</source>
+        <translation>Extents: X %1 … %2, Y %3 … %4, Z %5 … %6 mm
+</translation>
+    </message>
+    <message>
+        <source>全文</source>
+        <translation>whole file</translation>
+    </message>
+    <message>
+        <source>第%1行</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>%1 %2：%3
+</source>
+        <translation>%1 %2: %3
+</translation>
+    </message>
+    <message>
+        <source>未保存：</source>
+        <translation>Not saved: </translation>
+    </message>
+    <message>
+        <source>未保存：源文件已改变，第%1行：%2</source>
+        <translation>Not saved: the source file has changed, line %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::LanguageMenu</name>
+    <message>
+        <source>界面语言 / Language</source>
+        <translation>Language / 界面语言</translation>
+    </message>
+    <message>
+        <source>选择界面语言。新的语言在下次启动时生效。
+Choose the interface language. It applies from the next start.</source>
+        <translation>Choose the interface language. It applies from the next start.
+选择界面语言。新的语言在下次启动时生效。</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>无法保存选择：%1</source>
+        <translation>Could not save the choice: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::MainWindow</name>
+    <message>
+        <source>此处可以直接输入G代码，按回车键即运行</source>
+        <translation>Type a G-code line here; Enter runs it</translation>
+    </message>
+    <message>
+        <source>按此键即运行G代码</source>
+        <translation>Runs the G-code program</translation>
+    </message>
+    <message>
+        <source>端口 %1 (0x%2)</source>
+        <translation>Port %1 (0x%2)</translation>
+    </message>
+    <message>
+        <source>：并口 </source>
+        <translation>: parallel port </translation>
+    </message>
+    <message>
+        <source>：直接 I/O</source>
+        <translation>: direct I/O</translation>
+    </message>
+    <message>
+        <source>：模拟端口（不驱动硬件）</source>
+        <translation>: simulated port (drives no hardware)</translation>
+    </message>
+    <message>
+        <source>：无端口</source>
+        <translation>: no port</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>open a file</translation>
+    </message>
+    <message>
+        <source>运动进行中：请等它结束，或按急停（Esc）</source>
+        <translation>Motion under way: wait for it to end, or press E-stop (Esc)</translation>
+    </message>
+    <message>
+        <source>急停：运动已在当前一步停下</source>
+        <translation>E-stop: the motion stopped at the current step</translation>
+    </message>
+    <message>
+        <source>端口地址为 0：不输出到任何端口</source>
+        <translation>Port address 0: no output to any port</translation>
+    </message>
+    <message>
+        <source>支持作者</source>
+        <translation>Support</translation>
+    </message>
+    <message>
+        <source>X轴</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y轴</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Z轴</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>单位：mm</source>
+        <translation>Unit:mm</translation>
+    </message>
+    <message>
+        <source>全部清零</source>
+        <translation>Zero all</translation>
+    </message>
+    <message>
+        <source>只把三个读数显示改为 0.0000，机床位置和程序坐标不变：
+之后“回原点”不移动，下一次点动又显示原来的计数</source>
+        <translation>Only sets the three readouts to 0.0000; the machine position and program coordinates stay:
+Origin then does not move, and the next jog shows the old count again</translation>
+    </message>
+    <message>
+        <source>单步距离：</source>
+        <translation>Step:</translation>
+    </message>
+    <message>
+        <source>键盘控制</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message>
+        <source>勾选后用键盘点动：←/→ X轴，↑/↓ Y轴，PgUp/PgDn Z轴</source>
+        <translation>When ticked, jog with the keys: ←/→ X, ↑/↓ Y, PgUp/PgDn Z</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>回原点</source>
+        <translation>Origin</translation>
+    </message>
+    <message>
+        <source>急停</source>
+        <translation>E-stop</translation>
+    </message>
+    <message>
+        <source>立即停止当前运动（Esc）</source>
+        <translation>Stop the motion at once (Esc)</translation>
+    </message>
+    <message>
+        <source>当前行：</source>
+        <translation>Line:</translation>
+    </message>
+    <message>
+        <source>显示比例:</source>
+        <translation>Zoom:</translation>
+    </message>
+    <message>
+        <source>行数：</source>
+        <translation>Line#:</translation>
+    </message>
+    <message>
+        <source>G代码比例:</source>
+        <translation>Scale:</translation>
+    </message>
+    <message>
+        <source>文件：</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>关闭文件</source>
+        <translation>close the file</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>打开(&amp;O)</source>
+        <translation>&amp;Open…</translation>
+    </message>
+    <message>
+        <source>导入G代码…</source>
+        <translation>&amp;Import G-code…</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom+</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom-</translation>
+    </message>
+    <message>
+        <source>刷新(&amp;R)</source>
+        <translation>&amp;Refresh</translation>
+    </message>
+    <message>
+        <source>选项(&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>设置(&amp;S)</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>端口测试…</source>
+        <translation>Port &amp;test…</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>界面语言 / Language…</source>
+        <translation>&amp;Language / 界面语言…</translation>
+    </message>
+    <message>
+        <source>关于(&amp;A)</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>打开G代码文件</source>
+        <translation>Open a G-code file</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Setup</translation>
+    </message>
+    <message>
+        <source>端口设置</source>
+        <translation>Port settings</translation>
+    </message>
+    <message>
+        <source>BrimloVorlathV1.0      -Brimlo网络软件出品</source>
+        <translation>BrimloVorlathV1.0      - Brimlo Network Software</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::OperatorNotices</name>
+    <message>
+        <source>未运行：没有打开G代码文件（文件 → 打开）</source>
+        <translation>Not run: no G-code file open (File → Open)</translation>
+    </message>
+    <message>
+        <source>未运行：程序已到文件末尾（文件没有 M2）。请重新打开文件</source>
+        <translation>Not run: the program is at the end of the file (no M2). Open the file again</translation>
+    </message>
+    <message>
+        <source>程序已到文件末尾（文件没有 M2）</source>
+        <translation>The program reached the end of the file (no M2)</translation>
+    </message>
+    <message>
+        <source>已停止：这一行的移动超出范围，没有移动</source>
+        <translation>Stopped: this line&apos;s move is out of range, nothing moved</translation>
+    </message>
+    <message>
+        <source>未运行：另一个运动正在进行</source>
+        <translation>Not run: another motion is under way</translation>
+    </message>
+    <message>
+        <source>移动超出范围，已拒绝：没有移动</source>
+        <translation>Move out of range, refused: nothing moved</translation>
+    </message>
+    <message>
+        <source>未移动：另一个运动正在进行</source>
+        <translation>Not moved: another motion is under way</translation>
+    </message>
+    <message>
+        <source>%1轴不能移动：每毫米脉冲数为 0（未找到 CNC.ini？）</source>
+        <translation>%1 cannot move: 0 pulses per mm (no CNC.ini?)</translation>
+    </message>
+    <message>
+        <source>未运行：各轴每毫米脉冲数为 0（未找到 CNC.ini？）</source>
+        <translation>Not run: every axis has 0 pulses per mm (no CNC.ini?)</translation>
+    </message>
+    <message>
+        <source>未移动：单步距离小于%1轴的一步</source>
+        <translation>Not moved: the jog step is less than one %1 step</translation>
+    </message>
+    <message>
+        <source>未移动：单步距离超出范围</source>
+        <translation>Not moved: the jog step is out of range</translation>
+    </message>
+    <message>
+        <source>未移动：另一个点动正在进行</source>
+        <translation>Not moved: another jog is under way</translation>
+    </message>
+    <message>
+        <source>G代码比例不是数字：仍按 %1 运行</source>
+        <translation>G-code scale is not a number: still running at %1</translation>
+    </message>
+    <message>
+        <source>运动进行中，不能%1：请等它结束，或按急停（Esc）</source>
+        <translation>Motion under way, cannot %1: wait for it to end, or press E-stop (Esc)</translation>
+    </message>
+    <message>
+        <source>未找到设置文件 CNC.ini：各项设置为 0</source>
+        <translation>Settings file CNC.ini not found: every setting is 0</translation>
+    </message>
+    <message>
+        <source>实际速度无法计算</source>
+        <translation>actual feed unknown</translation>
+    </message>
+    <message>
+        <source>实际约 %1 mm/分钟</source>
+        <translation>actual ≈ %1 mm/min</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::PortTestWindow</name>
+    <message>
+        <source>未用</source>
+        <translation>unused</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation> dir</translation>
+    </message>
+    <message>
+        <source>步进</source>
+        <translation> step</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>（冲突）</source>
+        <translation> (conflict)</translation>
+    </message>
+    <message>
+        <source>端口测试</source>
+        <translation>Port test</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Idle</translation>
+    </message>
+    <message>
+        <source>停止测试</source>
+        <translation>Stop test</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>数据引脚</source>
+        <translation>Data pins</translation>
+    </message>
+    <message>
+        <source>引脚 %1 (D%2)</source>
+        <translation>Pin %1 (D%2)</translation>
+    </message>
+    <message>
+        <source>置1</source>
+        <translation>Set 1</translation>
+    </message>
+    <message>
+        <source>置0</source>
+        <translation>Set 0</translation>
+    </message>
+    <message>
+        <source>1 Hz 方波</source>
+        <translation>1 Hz square</translation>
+    </message>
+    <message>
+        <source>轴脉冲（会移动机床）</source>
+        <translation>Axis pulses (moves the machine)</translation>
+    </message>
+    <message>
+        <source>正向</source>
+        <translation>forward</translation>
+    </message>
+    <message>
+        <source>反向</source>
+        <translation>reverse</translation>
+    </message>
+    <message>
+        <source> 步</source>
+        <translation> steps</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>轴</source>
+        <translation>Axis</translation>
+    </message>
+    <message>
+        <source>延迟测试</source>
+        <translation>Latency test</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>加负载</source>
+        <translation>Add load</translation>
+    </message>
+    <message>
+        <source>测试时另开线程反复读写内存，模拟繁忙的电脑</source>
+        <translation>During the test, other threads stream through memory to imitate a busy computer</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>时长</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>最大 –  p99.9 –  p99 –</source>
+        <translation>max –  p99.9 –  p99 –</translation>
+    </message>
+    <message>
+        <source>%1 进行中：请先停止</source>
+        <translation>%1 under way: stop it first</translation>
+    </message>
+    <message>
+        <source>运动进行中：测试不可用</source>
+        <translation>Motion under way: no test possible</translation>
+    </message>
+    <message>
+        <source>引脚 %1 %2</source>
+        <translation>Pin %1 %2</translation>
+    </message>
+    <message>
+        <source>引脚 %1 方波</source>
+        <translation>Pin %1 square wave</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3 步</source>
+        <translation>%1 %2 %3 steps</translation>
+    </message>
+    <message>
+        <source>：已停止</source>
+        <translation>: stopped</translation>
+    </message>
+    <message>
+        <source>：完成</source>
+        <translation>: done</translation>
+    </message>
+    <message>
+        <source>，发送 %1 步</source>
+        <translation>, %1 steps sent</translation>
+    </message>
+    <message>
+        <source>当前设置：进给 %1 Hz，铣削 %2 Hz</source>
+        <translation>Settings in force: rapid %1 Hz, cutting %2 Hz</translation>
+    </message>
+    <message>
+        <source>安全步进频率 –    </source>
+        <translation>Safe step rate –    </translation>
+    </message>
+    <message>
+        <source>最大 %1 µs   p99.9 %2 µs   p99 %3 µs   样本 %4   已测 %5 / %6 秒</source>
+        <translation>max %1 µs   p99.9 %2 µs   p99 %3 µs   samples %4   %5 / %6 s</translation>
+    </message>
+    <message>
+        <source>安全步进频率 %1 Hz    </source>
+        <translation>Safe step rate %1 Hz    </translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::ProgramCheckPanel</name>
+    <message>
+        <source>第 %1 行 [%2] %3</source>
+        <translation>Line %1 [%2] %3</translation>
+    </message>
+    <message>
+        <source>检查 %p%</source>
+        <translation>Check %p%</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>预览(&amp;P)</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <source>适合窗口(&amp;W)	Ctrl+F</source>
+        <translation>Fit to &amp;window	Ctrl+F</translation>
+    </message>
+    <message>
+        <source>点击查看警告列表</source>
+        <translation>Click for the list of warnings</translation>
+    </message>
+    <message>
+        <source>检查失败</source>
+        <translation>Check failed</translation>
+    </message>
+    <message>
+        <source>检查已取消</source>
+        <translation>Check cancelled</translation>
+    </message>
+    <message>
+        <source>检查：无危险警告</source>
+        <translation>Check: no danger warnings</translation>
+    </message>
+    <message>
+        <source>危险警告 %1 条</source>
+        <translation>%1 danger warnings</translation>
+    </message>
+    <message>
+        <source>危险警告</source>
+        <translation>Danger warnings</translation>
+    </message>
+    <message>
+        <source>此程序有 %1 条危险警告。
+第一条：%2
+
+仍要运行吗？</source>
+        <translation>This program has %1 danger warnings.
+The first: %2
+
+Run it anyway?</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>不运行</source>
+        <translation>Do not run</translation>
+    </message>
+    <message>
+        <source>第 %1 行</source>
+        <translation>Line %1</translation>
+    </message>
+    <message>
+        <source>第 %1 / %2 行</source>
+        <translation>Line %1 / %2</translation>
+    </message>
+    <message>
+        <source>  已用 </source>
+        <translation>  elapsed </translation>
+    </message>
+    <message>
+        <source>  剩余约 </source>
+        <translation>  left about </translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::Realtime</name>
+    <message>
+        <source>权限不足</source>
+        <translation>not permitted</translation>
+    </message>
+    <message>
+        <source>参数无效</source>
+        <translation>invalid argument</translation>
+    </message>
+    <message>
+        <source>错误 %1</source>
+        <translation>error %1</translation>
+    </message>
+    <message>
+        <source>未能绑定 %1（%2）</source>
+        <translation>not pinned to %1 (%2)</translation>
+    </message>
+    <message>
+        <source>未获准 SCHED_FIFO（%1）</source>
+        <translation>no SCHED_FIFO (%1)</translation>
+    </message>
+    <message>
+        <source>实时：</source>
+        <translation>Real time: </translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::SettingsChecks</name>
+    <message>
+        <source>并口地址</source>
+        <translation>Port address</translation>
+    </message>
+    <message>
+        <source>X步进</source>
+        <translation>X step</translation>
+    </message>
+    <message>
+        <source>X方向</source>
+        <translation>X dir</translation>
+    </message>
+    <message>
+        <source>X脉冲数</source>
+        <translation>X pulses</translation>
+    </message>
+    <message>
+        <source>Y步进</source>
+        <translation>Y step</translation>
+    </message>
+    <message>
+        <source>Y方向</source>
+        <translation>Y dir</translation>
+    </message>
+    <message>
+        <source>Y脉冲数</source>
+        <translation>Y pulses</translation>
+    </message>
+    <message>
+        <source>Z步进</source>
+        <translation>Z step</translation>
+    </message>
+    <message>
+        <source>Z方向</source>
+        <translation>Z dir</translation>
+    </message>
+    <message>
+        <source>Z脉冲数</source>
+        <translation>Z pulses</translation>
+    </message>
+    <message>
+        <source>最大进给速度</source>
+        <translation>Max rapid</translation>
+    </message>
+    <message>
+        <source>最大铣削速度</source>
+        <translation>Max cutting</translation>
+    </message>
+    <message>
+        <source>并口地址 %1 不是任何端口的地址（0 或 1–65535）</source>
+        <translation>port address %1 is no port&apos;s address (0 or 1–65535)</translation>
+    </message>
+    <message>
+        <source>%1 %2 超出 %3–%4</source>
+        <translation>%1 %2 outside %3–%4</translation>
+    </message>
+    <message>
+        <source>文件或文件夹只读（没有写入权限）</source>
+        <translation>file or folder read-only (no write permission)</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>disk full</translation>
+    </message>
+    <message>
+        <source>文件系统只读</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>设置未保存：%1</source>
+        <translation>Settings not saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::SettingsDialog</name>
+    <message>
+        <source>X步进</source>
+        <translation>X step</translation>
+    </message>
+    <message>
+        <source>X方向</source>
+        <translation>X dir</translation>
+    </message>
+    <message>
+        <source>X反相</source>
+        <translation>X inv</translation>
+    </message>
+    <message>
+        <source>X脉冲数</source>
+        <translation>X pulses</translation>
+    </message>
+    <message>
+        <source>Y步进 </source>
+        <translation>Y step</translation>
+    </message>
+    <message>
+        <source>Y方向 </source>
+        <translation>Y dir</translation>
+    </message>
+    <message>
+        <source>Y反相 </source>
+        <translation>Y inv</translation>
+    </message>
+    <message>
+        <source>Y脉冲数 </source>
+        <translation>Y pulses</translation>
+    </message>
+    <message>
+        <source>Z步进 </source>
+        <translation>Z step</translation>
+    </message>
+    <message>
+        <source>Z方向 </source>
+        <translation>Z dir</translation>
+    </message>
+    <message>
+        <source>Z反相 </source>
+        <translation>Z inv</translation>
+    </message>
+    <message>
+        <source>Z脉冲数 </source>
+        <translation>Z pulses</translation>
+    </message>
+    <message>
+        <source>端口设置</source>
+        <translation>Port settings</translation>
+    </message>
+    <message>
+        <source>并口地址：</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>个/mm</source>
+        <translation>/mm</translation>
+    </message>
+    <message>
+        <source>输出设置</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <source>最大进给速度</source>
+        <translation>Max rapid</translation>
+    </message>
+    <message>
+        <source>mm/分钟</source>
+        <translation>mm/min</translation>
+    </message>
+    <message>
+        <source>最大铣削速度</source>
+        <translation>Max cutting</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>端口测试…</source>
+        <translation>Port test…</translation>
+    </message>
+    <message>
+        <source>仍按输入保存，但：</source>
+        <translation>Saved as typed, but: </translation>
+    </message>
+    <message>
+        <source>（另有 %1 项）</source>
+        <translation> (%1 more)</translation>
+    </message>
+    <message>
+        <source>并口地址378H=888</source>
+        <translation>Port address 378H = 888</translation>
+    </message>
+    <message>
+        <source>并口输出端子选择</source>
+        <translation>Parallel port output pins</translation>
+    </message>
+    <message>
+        <source>此图为并口输出端子排列</source>
+        <translation>The pins of the parallel port connector</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::SplashPicture</name>
+    <message>
+        <source>:/vorlath/splash.jpg</source>
+        <translation>:/vorlath/splash_en.jpg</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::SplashWindow</name>
+    <message>
+        <source>程序正在初始化…</source>
+        <translation>Starting up…</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::SupportWindow</name>
+    <message>
+        <source>关于软件</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>感谢您使用本软件，
+请点击下面的广告（绿色文字），支持作者！</source>
+        <translation>Thank you for using this program!
+To support the author, click below.</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::ToolpathView</name>
+    <message>
+        <source>显示比例:</source>
+        <translation>Zoom:</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::WarningListDialog</name>
+    <message>
+        <source>危险警告 - %1 条</source>
+        <translation>Danger warnings - %1</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>代码</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation>Meaning</translation>
+    </message>
+    <message>
+        <source>只列出前 %1 条</source>
+        <translation>Only the first %1 are listed</translation>
+    </message>
+    <message>
+        <source>选择一条警告，这里显示程序中的那一行</source>
+        <translation>Select a warning to see its program line here</translation>
+    </message>
+    <message>
+        <source>无法读取程序文件</source>
+        <translation>Cannot read the program file</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,90 @@
+// Saves a picture of every window in the chosen language (default English) to a folder, for
+// checking the layout by eye: i18n_shots OUT_FOLDER [en|zh]. Runs under any Qt platform,
+// offscreen included. Not a test: it asserts nothing.
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+
+#include "tests/ui/controller_fixture.h"
+#include "tests/ui/modal_helpers.h"
+#include "ui/help_window.h"
+#include "ui/import_dialog.h"
+#include "ui/language.h"
+#include "ui/splash_window.h"
+#include "ui/warning_list_dialog.h"
+
+using namespace vorlath;
+
+namespace {
+
+QString gFolder;
+
+void save(QWidget* widget, const char* name) {
+    widget->grab().save(QDir(gFolder).filePath(QString::fromLatin1(name) + ".png"));
+}
+
+// Opens the modal window that `trigger` opens and saves it as `name`.
+template <typename T>
+void saveModal(const char* name, const std::function<void()>& trigger) {
+    test::whenModal<T>([name](T* window) {
+        QTest::qWait(200);
+        save(window, name);
+    });
+    trigger();
+}
+
+QAction* itemByIndex(MainWindow& window, int menu, int item) {
+    return window.menuBar()->actions().at(menu)->menu()->actions().at(item);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(gFolder);
+    const Language language = languageNamed(argc > 2 ? argv[2] : "en").value_or(Language::English);
+    test::Controller c({.language = language});
+    c.start();
+    c.chooseFile(QStringLiteral(VORLATH_DIALECT_PROGRAM));
+    itemByIndex(c.window(), 0, 0)->trigger();  // File → Open: the program check runs
+    QTest::qWait(1500);
+    save(&c.window(), "main");
+
+    saveModal<QDialog>("settings", [&] { itemByIndex(c.window(), 2, 0)->trigger(); });
+    test::whenModal<QDialog>([](QDialog* settings) {
+        // A value no machine uses: the field turns red and the note says why.
+        settings->findChild<QLineEdit*>(QStringLiteral("编辑框2"))->setText(QStringLiteral("0"));
+        QTest::qWait(200);
+        save(settings, "settings_bad_value");
+    });
+    itemByIndex(c.window(), 2, 0)->trigger();
+    saveModal<QDialog>("port_test", [&] { itemByIndex(c.window(), 2, 1)->trigger(); });
+    saveModal<QDialog>("about", [&] { itemByIndex(c.window(), 3, 3)->trigger(); });
+    saveModal<QDialog>("support", [&] { c.find<QAbstractButton>("按钮9")->click(); });
+    saveModal<QMessageBox>("language", [&] { itemByIndex(c.window(), 3, 1)->trigger(); });
+    saveModal<QMessageBox>("danger_confirm", [&] { c.find<QAbstractButton>("按钮7")->click(); });
+
+    itemByIndex(c.window(), 3, 0)->trigger();  // Help → Help, not modal
+    QTest::qWait(300);
+    if (auto* help = c.window().findChild<HelpWindow*>()) save(help, "help");
+
+    ImportDialog import(
+        VORLATH_DIALECT_PROGRAM, [](const std::string&) {}, &c.window());
+    import.show();
+    QTest::qWait(300);
+    save(&import, "import");
+
+    WarningListDialog warnings(VORLATH_DIALECT_PROGRAM,
+                               {{1, WarningCode::FeedIgnored}, {4, WarningCode::Arc}}, nullptr);
+    warnings.show();
+    warnings.choose(1);
+    QTest::qWait(100);
+    save(&warnings, "warning_list");
+
+    SplashWindow splash(&c.window());
+    splash.show();
+    QTest::qWait(300);
+    save(&splash, "splash");
+    return 0;
+}
