@@ -17,9 +17,9 @@ public:
     virtual ~StepDisplay() = default;
     // X/Y steps, low phase: the machine position after the step, in steps.
     virtual void plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t zSteps) = 0;
-    virtual void setSlider(double zMm) = 0;                         // Z steps, low phase
+    virtual void setSlider(double zMm) = 0;                            // Z steps, low phase
     virtual void showReadout(AxisId axis, std::string_view text) = 0;  // every step, after
-    virtual void moveSprite(double zMm) = 0;                        // Z steps, last
+    virtual void moveSprite(double zMm) = 0;                           // Z steps, last
 };
 
 // For callers without a screen (the simulator, benchmarks).

@@ -13,8 +13,9 @@ namespace vorlath {
 // over when it submits the job) and publishes what the runner writes: the entry box and
 // the line-number box once per line, the readouts through the display's newest-value
 // slots. The entry text is shared with the window, never copied: each change makes a new
-// text, so one that has been published never changes under its reader. Opening a program (caption, canvas, file dialog) is the window's and never
-// happens on the motion thread, so those calls do nothing here.
+// text, so one that has been published never changes under its reader. Opening a program (caption,
+// canvas, file dialog) is the window's and never happens on the motion thread, so those calls do
+// nothing here.
 class MotionRunnerControls final : public RunnerControls {
 public:
     explicit MotionRunnerControls(PublishedDisplay& display) : display_(display) {}

@@ -21,7 +21,7 @@ struct Line {
     std::size_t contentEnd = 0;
     std::size_t end = 0;
     LineKind kind = LineKind::Other;
-    std::string_view name;  // section name or key, in the file's encoding
+    std::string_view name;        // section name or key, in the file's encoding
     std::size_t afterEquals = 0;  // just past the '=' of an item
     std::size_t valueBegin = 0;
     std::size_t valueEnd = 0;  // value without surrounding blanks (quotes still on)

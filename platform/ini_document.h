@@ -30,7 +30,7 @@ namespace vorlath {
 enum class IniEncoding { Gbk, Utf8, Utf8WithBom };
 
 class IniDocument {
-  public:
+public:
     // An empty document: what a file that does not exist yet becomes (GBK, CRLF).
     IniDocument() = default;
     // Takes the whole file as read; detects its encoding once, here.
@@ -52,7 +52,7 @@ class IniDocument {
     // starting or ending with a blank, or a section name holding ']'.
     bool setItem(std::string_view section, std::string_view key, std::string_view value);
 
-  private:
+private:
     std::string bytes_;
     IniEncoding encoding_ = IniEncoding::Gbk;
 };

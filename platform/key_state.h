@@ -31,7 +31,7 @@ enum class JogKey : int32_t {
 //   other configuration value to set, and nothing to do on activation.
 // Not thread-safe: the window's thread only.
 class KeyState final : public HeldKeys {
-  public:
+public:
     // The key went down. Auto-repeated presses (the window system repeating a key that is
     // still down) change nothing. Returns true when the key was not held before: the caller
     // then runs a keyboard poll at once, as for a timer tick.
@@ -48,7 +48,7 @@ class KeyState final : public HeldKeys {
     // code that is not one of the six jog keys.
     bool isHeld(int32_t keyCode) const override;
 
-  private:
+private:
     std::array<bool, 6> held_{};
 };
 

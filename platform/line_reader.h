@@ -35,8 +35,8 @@ private:
 
     std::FILE* file_ = nullptr;
     std::vector<char> buffer_;
-    std::size_t begin_ = 0;  // first unread byte of buffer_
-    std::size_t end_ = 0;    // one past the last valid byte of buffer_
+    std::size_t begin_ = 0;      // first unread byte of buffer_
+    std::size_t end_ = 0;        // one past the last valid byte of buffer_
     bool skipLineFeed_ = false;  // the last line ended at "\r": a "\n" next belongs to it
 };
 

@@ -16,7 +16,7 @@ namespace vorlath {
 // While the sprite exists its frames advance every 0.33 s.
 class AnimationBox : public QWidget {
     Q_OBJECT
-  public:
+public:
     // Object name 动画框1, form geometry (29, 8), 20 x 384 inside the parent group.
     explicit AnimationBox(QWidget* parent = nullptr);
 
@@ -27,10 +27,10 @@ class AnimationBox : public QWidget {
     int frameIndex() const { return frame_; }
     const QImage& frameImage(int frame) const { return frames_.at(frame); }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     void advanceFrame();
     QRect spriteRect() const;
 

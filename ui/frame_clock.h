@@ -16,17 +16,17 @@ namespace vorlath {
 // goes with it; a later application gets a new one).
 class FrameClock : public QObject {
     Q_OBJECT
-  public:
+public:
     static constexpr int kFrameIntervalMs = 16;
 
     static FrameClock& shared();
 
-  signals:
+signals:
     // First the motion's records are replayed into the models, then the widgets repaint.
     void replay();
     void tick();
 
-  private:
+private:
     explicit FrameClock(QObject* application);
 
     QTimer timer_;

@@ -9,10 +9,9 @@ namespace vorlath {
 RawLineEdit::RawLineEdit(QWidget* parent) : QLineEdit(parent) {
     // Direct entry appends " \r\n" on every Enter; never let the widget cut the text.
     setMaxLength(std::numeric_limits<int>::max());
-    connect(this, &QLineEdit::textEdited, this,
-            [this](const QString& text) {
-                raw_ = std::make_shared<const std::string>(text.toUtf8().toStdString());
-            });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        raw_ = std::make_shared<const std::string>(text.toUtf8().toStdString());
+    });
 }
 
 void RawLineEdit::setRawText(std::string_view text) {

@@ -8,9 +8,7 @@
 
 namespace vorlath {
 
-std::string_view WindowRunnerControls::entryText() const {
-    return window_.entryBox_->rawText();
-}
+std::string_view WindowRunnerControls::entryText() const { return window_.entryBox_->rawText(); }
 
 void WindowRunnerControls::setEntryText(std::string_view text) {
     window_.entryBox_->setRawText(text);

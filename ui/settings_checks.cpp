@@ -22,18 +22,24 @@ constexpr int32_t kMaxIoAddress = 0xFFFF;  // the I/O space of a PC
 constexpr int32_t kMaxPerMm = 100000;
 
 constexpr Range kRanges[] = {
-    {SettingsKey::PortAddress, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "并口地址"), 0, kMaxIoAddress},
+    {SettingsKey::PortAddress, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "并口地址"), 0,
+     kMaxIoAddress},
     {SettingsKey::XStepPin, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "X步进"), 2, 9},
     {SettingsKey::XDirPin, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "X方向"), 2, 9},
-    {SettingsKey::XPulsesPerMm, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "X脉冲数"), 1, kMaxPerMm},
+    {SettingsKey::XPulsesPerMm, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "X脉冲数"), 1,
+     kMaxPerMm},
     {SettingsKey::YStepPin, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Y步进"), 2, 9},
     {SettingsKey::YDirPin, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Y方向"), 2, 9},
-    {SettingsKey::YPulsesPerMm, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Y脉冲数"), 1, kMaxPerMm},
+    {SettingsKey::YPulsesPerMm, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Y脉冲数"), 1,
+     kMaxPerMm},
     {SettingsKey::ZStepPin, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Z步进"), 2, 9},
     {SettingsKey::ZDirPin, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Z方向"), 2, 9},
-    {SettingsKey::ZPulsesPerMm, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Z脉冲数"), 1, kMaxPerMm},
-    {SettingsKey::MaxFeedSpeed, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "最大进给速度"), 1, kMaxPerMm},
-    {SettingsKey::MaxMillingSpeed, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "最大铣削速度"), 1, kMaxPerMm},
+    {SettingsKey::ZPulsesPerMm, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Z脉冲数"), 1,
+     kMaxPerMm},
+    {SettingsKey::MaxFeedSpeed, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "最大进给速度"), 1,
+     kMaxPerMm},
+    {SettingsKey::MaxMillingSpeed, QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "最大铣削速度"), 1,
+     kMaxPerMm},
 };
 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }

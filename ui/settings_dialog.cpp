@@ -39,20 +39,35 @@ struct AxisField {
 };
 
 // Rows: step pin, direction pin, invert flag, pulses per mm; columns X, Y, Z.
+// One row of the table a field, by hand.
+// clang-format off
 const AxisField kAxisFields[] = {
-    {SettingsKey::XStepPin, "标签2", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X步进"), {19, 15}, "组合框2", {67, 14}, &kPins},
-    {SettingsKey::XDirPin, "标签3", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X方向"), {19, 37}, "组合框3", {67, 42}, &kPins},
-    {SettingsKey::XInvert, "标签4", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X反相"), {19, 67}, "组合框4", {67, 70}, &kInvertFlags},
-    {SettingsKey::XPulsesPerMm, "标签5", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X脉冲数"), {19, 97}, "组合框5", {67, 98}, nullptr},
-    {SettingsKey::YStepPin, "标签6", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y步进 "), {158, 16}, "组合框9", {203, 14}, &kPins},
-    {SettingsKey::YDirPin, "标签7", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y方向 "), {157, 45}, "组合框8", {203, 42}, &kPins},
-    {SettingsKey::YInvert, "标签8", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y反相 "), {158, 74}, "组合框7", {203, 70}, &kInvertFlags},
-    {SettingsKey::YPulsesPerMm, "标签9", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y脉冲数 "), {156, 102}, "组合框6", {203, 98}, nullptr},
-    {SettingsKey::ZStepPin, "标签13", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z步进 "), {299, 16}, "组合框13", {347, 14}, &kPins},
-    {SettingsKey::ZDirPin, "标签12", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z方向 "), {299, 44}, "组合框12", {347, 42}, &kPins},
-    {SettingsKey::ZInvert, "标签11", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z反相 "), {299, 72}, "组合框11", {347, 70}, &kInvertFlags},
-    {SettingsKey::ZPulsesPerMm, "标签10", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z脉冲数 "), {299, 102}, "组合框10", {347, 98}, nullptr},
+    {SettingsKey::XStepPin, "标签2", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X步进"),
+     {19, 15}, "组合框2", {67, 14}, &kPins},
+    {SettingsKey::XDirPin, "标签3", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X方向"),
+     {19, 37}, "组合框3", {67, 42}, &kPins},
+    {SettingsKey::XInvert, "标签4", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X反相"),
+     {19, 67}, "组合框4", {67, 70}, &kInvertFlags},
+    {SettingsKey::XPulsesPerMm, "标签5", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "X脉冲数"),
+     {19, 97}, "组合框5", {67, 98}, nullptr},
+    {SettingsKey::YStepPin, "标签6", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y步进 "),
+     {158, 16}, "组合框9", {203, 14}, &kPins},
+    {SettingsKey::YDirPin, "标签7", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y方向 "),
+     {157, 45}, "组合框8", {203, 42}, &kPins},
+    {SettingsKey::YInvert, "标签8", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y反相 "),
+     {158, 74}, "组合框7", {203, 70}, &kInvertFlags},
+    {SettingsKey::YPulsesPerMm, "标签9", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Y脉冲数 "),
+     {156, 102}, "组合框6", {203, 98}, nullptr},
+    {SettingsKey::ZStepPin, "标签13", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z步进 "),
+     {299, 16}, "组合框13", {347, 14}, &kPins},
+    {SettingsKey::ZDirPin, "标签12", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z方向 "),
+     {299, 44}, "组合框12", {347, 42}, &kPins},
+    {SettingsKey::ZInvert, "标签11", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z反相 "),
+     {299, 72}, "组合框11", {347, 70}, &kInvertFlags},
+    {SettingsKey::ZPulsesPerMm, "标签10", QT_TRANSLATE_NOOP("vorlath::SettingsDialog", "Z脉冲数 "),
+     {299, 102}, "组合框10", {347, 98}, nullptr},
 };
+// clang-format on
 
 constexpr QSize kComboSize{40, 20};
 // A 40-pixel combo box leaves room for two digits beside the style's drop-down button;
@@ -320,8 +335,7 @@ void SettingsDialog::showPortSettings() {
     // over its fields, which have no tips of their own.
     fields_[index(SettingsKey::PortAddress)]->setToolTip(tr("并口地址378H=888"));
     findChild<QWidget*>(QStringLiteral("分组框1"))->setToolTip(tr("并口输出端子选择"));
-    findChild<QWidget*>(QStringLiteral("图片框1"))
-        ->setToolTip(tr("此图为并口输出端子排列"));
+    findChild<QWidget*>(QStringLiteral("图片框1"))->setToolTip(tr("此图为并口输出端子排列"));
 }
 
 void SettingsDialog::saveSettings() {

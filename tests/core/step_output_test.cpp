@@ -1,7 +1,8 @@
 // The timing diagram of one step and the busy wait behind it.
+#include "core/step_output.h"
+
 #include <gtest/gtest.h>
 
-#include "core/step_output.h"
 #include "fakes.h"
 
 namespace vorlath {
@@ -54,16 +55,16 @@ TEST_P(DirectionLevelTest, WritesTheTableLevelOnTheDirectionPin) {
 // X has the opposite sense to Y and Z; only invert 1 inverts, so 2 behaves like 0.
 INSTANTIATE_TEST_SUITE_P(
     AllAxesDirectionsAndInverts, DirectionLevelTest,
-    ::testing::Values(
-        DirectionCase{AxisId::X, +1, 0, false}, DirectionCase{AxisId::X, -1, 0, true},
-        DirectionCase{AxisId::X, +1, 1, true}, DirectionCase{AxisId::X, -1, 1, false},
-        DirectionCase{AxisId::X, +1, 2, false}, DirectionCase{AxisId::X, -1, 2, true},
-        DirectionCase{AxisId::Y, +1, 0, true}, DirectionCase{AxisId::Y, -1, 0, false},
-        DirectionCase{AxisId::Y, +1, 1, false}, DirectionCase{AxisId::Y, -1, 1, true},
-        DirectionCase{AxisId::Y, +1, 2, true}, DirectionCase{AxisId::Y, -1, 2, false},
-        DirectionCase{AxisId::Z, +1, 0, true}, DirectionCase{AxisId::Z, -1, 0, false},
-        DirectionCase{AxisId::Z, +1, 1, false}, DirectionCase{AxisId::Z, -1, 1, true},
-        DirectionCase{AxisId::Z, +1, 2, true}, DirectionCase{AxisId::Z, -1, 2, false}));
+    ::testing::Values(DirectionCase{AxisId::X, +1, 0, false}, DirectionCase{AxisId::X, -1, 0, true},
+                      DirectionCase{AxisId::X, +1, 1, true}, DirectionCase{AxisId::X, -1, 1, false},
+                      DirectionCase{AxisId::X, +1, 2, false}, DirectionCase{AxisId::X, -1, 2, true},
+                      DirectionCase{AxisId::Y, +1, 0, true}, DirectionCase{AxisId::Y, -1, 0, false},
+                      DirectionCase{AxisId::Y, +1, 1, false}, DirectionCase{AxisId::Y, -1, 1, true},
+                      DirectionCase{AxisId::Y, +1, 2, true}, DirectionCase{AxisId::Y, -1, 2, false},
+                      DirectionCase{AxisId::Z, +1, 0, true}, DirectionCase{AxisId::Z, -1, 0, false},
+                      DirectionCase{AxisId::Z, +1, 1, false}, DirectionCase{AxisId::Z, -1, 1, true},
+                      DirectionCase{AxisId::Z, +1, 2, true},
+                      DirectionCase{AxisId::Z, -1, 2, false}));
 
 TEST(StepAxis, SettingsReloadedInsideTheDispatchActOnThisStep) {
     FakeMachine f;
@@ -97,8 +98,16 @@ class SteppingCounter final : public MonotonicCounter {
 public:
     SteppingCounter(int64_t frequency, int64_t start, int64_t stride)
         : frequency_(frequency), now_(start), stride_(stride) {}
-    int64_t frequency() override { ++reads; return frequency_; }
-    int64_t count() override { ++reads; const int64_t c = now_; now_ += stride_; return c; }
+    int64_t frequency() override {
+        ++reads;
+        return frequency_;
+    }
+    int64_t count() override {
+        ++reads;
+        const int64_t c = now_;
+        now_ += stride_;
+        return c;
+    }
     int reads = 0;
     int64_t lastRead() const { return now_ - stride_; }
 

@@ -74,7 +74,7 @@ TEST(KeyState, CodesOtherThanTheJogKeysAreNeverHeld) {
 
 // The device as the window drives it, through keyboard polls on a fake machine.
 class KeyboardJogThroughDevice : public ::testing::Test {
-  protected:
+protected:
     KeyboardPollResult poll() {
         return pollKeyboardJog(f.machine, keys, true, 0.01f, [](int32_t) {});
     }

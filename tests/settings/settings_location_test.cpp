@@ -120,7 +120,8 @@ TEST(SettingsFolder, UserFolderFollowsXdgConfigHomeThenHome) {
         {"/x/cfg", "/home/u", "/x/cfg/vorlath"},
         {nullptr, "/home/u", "/home/u/.config/vorlath"},
         {"", "/home/u", "/home/u/.config/vorlath"},
-        {"relative/cfg", "/home/u", "/home/u/.config/vorlath"},  // a relative XDG_CONFIG_HOME is not used
+        {"relative/cfg", "/home/u",
+         "/home/u/.config/vorlath"},  // a relative XDG_CONFIG_HOME is not used
         {nullptr, nullptr, ""},
         {nullptr, "", ""},
     };

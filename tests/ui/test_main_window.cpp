@@ -346,7 +346,8 @@ private slots:
         QCOMPARE(c.readoutLabel("标签11"), QStringLiteral("1.0000"));
         QCOMPARE(c.readoutLabel("标签12"), QStringLiteral("0.5000"));
         // The box keeps the line with the appended " \r\n".
-        QCOMPARE(std::string(c.window().runnerControls().entryText()), std::string("G1 X1 Y0.5 \r\n"));
+        QCOMPARE(std::string(c.window().runnerControls().entryText()),
+                 std::string("G1 X1 Y0.5 \r\n"));
         QCOMPARE(c.find<QLineEdit>("编辑框2")->text(), QStringLiteral("G1 X1 Y0.5 \r\n"));
         QCOMPARE(s.stepDelayUs, 50);  // the cutting speed, 300 mm/min
         // 回原点 moves back from what the readouts show; 全部清零 only rewrites the texts.

@@ -11,7 +11,7 @@ using namespace vorlath;
 
 class TestZIndicator : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void formStateBeforeStartUp();
     void createSpritePlacesItAboveHalfTheMaximum();
     void zPositionsFollowTheWholeMillimetres_data();
