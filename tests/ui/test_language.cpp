@@ -43,6 +43,16 @@ QStringList placeholders(const QString& text) {
     return found;
 }
 
+// Pinning to CPU 1 refused (EPERM) and SCHED_FIFO asked for: the caller says how that went.
+RealtimeGrant pinRefusedGrant() {
+    RealtimeGrant grant;
+    grant.cpuRequested = true;
+    grant.cpu = 1;
+    grant.cpuError = EPERM;
+    grant.fifoRequested = true;
+    return grant;
+}
+
 }  // namespace
 
 class TestLanguage : public QObject {
@@ -161,11 +171,7 @@ private slots:
                      info.code.data());
             QVERIFY2(!text.isEmpty(), info.code.data());
         }
-        RealtimeGrant grant;
-        grant.cpuRequested = true;
-        grant.cpu = 1;
-        grant.cpuError = EPERM;
-        grant.fifoRequested = true;
+        RealtimeGrant grant = pinRefusedGrant();
         grant.fifoGranted = true;
         grant.fifoPriority = 50;
         QCOMPARE(realtimeText(grant),
@@ -194,11 +200,7 @@ private slots:
             QCOMPARE(warningText(info),
                      QString::fromUtf8(info.text.data(), qsizetype(info.text.size())));
         }
-        RealtimeGrant grant;
-        grant.cpuRequested = true;
-        grant.cpu = 1;
-        grant.cpuError = EPERM;
-        grant.fifoRequested = true;
+        RealtimeGrant grant = pinRefusedGrant();
         grant.fifoError = EINVAL;
         QCOMPARE(realtimeText(grant).toStdString(), describeRealtime(grant));
         QCOMPARE(realtimeText(RealtimeGrant{}), QString());
