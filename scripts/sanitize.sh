@@ -45,13 +45,6 @@ cmake --build "$build_dir" -j"$jobs"
 status=0
 ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" --timeout 300 || status=$?
 
-if compgen -G "$log_dir/*" >/dev/null; then
-  echo "sanitize: sanitizer reports:" >&2
-  cat "$log_dir"/* >&2
-  status=1
-fi
-if [ "$status" -ne 0 ]; then
-  echo "sanitize: FAILED" >&2
-  exit "$status"
-fi
-echo "sanitize: all tests passed under ASan+UBSan (leak checks: $([ $detect_leaks = 1 ] && echo on || echo off))"
+. scripts/sanitizer_report.sh
+finish_sanitized_run sanitize "$status" "$log_dir" \
+  "all tests passed under ASan+UBSan (leak checks: $([ $detect_leaks = 1 ] && echo on || echo off))"

@@ -28,13 +28,5 @@ for test in test_motion test_platform; do
   # A few rounds in shuffled order: races show up under different interleavings.
   "$build_dir/$test" --gtest_repeat=3 --gtest_shuffle --gtest_brief=1 || status=$?
 done
-if compgen -G "$log_dir/*" >/dev/null; then
-  echo "tsan: ThreadSanitizer reports:" >&2
-  cat "$log_dir"/* >&2
-  status=1
-fi
-if [ "$status" -ne 0 ]; then
-  echo "tsan: FAILED" >&2
-  exit "$status"
-fi
-echo "tsan: the threaded tests passed under ThreadSanitizer"
+. scripts/sanitizer_report.sh
+finish_sanitized_run tsan "$status" "$log_dir" "the threaded tests passed under ThreadSanitizer"
