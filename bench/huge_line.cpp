@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     });
     QCoreApplication::exec();
 
-    const int64_t fileBytes = (mib << 20) + 14;
+    const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(program));
     const int64_t peak = statusBytes("VmHWM");
     const int64_t after = statusBytes("VmRSS");
     std::printf(

@@ -551,8 +551,6 @@ void printJson(const Options& o, const Rounds& rounds, const std::string& platfo
     std::printf("  \"guiRatio\": %.4f,\n", median(rounds.gui, ratio));
     std::printf("  \"lowP99ExcessUs\": %.3f,\n", median(rounds.gui, lowP99));
     std::printf("  \"highP99ExcessUs\": %.3f,\n", median(rounds.gui, highP99));
-    std::printf("  \"coreHighP99ExcessUs\": %.3f,\n", median(rounds.core, highP99));
-    std::printf("  \"guiHighP99ExcessUs\": %.3f,\n", median(rounds.gui, highP99));
     std::printf("  \"maxGapExcessUs\": %.3f,\n", median(rounds.gui, maxGap));
     std::printf("  \"guiOverheadNsPerStep\": %.1f,\n", overheadNsPerStep(rounds.gui, rounds.core));
     std::printf("  \"shortMovesCoreRatio\": %.4f,\n", median(rounds.coreShort, ratio));

@@ -111,9 +111,9 @@ void fillDryRunReport(const Machine& machine, const ShadowedPortBits& port,
 }
 
 std::string initialiseMachineState(MachineState& state, const SimOptions& options,
-                                   const std::string& executableFolder) {
+                                   const std::string& settingsFolder) {
     const fs::path settingsPath = options.settingsPath ? fs::path(*options.settingsPath)
-                                                       : fs::path(executableFolder) / "CNC.ini";
+                                                       : fs::path(settingsFolder) / "CNC.ini";
     SettingsSource source;
     SettingsFile file;
     if (!source.folderFor(settingsPath, file.programFolder)) {
@@ -127,7 +127,7 @@ std::string initialiseMachineState(MachineState& state, const SimOptions& option
 }
 
 std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
-                                               const std::string& executableFolder) {
+                                               const std::string& settingsFolder) {
     VirtualCounter virtualClock;
     SystemMonotonicCounter realClock;
     MonotonicCounter& clock =
@@ -137,7 +137,7 @@ std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
     NullEventPump pump;
     Machine machine{port, clock, controls, pump};
 
-    if (std::string error = initialiseMachineState(machine.state, options, executableFolder);
+    if (std::string error = initialiseMachineState(machine.state, options, settingsFolder);
         !error.empty()) {
         return error;
     }

@@ -30,17 +30,17 @@ struct DryRunReport {
 };
 
 // The controller's start-up for the machine record only: the settings (options.settingsPath,
-// else CNC.ini in `executableFolder`), then resetForStartUp with the scale text. Empty, or
+// else CNC.ini in `settingsFolder`), then resetForStartUp with the scale text. Empty, or
 // a one-line message when the settings cannot be used.
 std::string initialiseMachineState(MachineState& state, const SimOptions& options,
-                                   const std::string& executableFolder);
+                                   const std::string& settingsFolder);
 
 // Starts like the controller (settings, start X/Y 0, scale, step delay, step sizes,
 // positions 0), opens the program and presses Start `starts` times, then types each entry
-// and presses Enter. `executableFolder` holds the default CNC.ini. The report, or a
+// and presses Enter. `settingsFolder` holds the default CNC.ini. The report, or a
 // one-line message when the settings, the program or the trace file cannot be used.
 std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
-                                               const std::string& executableFolder);
+                                               const std::string& settingsFolder);
 
 // The end of a run into `report` (linesRun and elapsedUs are the caller's): the machine's
 // record, the readout texts, the rising edges `edges` counted on each step line, and as
