@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "importer/line_words.h"
 #include "importer/output_program.h"
 
 namespace vorlath {
@@ -16,8 +17,6 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Radii of the start and end may differ by this much (mm) plus a thousandth of the radius:
 // CAM tools round the centre and the end separately.
 constexpr double kRadiusSlackMm = 0.002;
-
-std::string formatMm(double mm) { return formatTicks(toTicks(mm)); }
 
 // The sweep (radians, > 0) from angle a0 to a1 in the arc's direction; equal angles are a
 // full turn.
@@ -37,12 +36,12 @@ std::variant<std::vector<Point3>, std::string> arcChords(const ArcRequest& arc) 
     const double r0 = std::hypot(sx, sy), r1 = std::hypot(ex, ey);
     if (!(r0 > 1e-9) || !(r1 > 1e-9)) return std::string("arc of radius 0");
     if (r0 > kMaxArcRadiusMm || r1 > kMaxArcRadiusMm) {
-        return "arc radius " + formatMm(std::max(r0, r1)) + " mm is beyond " +
-               formatMm(kMaxArcRadiusMm) + " mm";
+        return "arc radius " + numberText(std::max(r0, r1)) + " mm is beyond " +
+               numberText(kMaxArcRadiusMm) + " mm";
     }
     if (std::fabs(r0 - r1) > kRadiusSlackMm + 0.001 * r0) {
-        return "end point is not on the arc: radius " + formatMm(r0) + " mm at the start, " +
-               formatMm(r1) + " mm at the end";
+        return "end point is not on the arc: radius " + numberText(r0) + " mm at the start, " +
+               numberText(r1) + " mm at the end";
     }
     const bool fullCircle = std::hypot(arc.end[0] - arc.start[0], arc.end[1] - arc.start[1]) < 1e-9;
     const double a0 = std::atan2(sy, sx);
@@ -62,7 +61,7 @@ std::variant<std::vector<Point3>, std::string> arcChords(const ArcRequest& arc) 
         const std::string count =
             needed < 1e15 ? std::to_string(static_cast<int64_t>(needed)) : std::string("over 1e15");
         return "arc would need " + count + " chords at a tolerance of " +
-               formatMm(arc.toleranceMm) + " mm, more than " + std::to_string(arc.maxChords);
+               numberText(arc.toleranceMm) + " mm, more than " + std::to_string(arc.maxChords);
     }
     const auto n = static_cast<int64_t>(needed);
     const double direction = arc.clockwise ? -1.0 : 1.0;

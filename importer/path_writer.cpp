@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "importer/line_words.h"
+
 namespace vorlath {
 
 namespace {
@@ -48,9 +50,8 @@ Problem PathWriter::cut(const Point3& to) {
     const double step = options_.chordMm - kRoundingAllowanceMm;
     const double pieces = std::max(1.0, std::ceil(std::fabs(dz) / step - 1e-9));
     if (!(pieces <= static_cast<double>(options_.maxSegmentsPerMove))) {
-        return "a ramp of " + formatTicks(toTicks(std::fabs(dz))) +
-               " mm in Z would need more than " + std::to_string(options_.maxSegmentsPerMove) +
-               " pieces";
+        return "a ramp of " + numberText(std::fabs(dz)) + " mm in Z would need more than " +
+               std::to_string(options_.maxSegmentsPerMove) + " pieces";
     }
     const auto n = static_cast<int64_t>(pieces);
     for (int64_t i = 1; i <= n; ++i) {
