@@ -91,6 +91,7 @@ const Refusal kRefusals[] = {
     {"arc_without_centre", "G2 X10 Y0\n", 1, "needs either I/J or R"},
     {"end_off_the_arc", "G2 X10 Y0 I4\n", 1, "end point is not on the arc"},
     {"arc_radius_zero", "G2 X0 Y0 I0 J0\n", 1, "radius 0"},
+    {"huge_radius_named_huge", "G2 X1 Y0 R100000000000000000000\n", 1, "arc radius huge mm"},
     // Drilling cycles whose meaning is not stated.
     {"cycle_without_retract_mode", "G81 X0 Y0 Z-1 R1\n", 1, "without G98 or G99"},
     {"cycle_bottom_above_r", "G98 G81 X0 Y0 Z2 R1\n", 1, "not below R"},
