@@ -27,15 +27,12 @@ public:
     virtual std::string_view entryText() const = 0;
     virtual void setEntryText(std::string_view text) = 0;
     virtual void appendEntryText(std::string_view text) = 0;  // adds at the end of the text
-    // Replaces the text with `line` followed by `ending` in one update (the runner's
-    // setEntryText("") and append of the line with its ending). Controls that can build the
-    // text in place override it; this one copies the line once more.
+    // Replaces the text with `line` followed by `ending` (the runner's setEntryText("") and
+    // append of the line with its ending), without a temporary copy of the line. Controls
+    // that publish each change override it to publish the whole text once.
     virtual void replaceEntryText(std::string_view line, std::string_view ending) {
-        std::string text;
-        text.reserve(line.size() + ending.size());
-        text.append(line).append(ending);
-        setEntryText("");
-        appendEntryText(text);
+        setEntryText(line);
+        appendEntryText(ending);
     }
 
     // lineNumberBox (编辑框1, "行数："): decimal number of the line being run.

@@ -23,6 +23,10 @@ public:
     std::string_view entryText() const override { return entry; }
     void setEntryText(std::string_view text) override { entry = text; }
     void appendEntryText(std::string_view text) override { entry.append(text); }
+    void replaceEntryText(std::string_view line, std::string_view ending) override {
+        entry.reserve(line.size() + ending.size());  // one allocation for a line of any length
+        entry.assign(line).append(ending);
+    }
     void setLineNumberText(std::string_view) override {}
     std::string fileNameText() const override { return fileName; }
     void setFileNameText(std::string_view text) override { fileName = text; }
