@@ -48,25 +48,48 @@ bool MotionThread::post(const MotionCommand& command) {
     std::lock_guard lock(mutex_);
     if (!jobRunning_) return false;
     if (command.kind == MotionCommand::Kind::Jog) outstandingJogs_.fetch_add(1);
-    if (!commands_.tryPush(command)) {
-        // 64 commands queued and none taken: the job is about to end; the caller acts
-        // once it has.
-        if (command.kind == MotionCommand::Kind::Jog) outstandingJogs_.fetch_sub(1);
-        return false;
+    // A job that takes no step for a while (the interpreter reading a line of megabytes)
+    // leaves the ring full; the commands then wait beside it, in order, rather than being
+    // refused, which would hand the caller a machine the job still owns. Once one waits
+    // there, later ones follow it, so that every command runs in the order given.
+    if (!overflow_.empty() || !commands_.tryPush(command)) {
+        overflow_.push_back(command);
+        overflowPending_.store(true, std::memory_order_release);
     }
     commandsPending_.store(true, std::memory_order_release);
+    return true;
+}
+
+// The oldest command not yet run. Those taken from beside the ring come first: they were
+// taken when the ring was empty, so everything in the ring now is newer. Beside-the-ring
+// commands are taken only once the ring is empty, for the same reason. The lock is taken
+// only when some wait there (a rare path: the ring was full).
+bool MotionThread::nextCommand(MotionCommand& command, bool locked) {
+    if (waiting_.empty() && !commands_.tryPop(command)) {
+        if (!overflowPending_.load(std::memory_order_acquire)) return false;
+        std::unique_lock lock(mutex_, std::defer_lock);
+        if (!locked) lock.lock();
+        waiting_.assign(overflow_.begin(), overflow_.end());
+        overflow_.clear();
+        overflowPending_.store(false, std::memory_order_relaxed);
+        if (waiting_.empty()) return false;
+    } else if (waiting_.empty()) {
+        return true;  // from the ring
+    }
+    command = waiting_.front();
+    waiting_.pop_front();
     return true;
 }
 
 // Both are seen by the step loop's own check before its next step; the job id keeps a late
 // press from reaching a later job (the job start sets abortRequested afresh).
 void MotionThread::emergencyStop(uint64_t id) {
-    emergencyJob_.store(id, std::memory_order_release);
+    emergencyJob_.store(id);
     if (machine_ != nullptr) machine_->flags.abortRequested.store(true);
 }
 
 void MotionThread::abort() {
-    abort_.store(true, std::memory_order_release);
+    abort_.store(true);
     if (machine_ != nullptr) machine_->flags.abortRequested.store(true);
 }
 
@@ -75,14 +98,17 @@ void MotionThread::processPendingEvents(PumpSite) {
     if (termination_ != nullptr && termination_()) {
         machine_->flags.abortRequested.store(true, std::memory_order_relaxed);
     }
+    // The plain load keeps a step without commands cheap; the exchange then takes the flag
+    // so that a command posted meanwhile leaves it set for the next boundary (a store of
+    // false could overwrite the window's true and strand that command in the ring).
     if (!commandsPending_.load(std::memory_order_acquire)) return;
-    commandsPending_.store(false, std::memory_order_relaxed);
+    if (!commandsPending_.exchange(false, std::memory_order_acq_rel)) return;
     MotionCommand command;
-    while (commands_.tryPop(command)) runCommand(command, Phase::DuringJob, runningJob_, false);
+    while (nextCommand(command, false)) runCommand(command, Phase::DuringJob, runningJob_, false);
 }
 
 bool MotionThread::aborting() const {
-    return abort_.load(std::memory_order_acquire) || (termination_ != nullptr && termination_());
+    return abort_.load() || (termination_ != nullptr && termination_());
 }
 
 void MotionThread::loop() {
@@ -107,9 +133,11 @@ void MotionThread::loop() {
 void MotionThread::runJob(MotionJob job, uint64_t id, const std::function<void(Machine&)>& body) {
     Machine& machine = *machine_;
     runningJob_ = job;
-    runningId_ = id;
-    machine.flags.abortRequested.store(aborting() ||
-                                       emergencyJob_.load(std::memory_order_acquire) == id);
+    // Cleared first, then set when asked for: an immediate stop or abort given between a
+    // check and a plain store of the result would be overwritten. Sequentially consistent
+    // on both sides (the window stores the request, then the flag).
+    machine.flags.abortRequested.store(false);
+    if (aborting() || emergencyJob_.load() == id) machine.flags.abortRequested.store(true);
     claimIfNeeded();
     processPendingEvents(PumpSite::Line);  // what was posted before the job began
     if (body && !machine.flags.abortRequested) body(machine);
@@ -118,7 +146,6 @@ void MotionThread::runJob(MotionJob job, uint64_t id, const std::function<void(M
     const bool ending = aborting();
     if (emergency) placeProgramAtTool();
     if (!ending) machine.flags.abortRequested.store(false);
-    runningId_ = 0;
     settleQueuedCommands(job, emergency || ending);
     if (hooks_.jobEnded) hooks_.jobEnded(JobEnd{job, id, emergency, ending});
 }
@@ -139,7 +166,7 @@ void MotionThread::settleQueuedCommands(MotionJob job, bool ended) {
     for (;;) {
         {
             std::lock_guard lock(mutex_);
-            if (!commands_.tryPop(command)) {
+            if (!nextCommand(command, true)) {
                 jobRunning_ = false;  // from here on, post() refuses: the window owns it all
                 return;
             }

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/machine.h"
 #include "motion/spsc_ring.h"
@@ -74,8 +76,9 @@ public:
     // Window thread. Runs `body` on the motion thread as one job. The caller keeps to one
     // job at a time (it waits for jobEnded); returns the job's id.
     uint64_t submit(MotionJob job, std::function<void(Machine&)> body);
-    // Queues `command` for the running job. False when no job runs: the machine is then
-    // the caller's to change directly.
+    // Queues `command` for the running job; it runs at the job's next step boundary or
+    // line end, or at its end. False only when no job runs: the machine is then the
+    // caller's to change directly.
     bool post(const MotionCommand& command);
     // Ends the job `id` (if it is still running) at its next step boundary: the step in
     // progress completes its pulse, and the program's start and target are set to where
@@ -102,6 +105,7 @@ private:
     void runCommand(const MotionCommand& command, Phase phase, MotionJob job, bool ended);
     void settleQueuedCommands(MotionJob job, bool ended);
     void placeProgramAtTool();
+    bool nextCommand(MotionCommand& command, bool locked);
 
     Hooks hooks_;
     Machine* machine_ = nullptr;
@@ -116,19 +120,21 @@ private:
     bool hasPending_ = false;
     bool jobRunning_ = false;
     bool quit_ = false;
-    uint64_t lastId_ = 0;  // window thread
+    std::vector<MotionCommand> overflow_;  // commands that did not fit the ring, in order
+    uint64_t lastId_ = 0;                  // window thread
 
     // Step-boundary attention.
     SpscRing<MotionCommand> commands_{64};
     std::atomic<bool> commandsPending_{false};
+    std::atomic<bool> overflowPending_{false};  // overflow_ holds commands
     std::atomic<bool> abort_{false};
     std::atomic<uint64_t> emergencyJob_{0};  // the job the immediate stop is for
     bool (*termination_)() = nullptr;
     std::atomic<int> outstandingJogs_{0};
 
     // Motion thread only.
-    uint64_t runningId_ = 0;
     MotionJob runningJob_ = MotionJob::Claim;
+    std::deque<MotionCommand> waiting_;  // taken from overflow_, run before the ring
     bool claimed_ = false;
     int32_t claimedAddress_ = 0;
 };

@@ -198,6 +198,33 @@ TEST(MotionThread, AJogDuringARunRunsAtTheNextStep) {
     EXPECT_EQ(t.motion.outstandingJogs(), 0);
 }
 
+// More commands than the ring holds, given while the job takes no step: none is refused
+// (which would hand the window a machine the job still owns), and they run in order.
+TEST(MotionThread, CommandsBeyondTheRingWaitAndRunInOrder) {
+    ThreadedMachine t;
+    t.runHeld(MotionJob::Entry, t.entry("G1 X0.1"), 3, [&](uint64_t) {
+        MotionCommand scale;
+        scale.kind = MotionCommand::Kind::Scale;
+        for (int i = 1; i <= 100; ++i) {
+            scale.value = static_cast<float>(i);
+            ASSERT_TRUE(t.motion.post(scale));
+        }
+        MotionCommand jog;
+        jog.kind = MotionCommand::Kind::Jog;
+        jog.axis = AxisId::Y;
+        jog.direction = +1;
+        jog.value = 0.01f;
+        ASSERT_TRUE(t.motion.post(jog));
+        EXPECT_EQ(t.motion.outstandingJogs(), 1);
+        scale.value = 200.0f;  // after the jog, whose steps look for commands again
+        ASSERT_TRUE(t.motion.post(scale));
+    });
+    EXPECT_EQ(t.machine.state.scale, 200.0f);  // the last one given
+    EXPECT_EQ(t.machine.state.position[0], 40);
+    EXPECT_EQ(t.machine.state.position[1], 4);  // the 101st command, the jog, ran too
+    EXPECT_EQ(t.motion.outstandingJogs(), 0);
+}
+
 // Stop asked for during a run ends it after the current line; Stop left over after any
 // other motion stays pending for the next Start.
 TEST(MotionThread, StopDuringARunEndsItAfterTheLine) {
