@@ -34,9 +34,7 @@ SettingsFile settingsFileIn(const std::string& folder) {
 // section names and the last text read. Runs when the application object goes, after the
 // event loop has returned.
 void exitCleanUp(ProgramRunner& runner, SettingsFile& settingsFile) {
-    runner.programFile.close();
-    runner.programLines.clear();
-    std::string().swap(runner.lastReadText);
+    closeProgramFile(runner);
     std::string().swap(settingsFile.settingsPath);
     std::vector<std::string>().swap(settingsFile.sectionNames);
 }

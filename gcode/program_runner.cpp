@@ -91,6 +91,12 @@ std::optional<RunEnd> runPass(Machine& machine, ProgramRunner& runner, RunnerCon
 
 }  // namespace
 
+void closeProgramFile(ProgramRunner& runner) {
+    runner.programFile.close();
+    runner.programLines.clear();
+    std::string().swap(runner.lastReadText);
+}
+
 OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, RunnerControls& controls) {
     if (busy(machine)) return OpenResult::RefusedBusy;
     const std::optional<std::string> path = controls.chooseProgramFile();
@@ -98,8 +104,7 @@ OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, RunnerContro
     // The dialog is modal and dispatches events: a run may have started meanwhile.
     if (busy(machine)) return OpenResult::RefusedBusy;
 
-    runner.programFile.close();
-    runner.programLines.clear();
+    closeProgramFile(runner);
     controls.setFileNameText(*path);
     const bool opened = runner.programFile.open(*path);
     machine.state.lineNumber = 1;

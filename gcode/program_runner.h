@@ -21,6 +21,10 @@ struct ProgramRunner {
     std::string lastReadText;   // the buffer of the last read (a long line's is given back)
 };
 
+// Closes the open program and gives back its lines and read buffer: before a file is
+// opened, at 文件 -> 关闭 and at the exit.
+void closeProgramFile(ProgramRunner& runner);
+
 enum class OpenResult {
     Opened,       // file open, old lines dropped, lineNumber 1, canvas cleared
     OpenFailed,   // the same, but the file could not be opened: every Start ends at once

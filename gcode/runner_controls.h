@@ -39,7 +39,7 @@ public:
     virtual void setLineNumberText(std::string_view text) = 0;
 
     // fileNameBox (编辑框7, "文件："): full path of the open program; empty means none.
-    virtual std::string fileNameText() const = 0;
+    virtual std::string_view fileNameText() const = 0;
     virtual void setFileNameText(std::string_view text) = 0;
 
     // xReadout/yReadout/zReadout (标签11/12/13): millimetre texts such as "12.5000".

@@ -41,7 +41,7 @@ public:
     void setLineNumberText(std::string_view text) override {
         display_.lineNumberText.publish(text);
     }
-    std::string fileNameText() const override { return fileName_; }
+    std::string_view fileNameText() const override { return fileName_; }
     void setFileNameText(std::string_view text) override { fileName_.assign(text); }
     void setReadoutText(AxisId axis, std::string_view text) override {
         display_.showReadout(axis, text);

@@ -28,7 +28,7 @@ public:
         entry.assign(line).append(ending);
     }
     void setLineNumberText(std::string_view) override {}
-    std::string fileNameText() const override { return fileName; }
+    std::string_view fileNameText() const override { return fileName; }
     void setFileNameText(std::string_view text) override { fileName = text; }
     void setReadoutText(AxisId axis, std::string_view text) override {
         readouts[index(axis)] = text;

@@ -4,17 +4,17 @@
 #include "ui/help_window.h"
 #include "ui/main_window.h"
 #include "ui/main_window_raw_line_edit.h"
+#include "ui/program_check_panel.h"
 
 namespace vorlath {
 
-// Leaves the window as before the first opening: no file, no lines, line number 0, the
-// form's caption. A later Start finds no program and says so; the drawing stays.
+// Leaves the window as before the first opening: no file, no lines, no check of it, line
+// number 0, the form's caption. A later Start finds no program and says so; the drawing
+// stays.
 void MainWindow::closeProgram() {
     if (refuseWhileBusy(QT_TR_NOOP("关闭文件"))) return;
-    ProgramRunner& runner = services_.runner;
-    runner.programFile.close();
-    runner.programLines.clear();
-    runner.lastReadText.clear();
+    closeProgramFile(services_.runner);
+    checkPanel_->programOpened({}, machine_.state);
     machine_.state.lineNumber = 0;
     fileNameBox_->setRawText({});
     setWindowTitle(tr(kMainWindowCaption));

@@ -22,7 +22,9 @@ void WindowRunnerControls::setLineNumberText(std::string_view text) {
     window_.lineNumberBox_->setRawText(text);
 }
 
-std::string WindowRunnerControls::fileNameText() const { return window_.fileNameBox_->rawText(); }
+std::string_view WindowRunnerControls::fileNameText() const {
+    return window_.fileNameBox_->rawText();
+}
 
 void WindowRunnerControls::setFileNameText(std::string_view text) {
     window_.fileNameBox_->setRawText(text);

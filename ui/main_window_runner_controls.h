@@ -17,7 +17,7 @@ public:
     void setEntryText(std::string_view text) override;
     void appendEntryText(std::string_view text) override;
     void setLineNumberText(std::string_view text) override;
-    std::string fileNameText() const override;
+    std::string_view fileNameText() const override;
     void setFileNameText(std::string_view text) override;
     void setReadoutText(AxisId axis, std::string_view text) override;
     void clearCanvas() override;

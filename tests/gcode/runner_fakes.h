@@ -30,7 +30,7 @@ public:
     void setEntryText(std::string_view text) override { entry = text; }
     void appendEntryText(std::string_view text) override { entry.append(text); }
     void setLineNumberText(std::string_view text) override { lineNumbersShown.emplace_back(text); }
-    std::string fileNameText() const override { return fileName; }
+    std::string_view fileNameText() const override { return fileName; }
     void setFileNameText(std::string_view text) override { fileName = text; }
     void setReadoutText(AxisId axis, std::string_view text) override {
         readouts[index(axis)] = text;

@@ -407,7 +407,7 @@ private slots:
         QTest::keyClicks(entry, QStringLiteral("G1 Y3"));
         QCOMPARE(std::string(controls.entryText()), std::string("G1 Y3"));
         controls.setFileNameText("/tmp/\xB2\xE2.GC");
-        QCOMPARE(controls.fileNameText(), std::string("/tmp/\xB2\xE2.GC"));
+        QCOMPARE(std::string(controls.fileNameText()), std::string("/tmp/\xB2\xE2.GC"));
     }
 
     void keyboardJogWhileSwitchTicked() {

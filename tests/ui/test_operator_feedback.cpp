@@ -14,6 +14,7 @@
 #include "ui/help_window.h"
 #include "ui/main_window.h"
 #include "ui/main_window_raw_line_edit.h"
+#include "ui/program_check_panel.h"
 #include "ui/toolpath_view.h"
 
 using namespace vorlath;
@@ -217,7 +218,11 @@ private slots:
             [&] { c.find<QPushButton>("按钮7")->click(); }));
         QVERIFY(!c.find<RawLineEdit>("编辑框7")->rawText().empty());
 
+        QVERIFY(QTest::qWaitFor([&] { return c.window().programCheck().checked().done; }));
         close->trigger();
+        // The closed program's check goes with it: nothing is left to ask about at Start.
+        QCOMPARE(c.window().programCheck().checked().path, std::string());
+        QVERIFY(!c.window().programCheck().checked().done);
         QCOMPARE(c.find<RawLineEdit>("编辑框7")->rawText(), std::string());
         QCOMPARE(c.window().windowTitle(), caption);
         QCOMPARE(c.machine().state.lineNumber, 0);
