@@ -12,7 +12,6 @@
 #include "platform/monotonic_clock.h"
 #include "platform/termination_signals.h"
 #include "settings/settings_location.h"
-#include "ui/lower_layer_texts.h"
 #include "ui/main_window.h"
 
 namespace vorlath {
@@ -73,7 +72,7 @@ Application::Application(ApplicationOptions options)
     useCjkFont();
     window_ = std::make_unique<MainWindow>(
         MainWindowServices{machine_, runner_, settingsFile_, display_, motion_, published_,
-                           motionControls_, router_.get(), options_.showSplash, &realtimeStatus_});
+                           motionControls_, router_.get(), options_.showSplash, &realtimeGrant_});
     if (options_.handleTerminationSignals) watchTerminationSignals();
     motion_.start(machine_);
     keepOffTheMotionCpu();
@@ -126,7 +125,7 @@ MotionThread::Hooks Application::motionHooks() {
         if (router_) router_->claim(address);
     };
     hooks.threadStarted = [this] {
-        realtimeStatus_ = realtimeText(applyRealtime(options_.realtime)).toStdString();
+        realtimeGrant_ = applyRealtime(options_.realtime);  // the window words it
     };
     return hooks;
 }

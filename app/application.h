@@ -84,7 +84,7 @@ private:
     MotionThread motion_;
     Machine machine_;
     std::unique_ptr<MainWindow> window_;
-    std::string realtimeStatus_;  // written on the motion thread before its first job
+    RealtimeGrant realtimeGrant_;  // written on the motion thread before its first job
     bool signalsInstalled_ = false;
 };
 

@@ -20,6 +20,7 @@
 #include "ui/canvas_widget.h"
 #include "ui/frame_clock.h"
 #include "ui/jog_buttons.h"
+#include "ui/lower_layer_texts.h"
 #include "ui/main_window_raw_line_edit.h"
 #include "ui/main_window_runner_controls.h"
 #include "ui/main_window_texts.h"
@@ -555,9 +556,9 @@ QString MainWindow::portStatusText() const {
     }
     if (settingsFileMissing_) text += QStringLiteral("    ") + missingSettingsFileText();
     // Written by the motion thread before its first job: read only once a job has ended.
-    if (motionThreadReported_ && services_.realtimeStatus != nullptr &&
-        !services_.realtimeStatus->empty()) {
-        text += QStringLiteral("    ") + QString::fromStdString(*services_.realtimeStatus);
+    if (motionThreadReported_ && services_.realtimeGrant != nullptr) {
+        const QString granted = realtimeText(*services_.realtimeGrant);
+        if (!granted.isEmpty()) text += QStringLiteral("    ") + granted;
     }
     return text;
 }

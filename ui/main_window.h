@@ -18,6 +18,7 @@
 #include "motion/motion_thread.h"
 #include "motion/published_display.h"
 #include "platform/key_state.h"
+#include "platform/realtime.h"
 #include "settings/settings_file.h"
 #include "ui/main_window_texts.h"
 #include "ui/toolbar_button_id.h"
@@ -78,9 +79,9 @@ struct MainWindowServices {
     // Step 1 of the start-up: shows the start-up picture modally over `parent` and returns
     // when it is gone. Empty: the SplashWindow. Tests pass a no-op.
     std::function<void(QWidget* parent)> showSplash;
-    // What the motion thread was granted of its real-time options ("" when none were asked
-    // for); final once the first motion job has ended.
-    const std::string* realtimeStatus = nullptr;
+    // What the motion thread was granted of its real-time options; final once the first
+    // motion job has ended.
+    const RealtimeGrant* realtimeGrant = nullptr;
 };
 
 // Assembles the window: builds every control with its form name as object name, its text
