@@ -29,9 +29,9 @@ struct PlotRecord {
 class PublishedText {
 public:
     void publish(std::string_view text);
-    // Hands the text to `out` (a swap, no copy: a line may be megabytes long) when it
-    // changed since the reader's last successful take; false when unchanged (or, rarely,
-    // when the writer kept it busy: the next frame tries again).
+    // Copies the text (at most the capacity) to `out` when it changed since the reader's
+    // last successful take; false when unchanged (or, rarely, when the writer kept it
+    // busy: the next frame tries again).
     bool takeIfChanged(std::string& out);
 
 private:
@@ -111,7 +111,7 @@ public:
 
     // The runner's texts, once per line (motion thread) and per frame (window thread).
     PublishedLine entryText;
-    PublishedLine lineNumberText;
+    PublishedText lineNumberText;  // a line number: short, and published without a lock
 
 private:
     SpscRing<PlotRecord> plots_;

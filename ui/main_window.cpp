@@ -460,7 +460,9 @@ void MainWindow::replayMotion() {
     // motion thread.
     std::shared_ptr<const std::string> text;
     if (services_.published.entryText.takeIfChanged(text)) entryBox_->shareRawText(text);
-    if (services_.published.lineNumberText.takeIfChanged(text)) lineNumberBox_->shareRawText(text);
+    std::string number;
+    if (services_.published.lineNumberText.takeIfChanged(number))
+        lineNumberBox_->setRawText(number);
     checkPanel_->showRunProgress(busy_ && job_ == MotionJob::Program, lineNumberBox_->rawText());
 }
 
