@@ -66,9 +66,12 @@ void PublishedLine::publish(std::string_view text) {
 }
 
 void PublishedLine::publish(std::shared_ptr<const std::string> text) {
-    std::lock_guard lock(mutex_);
-    text_ = std::move(text);
-    ++version_;
+    {
+        std::lock_guard lock(mutex_);
+        text_.swap(text);
+        ++version_;
+    }
+    // `text` now holds the old one: a line of megabytes is given back outside the lock.
 }
 
 bool PublishedLine::takeIfChanged(std::shared_ptr<const std::string>& out) {

@@ -54,10 +54,10 @@ private:
     uint32_t seen_ = 0;  // reader only
 };
 
-// A text published once per program line (the entry box, the line-number box): a mutex is
-// fine here, it is never taken inside a step.
-// The text is shared, never copied, between the motion thread and the window: a program line
-// may be megabytes long. A published text never changes.
+// The entry box's text, published once per program line: the mutex is held only to swap a
+// pointer, and never inside a step. The text is shared, never copied, between the motion
+// thread and the window (a program line may be megabytes long); a published text never
+// changes.
 class PublishedLine {
 public:
     void publish(std::string_view text);
