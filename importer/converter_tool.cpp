@@ -1,10 +1,15 @@
 // The converter's tool words: spindle, laser and pen switches, tool changes and pauses.
 
 #include <algorithm>
+#include <string_view>
 
 #include "importer/converter_state.h"
 
 namespace vorlath::import_detail {
+
+// The note of a tool switched off after a cut; rewritten when the tool comes on again above
+// where it went off, so both places use this one text.
+constexpr std::string_view kToolOffDropped = "tool off after the last cut, dropped";
 
 // S, T, M3/M4/M5, M6, M7-M9 and M300.
 Problem Converter::toolWords(const LineWords& w, LineContext& ctx) {
@@ -81,7 +86,7 @@ Problem Converter::toolSwitch(bool before, bool after, const std::string& what, 
                                                "to convert it"},
                            report_.notes.size(),
                            path_.position()};
-        ctx.said.push_back(what + ": " + state + " after the last cut, dropped");
+        ctx.said.push_back(what + ": " + std::string(kToolOffDropped));  // state is "tool off"
     }
     return std::nullopt;
 }
@@ -100,10 +105,10 @@ Problem Converter::toolOnAgain(const std::string& what, LineContext& ctx) {
         return toolOff_->pending.reason;
     }
     std::string& offNote = report_.notes[toolOff_->noteIndex].text;
-    const std::string dropped = "tool off after the last cut, dropped";
-    const std::size_t at = offNote.find(dropped);
+    const std::size_t at = offNote.find(kToolOffDropped);
     if (at != std::string::npos) {
-        offNote.replace(at, dropped.size(), "tool off between cuts with Z lifted, left running");
+        offNote.replace(at, kToolOffDropped.size(),
+                        "tool off between cuts with Z lifted, left running");
     }
     ctx.said.push_back(what + ": tool on again, dropped");
     toolOff_.reset();
