@@ -131,6 +131,17 @@ TEST(ImportDropsHarmlessStops, AtTheTopAndTheEnd) {
     EXPECT_EQ(result.report.notes[8].action, LineAction::Dropped);
 }
 
+// A spindle switched off after a cut and on again once Z has risen (two operations of one
+// program): the off note first says dropped, then is rewritten to say it was left running.
+TEST(ImportDropsHarmlessStops, ToolOffAndOnAroundALiftLeavesItRunning) {
+    const ImportResult result =
+        convertProgram("M3 S1000\nG1 Z-1\nG1 X1\nM5\nG0 Z5\nM3\nG1 Z-1\nG1 X2\n", {});
+    ASSERT_FALSE(result.refusal) << result.refusal->reason;
+    EXPECT_NE(result.report.notes[3].text.find("tool off between cuts with Z lifted, left running"),
+              std::string::npos)
+        << result.report.notes[3].text;
+}
+
 // Any bytes: a program or a refusal, and the program stays within its bounds.
 TEST(ImportHostileInput, EveryByteValueGivesAProgramOrARefusal) {
     ImportOptions options;
