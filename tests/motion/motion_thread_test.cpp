@@ -43,6 +43,16 @@ private:
     uint8_t last_ = 0;
 };
 
+// A click on +Y with the 0.01 mm jog distance: 4 steps.
+MotionCommand jogYPlus() {
+    MotionCommand jog;
+    jog.kind = MotionCommand::Kind::Jog;
+    jog.axis = AxisId::Y;
+    jog.direction = +1;
+    jog.value = 0.01f;
+    return jog;
+}
+
 // The machine of the sample settings (X pins 2/3, Y 4/5, Z 6/7, 400 pulses per mm) on its
 // motion thread.
 struct ThreadedMachine {
@@ -182,12 +192,7 @@ TEST(MotionThread, SettingsAppliedDuringAMoveActFromTheNextStep) {
 TEST(MotionThread, AJogDuringARunRunsAtTheNextStep) {
     ThreadedMachine t;
     t.runHeld(MotionJob::Program, t.program("G1 X1\r\nM2\r\n"), 10, [&](uint64_t) {
-        MotionCommand jog;
-        jog.kind = MotionCommand::Kind::Jog;
-        jog.axis = AxisId::Y;
-        jog.direction = +1;
-        jog.value = 0.01f;
-        ASSERT_TRUE(t.motion.post(jog));
+        ASSERT_TRUE(t.motion.post(jogYPlus()));
         EXPECT_EQ(t.motion.outstandingJogs(), 1);
     });
     const MachineState& s = t.machine.state;
@@ -209,12 +214,7 @@ TEST(MotionThread, CommandsBeyondTheRingWaitAndRunInOrder) {
             scale.value = static_cast<float>(i);
             ASSERT_TRUE(t.motion.post(scale));
         }
-        MotionCommand jog;
-        jog.kind = MotionCommand::Kind::Jog;
-        jog.axis = AxisId::Y;
-        jog.direction = +1;
-        jog.value = 0.01f;
-        ASSERT_TRUE(t.motion.post(jog));
+        ASSERT_TRUE(t.motion.post(jogYPlus()));
         EXPECT_EQ(t.motion.outstandingJogs(), 1);
         scale.value = 200.0f;  // after the jog, whose steps look for commands again
         ASSERT_TRUE(t.motion.post(scale));
