@@ -215,10 +215,7 @@ void MainWindow::onScaleChanged() {
     }
     const float scale = toStoredFloat(toNumber(typed));
     scaleInForce_ = scale;
-    MotionCommand change;
-    change.kind = MotionCommand::Kind::Scale;
-    change.value = scale;
-    if (busy_ && services_.motion.post(change)) return;
+    if (busy_ && services_.motion.postScale(scale)) return;
     machine_.state.scale = scale;  // idle: the machine is the window's
 }
 
@@ -272,9 +269,7 @@ void MainWindow::startProgram() {
 }
 
 void MainWindow::stopProgram() {
-    MotionCommand stop;
-    stop.kind = MotionCommand::Kind::Stop;
-    if (!busy_ || !services_.motion.post(stop)) requestStop(machine_.state);
+    if (!busy_ || !services_.motion.postStop()) requestStop(machine_.state);
 }
 
 void MainWindow::emergencyStop() {
@@ -413,14 +408,9 @@ bool MainWindow::jogBusy() const {
 void MainWindow::requestJog(AxisId axis, int direction) {
     if (busy_) {
         if (job_ == MotionJob::Jog) return;  // never a jog inside a jog
-        MotionCommand jog;
-        jog.kind = MotionCommand::Kind::Jog;
-        jog.axis = axis;
-        jog.direction = static_cast<int8_t>(direction);
-        jog.value = jogDistance_;
         // Refused only when the motion has just ended and the window has not heard yet:
         // the click then lands in the gap between two motions and moves nothing.
-        services_.motion.post(jog);
+        services_.motion.postJog({axis, static_cast<int8_t>(direction), jogDistance_});
         return;
     }
     // Idle, so the machine is the window's to read.
@@ -438,10 +428,7 @@ void MainWindow::requestJog(AxisId axis, int direction) {
 
 void MainWindow::applySettings(const PortSettings& settings) {
     settingsMirror_ = settings;
-    MotionCommand apply;
-    apply.kind = MotionCommand::Kind::Settings;
-    apply.settings = settings;
-    if (busy_ && services_.motion.post(apply)) return;
+    if (busy_ && services_.motion.postSettings(settings)) return;
     // Idle, or the job has just given the machine back: it is the window's to change.
     machine_.state.settings = settings;
     claimPort();  // when busy, the next job claims it
