@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "core/millimetre_text.h"
 #include "gcode/interpreter.h"
 
 namespace vorlath {
@@ -52,9 +51,7 @@ void readNextLine(ProgramRunner& runner) {
 }
 
 void showTargets(MachineState& s, RunnerControls& controls) {
-    controls.setReadoutText(AxisId::X, formatMillimetres(s.target[index(AxisId::X)]));
-    controls.setReadoutText(AxisId::Y, formatMillimetres(s.target[index(AxisId::Y)]));
-    controls.setReadoutText(AxisId::Z, formatMillimetres(s.target[index(AxisId::Z)]));
+    for (int a = 0; a < kAxisCount; ++a) controls.showReadout(AxisId(a), s.target[a]);
 }
 
 // Places line lineNumber in the entry box, advances lineNumber, interprets and moves.

@@ -42,8 +42,9 @@ public:
     virtual std::string_view fileNameText() const = 0;
     virtual void setFileNameText(std::string_view text) = 0;
 
-    // xReadout/yReadout/zReadout (标签11/12/13): millimetre texts such as "12.5000".
-    virtual void setReadoutText(AxisId axis, std::string_view text) = 0;
+    // xReadout/yReadout/zReadout (标签11/12/13): a value in millimetres, which the readout
+    // shows with four decimals ("12.5000").
+    virtual void showReadout(AxisId axis, double mm) = 0;
 
     // ToolpathView::clear(): empties the tool-path canvas.
     virtual void clearCanvas() = 0;

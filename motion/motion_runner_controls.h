@@ -43,9 +43,7 @@ public:
     }
     std::string_view fileNameText() const override { return fileName_; }
     void setFileNameText(std::string_view text) override { fileName_.assign(text); }
-    void setReadoutText(AxisId axis, std::string_view text) override {
-        display_.showReadout(axis, text);
-    }
+    void showReadout(AxisId axis, double mm) override { display_.showReadout(axis, mm); }
     void clearCanvas() override {}
     std::optional<std::string> chooseProgramFile() override { return std::nullopt; }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/manual_motion.h"
-#include "core/millimetre_text.h"
 #include "core/numbers.h"
 #include "gcode/program_runner.h"
 
@@ -212,11 +211,9 @@ void MotionThread::placeProgramAtTool() {
         s.remaining = 0;
         s.zStepsRemaining = 0;
     }
-    char text[kMillimetreTextCapacity];
     for (int a = 0; a < kAxisCount; ++a) {
-        machine_->display.showReadout(
-            static_cast<AxisId>(a),
-            formatMillimetres(static_cast<double>(s.position[a]) * s.stepSize[a], text));
+        machine_->display.showReadout(static_cast<AxisId>(a),
+                                      static_cast<double>(s.position[a]) * s.stepSize[a]);
     }
 }
 

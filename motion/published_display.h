@@ -72,8 +72,8 @@ private:
 };
 
 // The motion thread's StepDisplay. Inside a step it only records: a plot record into a
-// single-producer/single-consumer ring, the readouts, slider and sprite into newest-value
-// slots. It never waits for the window. The window thread drains the ring in order at
+// single-producer/single-consumer ring, the readout values, slider and sprite into
+// newest-value slots. It never waits for the window. The window thread drains the ring in order at
 // frame rate and replays each record into the tool-path view, so the canvas gets exactly
 // the pixel operations it would have got had it drawn inside the step.
 //
@@ -91,9 +91,7 @@ public:
     // Motion thread.
     void plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t zSteps) override;
     void setSlider(double zMm) override { slider_.publish(zMm); }
-    void showReadout(AxisId axis, std::string_view text) override {
-        readouts_[index(axis)].publish(text);
-    }
+    void showReadout(AxisId axis, double mm) override { readouts_[index(axis)].publish(mm); }
     void moveSprite(double zMm) override { sprite_.publish(zMm); }
 
     // Window thread.
@@ -102,9 +100,7 @@ public:
         return plots_.drain(consume, limit);
     }
     std::size_t pendingPlots() const { return plots_.size(); }
-    bool takeReadout(AxisId axis, std::string& out) {
-        return readouts_[index(axis)].takeIfChanged(out);
-    }
+    bool takeReadout(AxisId axis, double& mm) { return readouts_[index(axis)].takeIfChanged(mm); }
     bool takeSlider(double& zMm) { return slider_.takeIfChanged(zMm); }
     bool takeSprite(double& zMm) { return sprite_.takeIfChanged(zMm); }
     uint64_t droppedPlots() const { return dropped_.load(std::memory_order_relaxed); }
@@ -116,7 +112,7 @@ public:
 private:
     SpscRing<PlotRecord> plots_;
     std::atomic<uint64_t> dropped_{0};
-    PublishedText readouts_[kAxisCount];
+    PublishedValue readouts_[kAxisCount];
     PublishedValue slider_;
     PublishedValue sprite_;
 };

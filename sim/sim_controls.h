@@ -17,7 +17,7 @@ class SimControls final : public RunnerControls, public StepDisplay {
 public:
     std::string entry;
     std::string fileName;
-    std::array<std::string, 3> readouts{"0.0000", "0.0000", "0.0000"};
+    std::array<double, 3> readoutsMm{};        // formatted once, for the report
     std::optional<std::string> programToOpen;  // what the open dialog "chooses"
 
     std::string_view entryText() const override { return entry; }
@@ -30,17 +30,13 @@ public:
     void setLineNumberText(std::string_view) override {}
     std::string_view fileNameText() const override { return fileName; }
     void setFileNameText(std::string_view text) override { fileName = text; }
-    void setReadoutText(AxisId axis, std::string_view text) override {
-        readouts[index(axis)] = text;
-    }
+
     void clearCanvas() override {}
     std::optional<std::string> chooseProgramFile() override { return programToOpen; }
 
     void plotToolPosition(int32_t, int32_t, int32_t) override {}
     void setSlider(double) override {}
-    void showReadout(AxisId axis, std::string_view text) override {
-        readouts[index(axis)].assign(text);  // keeps its capacity: no allocation per step
-    }
+    void showReadout(AxisId axis, double mm) override { readoutsMm[index(axis)] = mm; }
     void moveSprite(double) override {}
 };
 

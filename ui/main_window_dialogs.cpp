@@ -16,10 +16,10 @@ void MainWindow::showDefaultSplash() { runSplash(this); }
 // in force; what its opening or Apply loaded goes to the machine when it closes (during a
 // move, from the move's next step). A move runs on while the window is open.
 void MainWindow::openSettings() {
-    PortSettings settings = settingsMirror_;
+    PortSettings settings = session_.settingsInForce();
     openSettingsWindow(this, services_.settingsFile, settings,
                        [this](QWidget* over) { openPortTest(over); });
-    if (settings != settingsMirror_) applySettings(settings);
+    if (settings != session_.settingsInForce()) session_.applySettings(settings);
     // A Save may have created the settings file the start-up did not find.
     if (settingsFileMissing_ && QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(
                                     services_.settingsFile.settingsPath)))) {

@@ -30,8 +30,8 @@ void WindowRunnerControls::setFileNameText(std::string_view text) {
     window_.fileNameBox_->setRawText(text);
 }
 
-void WindowRunnerControls::setReadoutText(AxisId axis, std::string_view text) {
-    window_.readouts_->setText(axis, text);
+void WindowRunnerControls::showReadout(AxisId axis, double mm) {
+    window_.readouts_->setValue(axis, mm);
 }
 
 void WindowRunnerControls::clearCanvas() { window_.view_->clear(); }

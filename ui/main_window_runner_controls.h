@@ -19,7 +19,7 @@ public:
     void setLineNumberText(std::string_view text) override;
     std::string_view fileNameText() const override;
     void setFileNameText(std::string_view text) override;
-    void setReadoutText(AxisId axis, std::string_view text) override;
+    void showReadout(AxisId axis, double mm) override;
     void clearCanvas() override;
     std::optional<std::string> chooseProgramFile() override;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/event_pump.h"
+#include "core/millimetre_text.h"
 #include "gcode/runner_controls.h"
 #include "tests/support/counting_port.h"
 
@@ -32,8 +33,8 @@ public:
     void setLineNumberText(std::string_view text) override { lineNumbersShown.emplace_back(text); }
     std::string_view fileNameText() const override { return fileName; }
     void setFileNameText(std::string_view text) override { fileName = text; }
-    void setReadoutText(AxisId axis, std::string_view text) override {
-        readouts[index(axis)] = text;
+    void showReadout(AxisId axis, double mm) override {
+        readouts[index(axis)] = formatMillimetres(mm);
         ++readoutWrites;
     }
     void clearCanvas() override { ++canvasClears; }

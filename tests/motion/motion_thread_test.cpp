@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/manual_motion.h"
+#include "core/millimetre_text.h"
 #include "core/move.h"
 #include "core/start_up_reset.h"
 #include "gcode/interpreter.h"
@@ -116,9 +117,9 @@ struct ThreadedMachine {
     }
     bool stepLineHigh(int pin) const { return (port.dataRegister(kPort) >> (pin - 2)) & 1u; }
     std::string readout(AxisId axis) {
-        std::string text;
-        display.takeReadout(axis, text);
-        return text;
+        double mm = 0.0;
+        display.takeReadout(axis, mm);
+        return formatMillimetres(mm);
     }
 };
 

@@ -365,8 +365,8 @@ private slots:
         Controller c;
         QVERIFY(c.start());
         ReadoutPanel& readouts = c.window().readouts();
-        readouts.setText(AxisId::X, "12.5000");
-        QCOMPARE(readouts.text(AxisId::X), std::string_view("12.5000"));
+        readouts.setValue(AxisId::X, 12.5);
+        QCOMPARE(readouts.text(AxisId::X), std::string("12.5000"));
         QCOMPARE(c.readoutLabel("标签11"), QStringLiteral("0.0000"));       // model only
         QTRY_COMPARE(c.readoutLabel("标签11"), QStringLiteral("12.5000"));  // next frame
     }
@@ -381,9 +381,9 @@ private slots:
         LayoutRequestCounter counter;
         group->installEventFilter(&counter);
         ReadoutPanel& readouts = c.window().readouts();
-        for (const char* text : {"1.0000", "-123.4567", "88888.8888"}) {
-            readouts.setText(AxisId::X, text);
-            readouts.setText(AxisId::Z, text);
+        for (double mm : {1.0, -123.4567, 88888.8888}) {
+            readouts.setValue(AxisId::X, mm);
+            readouts.setValue(AxisId::Z, mm);
             readouts.flush();
             QCoreApplication::processEvents();
         }
