@@ -13,6 +13,11 @@ bool MotionSession::jogBusy() const {
     return (busy_ && job_ == MotionJob::Jog) || thread_.outstandingJogs() > 0;
 }
 
+void MotionSession::takeBoxes(std::shared_ptr<const std::string> entryText, std::string fileName) {
+    runner_.entryLine = entryText ? std::move(entryText) : std::make_shared<const std::string>();
+    runner_.fileName = std::move(fileName);
+}
+
 bool MotionSession::startJob(MotionJob job, std::function<void(Machine&)> body) {
     if (busy_) return false;
     busy_ = true;
@@ -24,10 +29,10 @@ bool MotionSession::startJob(MotionJob job, std::function<void(Machine&)> body) 
 Refusal MotionSession::startProgram(std::shared_ptr<const std::string> entryText,
                                     std::string fileName) {
     if (busy_) return Refusal::Busy;
-    controls_.load(std::move(entryText), std::move(fileName));
+    takeBoxes(std::move(entryText), std::move(fileName));
     runResult_.reset();
     startJob(MotionJob::Program,
-             [this](Machine& machine) { runResult_ = runProgram(machine, runner_, controls_); });
+             [this](Machine& machine) { runResult_ = runProgram(machine, runner_, published_); });
     return Refusal::None;
 }
 
@@ -39,10 +44,10 @@ Refusal MotionSession::enterLine(std::shared_ptr<const std::string> entryText,
     if (!(stepSize[0] > 0.0f || stepSize[1] > 0.0f || stepSize[2] > 0.0f)) {
         return Refusal::NoUsableAxis;
     }
-    controls_.load(std::move(entryText), std::move(fileName));
+    takeBoxes(std::move(entryText), std::move(fileName));
     moveResult_.reset();
     startJob(MotionJob::Entry, [this](Machine& machine) {
-        moveResult_ = executeDirectEntry(machine, controls_, kEnterCharacter);
+        moveResult_ = executeDirectEntry(machine, runner_, published_, kEnterCharacter);
     });
     return Refusal::None;
 }
@@ -77,7 +82,7 @@ Refusal MotionSession::startPortBench(std::function<void(Machine&)> body) {
     return startJob(MotionJob::PortTest, std::move(body)) ? Refusal::None : Refusal::Busy;
 }
 
-Refusal MotionSession::openProgram(RunnerControls& controls, OpenResult& opened) {
+Refusal MotionSession::openProgram(ProgramFileControls& controls, OpenResult& opened) {
     if (busy_) return Refusal::Busy;
     opened = openProgramFile(machine_, runner_, controls);
     return Refusal::None;
@@ -87,6 +92,7 @@ Refusal MotionSession::openProgram(RunnerControls& controls, OpenResult& opened)
 Refusal MotionSession::closeProgram() {
     if (busy_) return Refusal::Busy;
     closeProgramFile(runner_);
+    runner_.fileName.clear();
     machine_.state.lineNumber = 0;
     return Refusal::None;
 }

@@ -12,7 +12,6 @@
 #include "core/machine.h"
 #include "core/manual_motion.h"
 #include "gcode/program_runner.h"
-#include "motion/motion_runner_controls.h"
 #include "motion/motion_thread.h"
 #include "motion/published_display.h"
 
@@ -80,7 +79,8 @@ public:
     float scaleInForce() const { return scale_; }
 
     // Start: runs the program from its line lineNumber. `entryText` and `fileName` are the
-    // entry box's and file-name box's texts as the operator left them.
+    // entry box's and file-name box's texts as the operator left them; the runner takes them
+    // as its entry line and file name.
     Refusal startProgram(std::shared_ptr<const std::string> entryText, std::string fileName);
     // Enter in the entry box: `entryText` plus " \r\n", interpreted and moved.
     Refusal enterLine(std::shared_ptr<const std::string> entryText, std::string fileName);
@@ -91,7 +91,7 @@ public:
     // A port bench job (the port test window); refused while a motion runs.
     Refusal startPortBench(std::function<void(Machine&)> body);
     // Open and close the program file (refused while a motion runs).
-    Refusal openProgram(RunnerControls& controls, OpenResult& opened);
+    Refusal openProgram(ProgramFileControls& controls, OpenResult& opened);
     Refusal closeProgram();
 
     // Stop: ends the run after its current line; pending for the next Start when idle.
@@ -116,12 +116,13 @@ public:
 
 private:
     bool startJob(MotionJob job, std::function<void(Machine&)> body);
+    // The runner's entry line and file name from the window's boxes (idle).
+    void takeBoxes(std::shared_ptr<const std::string> entryText, std::string fileName);
 
     PublishedDisplay published_;
     MotionThread thread_;
     Machine machine_;
     ProgramRunner runner_;
-    MotionRunnerControls controls_{published_};
 
     bool busy_ = false;
     MotionJob job_ = MotionJob::Claim;

@@ -10,6 +10,7 @@
 
 #include "core/millimetre_text.h"
 #include "core/step_display.h"
+#include "gcode/run_display.h"
 #include "motion/spsc_ring.h"
 
 namespace vorlath {
@@ -82,7 +83,10 @@ private:
 // alive and painting the ring does not fill. If it does (the window stalled for many
 // seconds, or a step delay of 0 at a zoom where every step moves a pixel), the motion
 // thread drops the newest records rather than wait, and counts them: droppedPlots().
-class PublishedDisplay final : public StepDisplay {
+//
+// It is also the runner's display on the motion thread: the entry line and the line number,
+// once per line; the readouts through the same slots as the step routine's.
+class PublishedDisplay final : public StepDisplay, public RunDisplay {
 public:
     static constexpr std::size_t kPlotCapacity = std::size_t{1} << 20;
 
@@ -104,6 +108,12 @@ public:
     bool takeSlider(double& zMm) { return slider_.takeIfChanged(zMm); }
     bool takeSprite(double& zMm) { return sprite_.takeIfChanged(zMm); }
     uint64_t droppedPlots() const { return dropped_.load(std::memory_order_relaxed); }
+
+    // RunDisplay, motion thread, once per line.
+    void showEntryLine(const std::shared_ptr<const std::string>& line) override {
+        entryText.publish(line);
+    }
+    void showLineNumber(std::string_view text) override { lineNumberText.publish(text); }
 
     // The runner's texts, once per line (motion thread) and per frame (window thread).
     PublishedLine entryText;

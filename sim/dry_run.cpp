@@ -87,8 +87,8 @@ void pressStartAndEnter(Machine& machine, ProgramRunner& runner, SimControls& co
         }
     }
     for (const std::string& line : options.entries) {
-        controls.setEntryText(line);
-        executeDirectEntry(machine, controls, kEnterCharacter);
+        runner.entryLine = std::make_shared<const std::string>(line);  // typed into the box
+        executeDirectEntry(machine, runner, controls, kEnterCharacter);
     }
 }
 

@@ -100,7 +100,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     setWindowTitle(tr(kMainWindowCaption));
     buildMenuBar();
     buildClientArea();
-    runnerControls_ = std::make_unique<WindowRunnerControls>(*this);
+    fileControls_ = std::make_unique<WindowFileControls>(*this);
     connectControls();
     checkPanel_ = std::make_unique<ProgramCheckPanel>(*this, *statusBar_, *canvas_, *view_);
     checkPanel_->addViewItems(*menuBar()->actions().at(1)->menu());  // 视图(&V)
@@ -116,8 +116,6 @@ MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     display_.detach();
 }
-
-RunnerControls& MainWindow::runnerControls() { return *runnerControls_; }
 
 void MainWindow::connectControls() {
     connect(supportButton_, &QPushButton::clicked, this, &MainWindow::openSupport);
@@ -244,10 +242,11 @@ void MainWindow::refreshView() { view_->clearCanvas(); }
 
 void MainWindow::openProgram(OpenSource source) {
     OpenResult opened = OpenResult::Cancelled;
-    if (explainRefusal(session_.openProgram(*runnerControls_, opened), QT_TR_NOOP("打开文件")))
+    if (explainRefusal(session_.openProgram(*fileControls_, opened), QT_TR_NOOP("打开文件")))
         return;
     const MachineState& s = session_.machine().state;  // idle: the window's
     if (opened == OpenResult::Opened || opened == OpenResult::OpenFailed) {
+        fileNameBox_->setRawText(session_.runner().fileName);
         const std::string caption = programCaption(source, fileNameBox_->rawText());
         setWindowTitle(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
     }

@@ -40,7 +40,7 @@ class ProgramCheckPanel;
 class RawLineEdit;
 class ReadoutPanel;
 class ToolpathView;
-class WindowRunnerControls;
+class WindowFileControls;
 class ZIndicator;
 
 // Client area of the form (800 x 600 outer) below the menu bar; layoutMainWindow at this
@@ -107,7 +107,6 @@ public:
     // Resizes the window so that the client area gets `size`.
     void resizeClientArea(QSize size);
 
-    RunnerControls& runnerControls();
     ReadoutPanel& readouts() { return *readouts_; }
     ToolpathView& toolpathView() { return *view_; }
     ZIndicator& zIndicator() { return *zIndicator_; }
@@ -149,7 +148,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class WindowRunnerControls;
+    friend class WindowFileControls;
 
     // Construction, by concern (main_window_controls.cpp, main_window_menus.cpp).
     void buildClientArea();
@@ -235,7 +234,7 @@ private:
     std::unique_ptr<ToolpathView> view_;
     std::unique_ptr<ZIndicator> zIndicator_;
     std::unique_ptr<ReadoutPanel> readouts_;
-    std::unique_ptr<WindowRunnerControls> runnerControls_;
+    std::unique_ptr<WindowFileControls> fileControls_;
     std::unique_ptr<ProgramCheckPanel> checkPanel_;  // uses the canvas and the view
 };
 

@@ -74,23 +74,17 @@ struct Session {
     }
 
     void openProgram(const std::string& program) {
-        struct Chooser final : RunnerControls {
+        struct Chooser final : ProgramFileControls {
             std::string path;
-            std::string_view entryText() const override { return {}; }
-            void setEntryText(std::string_view) override {}
-            void appendEntryText(std::string_view) override {}
-            void setLineNumberText(std::string_view) override {}
-            std::string_view fileNameText() const override { return path; }
-            void setFileNameText(std::string_view) override {}
-            void showReadout(AxisId, double) override {}
-            void clearCanvas() override {}
             std::optional<std::string> chooseProgramFile() override { return path; }
+            void clearCanvas() override {}
         } chooser;
         chooser.path = ::testing::TempDir() + "/motion_session_test.GC";
         std::ofstream(chooser.path, std::ios::binary) << program;
         OpenResult opened = OpenResult::Cancelled;
         ASSERT_EQ(session.openProgram(chooser, opened), Refusal::None);
         ASSERT_EQ(opened, OpenResult::Opened);
+        ASSERT_EQ(session.runner().fileName, chooser.path);
         fileName = chooser.path;
     }
     Refusal start() { return session.startProgram(text(""), fileName); }

@@ -18,7 +18,6 @@
 #include "core/start_up_reset.h"
 #include "gcode/interpreter.h"
 #include "gcode/program_runner.h"
-#include "motion/motion_runner_controls.h"
 #include "motion/published_display.h"
 #include "platform/simulated_port.h"
 #include "tests/support/gated_counter.h"
@@ -54,7 +53,6 @@ struct ThreadedMachine {
     EdgeCounter edges;
     test::GatedCounter counter;
     PublishedDisplay display;
-    MotionRunnerControls controls{display};
     ProgramRunner runner;
     MotionThread motion{hooks()};
     Machine machine{port, counter, display, motion};
@@ -103,8 +101,8 @@ struct ThreadedMachine {
 
     // A direct-entry line as the window hands it over.
     std::function<void(Machine&)> entry(const char* line) {
-        controls.load(std::make_shared<const std::string>(line), "");
-        return [this](Machine& m) { executeDirectEntry(m, controls, kEnterCharacter); };
+        runner.entryLine = std::make_shared<const std::string>(line);
+        return [this](Machine& m) { executeDirectEntry(m, runner, display, kEnterCharacter); };
     }
     std::function<void(Machine&)> program(const std::string& text) {
         const std::string path = ::testing::TempDir() + "/motion_thread_test.GC";
@@ -112,8 +110,9 @@ struct ThreadedMachine {
         runner.programFile.open(path);
         runner.programLines.clear();
         machine.state.lineNumber = 1;
-        controls.load(nullptr, path);
-        return [this](Machine& m) { runProgram(m, runner, controls); };
+        runner.entryLine = std::make_shared<const std::string>();
+        runner.fileName = path;
+        return [this](Machine& m) { runProgram(m, runner, display); };
     }
     bool stepLineHigh(int pin) const { return (port.dataRegister(kPort) >> (pin - 2)) & 1u; }
     std::string readout(AxisId axis) {
