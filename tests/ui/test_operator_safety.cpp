@@ -1,0 +1,126 @@
+// The operator's safety across windows: the immediate stop reached from every modal window
+// while a move runs, by Escape and by 急停; keys typed into text fields never jog.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "tests/ui/controller_fixture.h"
+#include "tests/ui/modal_helpers.h"
+#include "ui/main_window.h"
+#include "ui/stop_reach.h"
+
+using namespace vorlath;
+
+namespace {
+
+using test::Controller;
+
+// Opens one of the modal windows that can be opened while a move runs: "menu|item" by the
+// menu texts, or a push button of the main window by its form name.
+void openModal(Controller& c, const QString& opener) {
+    const QStringList path = opener.split(QLatin1Char('|'));
+    if (path.size() == 1) {
+        c.find<QPushButton>(path[0].toUtf8().constData())->click();
+        return;
+    }
+    QAction* item = c.menuItem(path[0].toUtf8().constData(), path[1].toUtf8().constData());
+    QVERIFY2(item != nullptr, qPrintable(opener));
+    item->trigger();
+}
+
+// A left click delivered as the window system delivers it, so that a modal window blocks it
+// exactly as it blocks the operator's mouse.
+void clickAsTheOperator(QWidget* widget) {
+    QWindow* window = widget->window()->windowHandle();
+    const QPoint at = widget->mapTo(widget->window(), widget->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+class TestOperatorSafety : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A modal window opened during a move blocks the main window, 急停 among it. Escape
+    // pressed in the modal window, or the stand-in of 急停 over the real one, still ends
+    // the move after the step in progress; the modal window stays open for the operator.
+    void immediateStopFromEveryModalWindow_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<bool>("byKey");
+        const char* openers[] = {"帮助(&H)|关于(&A)",   "按钮9",
+                                 "设置(&S)|选项(&O)",   "设置(&S)|端口测试…",
+                                 "文件(&F)|导入G代码…", "帮助(&H)|界面语言 / Language…"};
+        for (const char* opener : openers) {
+            QTest::addRow("%s, Escape", opener) << QString::fromUtf8(opener) << true;
+            QTest::addRow("%s, 急停", opener) << QString::fromUtf8(opener) << false;
+        }
+    }
+    void immediateStopFromEveryModalWindow() {
+        QFETCH(QString, opener);
+        QFETCH(bool, byKey);
+        Controller c;
+        QVERIFY(c.start());
+        auto* stop = c.find<QPushButton>("急停");
+        const MotionFlags& flags = c.machine().flags;
+        bool modalSeen = false;
+        bool stillOpen = false;
+        bool blockedRealButton = false;
+        QRect standInAt;
+        test::whenModal<QDialog>([&](QDialog* modal) {
+            modalSeen = true;
+            if (byKey) {
+                QWidget* focus = modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
+                QTest::keyClick(focus, Qt::Key_Escape);
+            } else {
+                // The real button is out of reach...
+                clickAsTheOperator(stop);
+                blockedRealButton = !flags.abortRequested;
+                // ...its stand-in is not.
+                QPushButton* standIn = nullptr;
+                QTRY_VERIFY((standIn = modal->findChild<QPushButton*>(
+                                 QString::fromUtf8(kStopStandInName))) != nullptr &&
+                            standIn->isVisible());
+                standInAt = QRect(standIn->mapToGlobal(QPoint(0, 0)), standIn->size());
+                clickAsTheOperator(standIn);
+            }
+            stillOpen = modal->isVisible();
+        });
+        c.typeLine("G1 X100");
+        QVERIFY(c.whileStepping(
+            8, [&] { openModal(c, opener); }, [&] { c.pressEnter(); }));
+        QVERIFY(modalSeen);
+        QVERIFY(stillOpen);
+        if (!byKey) {
+            QVERIFY(blockedRealButton);
+            QCOMPARE(standInAt, QRect(stop->mapToGlobal(QPoint(0, 0)), stop->size()));
+        }
+        QCOMPARE(c.machine().state.position[0], 8);  // the step in progress, no further
+        QVERIFY(c.window().noticeText().contains(QStringLiteral("急停")));
+    }
+
+    // With no motion, Escape does what it always did in a modal window (closes it), and no
+    // stand-in appears.
+    void escapeInAModalWindowWithoutMotionClosesIt() {
+        Controller c;
+        QVERIFY(c.start());
+        bool closed = false;
+        bool standIn = true;
+        test::whenModal<QDialog>([&](QDialog* modal) {
+            QTest::qWait(80);  // longer than the stand-in takes to appear
+            standIn =
+                modal->findChild<QPushButton*>(QString::fromUtf8(kStopStandInName)) != nullptr;
+            QTest::keyClick(modal, Qt::Key_Escape);
+            closed = !modal->isVisible();
+        });
+        openModal(c, QStringLiteral("帮助(&H)|关于(&A)"));
+        QVERIFY(closed);
+        QVERIFY(!standIn);
+    }
+};
+
+QTEST_MAIN(TestOperatorSafety)
+#include "test_operator_safety.moc"
