@@ -28,6 +28,7 @@
 #include "ui/program_check_panel.h"
 #include "ui/readout_panel.h"
 #include "ui/toolpath_view.h"
+#include "ui/typing_guard.h"
 #include "ui/window_display.h"
 #include "ui/z_indicator.h"
 
@@ -340,16 +341,19 @@ void MainWindow::pollKeyboard() {
 
 // Feeds the keyboard device. While keyboard control is ticked the jog keys are taken from
 // the focused control, so an arrow key does not also step the jog-distance list or move
-// the focus while it jogs.
+// the focus while it jogs. In a text field they are the field's and never jog; a release
+// there still lets go of a key pressed before the focus moved.
 bool MainWindow::handleJogKey(QKeyEvent* event, bool pressed) {
     const std::optional<JogKey> key = jogKeyOf(event->key());
     if (!key) return false;
+    const bool typing = takesTypedKeys(QApplication::focusWidget());
     if (pressed) {
+        if (typing) return false;
         if (keys_.press(*key, event->isAutoRepeat())) pollKeyboard();
     } else {
         keys_.release(*key, event->isAutoRepeat());
     }
-    return keyboardSwitch_->isChecked();
+    return !typing && keyboardSwitch_->isChecked();
 }
 
 // ---- Motion and closing ---------------------------------------------------------------

@@ -120,6 +120,45 @@ private slots:
         QVERIFY(closed);
         QVERIFY(!standIn);
     }
+
+    // With keyboard control ticked, the jog keys typed into the entry box or the scale box
+    // edit the text and move nothing; the same key with the focus on a button jogs (the
+    // control that shows the keys reach the window's keyboard handling at all).
+    void jogKeysTypedIntoATextFieldMoveNothing_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("entry box") << QStringLiteral("编辑框2");
+        QTest::newRow("scale box") << QStringLiteral("编辑框8");
+    }
+    void jogKeysTypedIntoATextFieldMoveNothing() {
+        QFETCH(QString, field);
+        Controller c;
+        QVERIFY(c.start());
+        QApplication::setActiveWindow(&c.window());
+        QVERIFY(QTest::qWaitForWindowActive(&c.window()));
+        c.find<QCheckBox>("选择框1")->setChecked(true);
+        auto* box = c.find<QLineEdit>(field.toUtf8().constData());
+        box->setFocus();
+        box->setText(QStringLiteral("1.5"));
+        box->setCursorPosition(3);
+        QTest::keyClick(box, Qt::Key_Left);
+        QCOMPARE(box->cursorPosition(), 2);  // the key went to the text
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp,
+                            Qt::Key_PageDown}) {
+            QTest::keyPress(box, key);
+            QVERIFY(!c.window().motionBusy());
+            QTest::keyRelease(box, key);
+        }
+        QTest::qWait(40);  // ticks of the 10 ms keyboard timer: nothing was kept held
+        QVERIFY(c.idle());
+        for (int32_t p : c.machine().state.position) QCOMPARE(p, 0);
+
+        auto* button = c.find<QPushButton>("按钮7");
+        button->setFocus();
+        QTest::keyPress(button, Qt::Key_Left);
+        QTest::keyRelease(button, Qt::Key_Left);
+        QVERIFY(c.idle());
+        QCOMPARE(c.machine().state.position[0], -4);  // one jog of 0.01 mm in -X
+    }
 };
 
 QTEST_MAIN(TestOperatorSafety)
