@@ -388,6 +388,7 @@ bool MainWindow::startMotion(MotionJob job, std::function<void(Machine&)> body) 
     if (refuseWhileBusy()) return false;
     busy_ = true;
     job_ = job;
+    if (job != MotionJob::Claim) checkPanel_->motionStarted(job == MotionJob::Program);
     jobId_ = services_.motion.submit(job, std::move(body));
     return true;
 }
@@ -406,6 +407,11 @@ void MainWindow::onMotionEnded(const JobEnd& end) {
     readouts_->flush();
     refreshPortStatus();
     noticeJobResult();
+    if (job_ == MotionJob::Program && runResult_) {
+        checkPanel_->showRunEnd(
+            runOutcome(*runResult_, end.emergencyStopped, machine_.state.lineNumber),
+            lineNumberBox_->rawText());
+    }
     if (end.emergencyStopped) showNotice(tr("急停：运动已在当前一步停下"));
     if (closePending_) QTimer::singleShot(0, this, &QWidget::close);
 }

@@ -847,6 +847,33 @@ Run it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>vorlath::RunStatus</name>
+    <message>
+        <source>运行完成（M2）</source>
+        <translation>Run complete (M2)</translation>
+    </message>
+    <message>
+        <source>运行完成（到文件末尾）</source>
+        <translation>Run complete (end of file)</translation>
+    </message>
+    <message>
+        <source>已停止：第 %1 行之后</source>
+        <translation>Stopped after line %1</translation>
+    </message>
+    <message>
+        <source>急停：停在第 %1 行</source>
+        <translation>Emergency stop in line %1</translation>
+    </message>
+    <message>
+        <source>已停止：第 %1 行超出范围</source>
+        <translation>Stopped: line %1 out of range</translation>
+    </message>
+    <message>
+        <source>  用时 </source>
+        <translation>  time </translation>
+    </message>
+</context>
+<context>
     <name>vorlath::SettingsChecks</name>
     <message>
         <source>并口地址</source>

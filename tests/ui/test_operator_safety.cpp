@@ -1,5 +1,6 @@
 // The operator's safety across windows: the immediate stop reached from every modal window
-// while a move runs, by Escape and by 急停; keys typed into text fields never jog.
+// while a move runs, by Escape and by 急停; keys typed into text fields never jog; the
+// status bar after a run.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -10,6 +11,8 @@
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
 #include "ui/main_window.h"
+#include "ui/program_check_panel.h"
+#include "ui/run_status.h"
 #include "ui/stop_reach.h"
 
 using namespace vorlath;
@@ -158,6 +161,64 @@ private slots:
         QTest::keyRelease(button, Qt::Key_Left);
         QVERIFY(c.idle());
         QCOMPARE(c.machine().state.position[0], -4);  // one jog of 0.01 mm in -X
+    }
+
+    // Each way a run ends is told in the status bar (how, after which line, in how long)
+    // and stays there, also while idle frames pass, until the next motion starts.
+    void statusAfterARun_data() {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QString>("how");  // run to its end, or Stop / 急停 in line 1
+        QTest::addColumn<QString>("shown");
+        const QByteArray three = "G0 X1\r\nG0 X2\r\nM2\r\n";
+        QTest::newRow("M2") << three << "end"
+                            << "运行完成（M2）  用时 00:00";
+        QTest::newRow("end of file") << QByteArray("G0 X1\r\nG0 X2\r\n") << "end"
+                                     << "运行完成（到文件末尾）  用时 00:00";
+        QTest::newRow("Stop") << three << "按钮8"
+                              << "已停止：第 1 行之后  用时 00:00";
+        QTest::newRow("急停") << three << "急停"
+                              << "急停：停在第 1 行  用时 00:00";
+        QTest::newRow("out of range") << QByteArray("G0 X1\r\nG0 X100000000\r\nM2\r\n") << "end"
+                                      << "已停止：第 2 行超出范围  用时 00:00";
+    }
+    void statusAfterARun() {
+        QFETCH(QByteArray, program);
+        QFETCH(QString, how);
+        QFETCH(QString, shown);
+        Controller c;
+        QVERIFY(c.start());
+        c.chooseFile(c.writeProgram("run.GC", program));
+        c.window().onToolbarButton(ToolbarButtonId::Open);
+        if (how == QStringLiteral("end")) {
+            c.click("按钮7");
+        } else {
+            QVERIFY(c.whileStepping(
+                1, [&] { c.find<QPushButton>(how.toUtf8().constData())->click(); },
+                [&] { c.find<QPushButton>("按钮7")->click(); }));
+        }
+        ProgramCheckPanel& panel = c.window().programCheck();
+        QCOMPARE(panel.runText(), shown);
+        QTest::qWait(50);  // frames while idle leave it
+        QCOMPARE(panel.runText(), shown);
+        c.click("按钮2");  // a jog
+        QCOMPARE(panel.runText(), QString());
+    }
+
+    // The estimate counts down through a long line and never below what the lines after
+    // it take.
+    void remainingTimeCountsDownWithinALine_data() {
+        QTest::addColumn<qint64>("inLineUs");
+        QTest::addColumn<qint64>("remainingUs");
+        // 100 s in all; the line runs from 10 s to 70 s of machining time.
+        QTest::newRow("line begins") << qint64(0) << qint64(90'000'000);
+        QTest::newRow("2 s in") << qint64(2'000'000) << qint64(88'000'000);
+        QTest::newRow("7 s in") << qint64(7'000'000) << qint64(83'000'000);
+        QTest::newRow("slower than planned") << qint64(75'000'000) << qint64(30'000'000);
+    }
+    void remainingTimeCountsDownWithinALine() {
+        QFETCH(qint64, inLineUs);
+        QFETCH(qint64, remainingUs);
+        QCOMPARE(remainingRunUs(100'000'000, 10'000'000, 70'000'000, inLineUs), remainingUs);
     }
 };
 
