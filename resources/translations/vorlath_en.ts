@@ -503,6 +503,10 @@ Origin then does not move, and the next jog shows the old count again</translati
         <source>BrimloVorlathV1.0      -Brimlo网络软件出品</source>
         <translation>BrimloVorlathV1.0      - Brimlo Network Software</translation>
     </message>
+    <message>
+        <source>设置已保存到 CNC.ini：按“应用”或下次打开设置窗口后生效</source>
+        <translation>Settings saved to CNC.ini: they take effect with Apply or the next opening of the settings window</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::OperatorNotices</name>
@@ -1061,6 +1065,34 @@ Run it anyway?</translation>
     <message>
         <source>此图为并口输出端子排列</source>
         <translation>The pins of the parallel port connector</translation>
+    </message>
+    <message>
+        <source>把输入的值写入 CNC.ini 并关闭窗口。
+写入的值在按“应用”或下次打开本窗口后生效。</source>
+        <translation>Writes the values typed to CNC.ini and closes the window.
+They take effect with Apply or the next opening of this window.</translation>
+    </message>
+    <message>
+        <source>重新读取 CNC.ini，使文件中的值生效，并关闭窗口。
+未保存的输入不会生效（会先询问）。</source>
+        <translation>Reads CNC.ini again, puts its values in force and closes the window.
+Values typed and not saved do not take effect (you are asked first).</translation>
+    </message>
+    <message>
+        <source>关闭窗口，文件和生效的值都不变。</source>
+        <translation>Closes the window; the file and the values in force stay as they are.</translation>
+    </message>
+    <message>
+        <source>输入的值还没有保存。“应用”读取的是 CNC.ini 中的值，未保存的输入不会生效。</source>
+        <translation>The values typed are not saved. Apply reads the values in CNC.ini; values not saved do not take effect.</translation>
+    </message>
+    <message>
+        <source>保存并应用</source>
+        <translation>Save and apply</translation>
+    </message>
+    <message>
+        <source>放弃修改并应用</source>
+        <translation>Discard edits and apply</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -63,6 +64,20 @@ PortSettings sentinelSettings() {
     s.axis[0].pulsesPerMm = 777;
     s.maxFeedSpeed = 42;
     return s;
+}
+
+// The answers of the question before an Apply that would drop edits.
+const char* const kApplyAnswers[] = {"保存并应用", "放弃修改并应用", "取消"};
+
+// Clicks the button of `box` with the text `text`; fails the test when there is none.
+void answerWith(QMessageBox* box, const char* text) {
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == QString::fromUtf8(text)) {
+            b->click();
+            return;
+        }
+    }
+    QFAIL(text);
 }
 
 }  // namespace
@@ -233,6 +248,10 @@ private slots:
             } else if (action == "close") {
                 dialog->close();
             } else {
+                // Apply asks first about the edits: they are dropped.
+                if (action == "按钮3")
+                    whenModal<QMessageBox>(
+                        [](QMessageBox* ask) { answerWith(ask, "放弃修改并应用"); });
                 button(dialog, action.toUtf8().constData())->click();
             }
             wasOpen = dialog->isVisible();
@@ -250,6 +269,52 @@ private slots:
         QCOMPARE(fieldsOf(settings_), settingsFromFileNow ? kValuesB : kValuesA);
     }
 
+    // Apply reads the file, so edits not saved would silently be lost: with edits it asks
+    // first. Save and apply writes them and puts them in force; discard puts the file's
+    // values in force; cancel goes back to the window with the edits. Without edits it
+    // asks nothing.
+    void applyAsksBeforeDroppingEdits_data() {
+        QTest::addColumn<int>("answer");  // 0 save and apply, 1 discard, 2 cancel, -1 no edits
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("fileGetsField");
+        QTest::newRow("save and apply") << 0 << true << true << true;
+        QTest::newRow("discard and apply") << 1 << true << true << false;
+        QTest::newRow("cancel") << 2 << true << false << false;
+        QTest::newRow("no edits") << -1 << false << true << false;
+    }
+    void applyAsksBeforeDroppingEdits() {
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, closed);
+        QFETCH(bool, fileGetsField);
+        writeIni(iniWith(kFileA));
+        bool wasAsked = false;
+        bool stillOpen = false;
+        QString question;
+        QStringList tips;
+        open([&](SettingsDialog* dialog) {
+            for (const char* name : {"按钮1", "按钮3"}) tips << button(dialog, name)->toolTip();
+            if (answer >= 0) dialog->setFieldText(13, QStringLiteral("1234"));
+            if (answer >= 0) {
+                whenModal<QMessageBox>([&](QMessageBox* ask) {
+                    wasAsked = true;
+                    question = ask->text();
+                    answerWith(ask, kApplyAnswers[answer]);
+                });
+            }
+            button(dialog, "按钮3")->click();
+            stillOpen = dialog->isVisible();
+            if (stillOpen) QCOMPARE(dialog->fieldText(13), QStringLiteral("1234"));
+        });
+        QCOMPARE(wasAsked, asked);
+        if (asked) QVERIFY(question.contains(QStringLiteral("还没有保存")));
+        QCOMPARE(stillOpen, !closed);
+        QCOMPARE(readIni().contains("=1234"), fileGetsField);
+        if (closed) QCOMPARE(settings_.maxFeedSpeed, fileGetsField ? 1234 : 600);
+        for (const QString& tip : tips) QVERIFY(tip.contains(QStringLiteral("生效")));
+    }
+
     void withoutFileFieldsStayEmptyAndApplyChangesNothing() {
         QStringList shown;
         QString tip;
@@ -257,6 +322,7 @@ private slots:
             for (int i = 0; i < kSettingsKeyCount; ++i) shown << dialog->fieldText(i);
             tip = dialog->field(0)->toolTip();
             dialog->setFieldText(0, "888");
+            whenModal<QMessageBox>([](QMessageBox* ask) { answerWith(ask, "放弃修改并应用"); });
             button(dialog, "按钮3")->click();
         });
         QCOMPARE(shown, QStringList(kSettingsKeyCount, QString()));
