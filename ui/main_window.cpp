@@ -216,6 +216,14 @@ void MainWindow::onScaleChanged() {
     }
     const float scale = toStoredFloat(toNumber(typed));
     scaleInForce_ = scale;
+    // What was read, while it needs saying; a text that has become plain takes its notice away.
+    const QString read = scaleReadNotice(typed, scale);
+    if (!read.isEmpty()) {
+        showNotice(read);
+    } else if (!scaleNotice_.isEmpty() && noticeText() == scaleNotice_) {
+        notice_->clear();
+    }
+    scaleNotice_ = read;
     MotionCommand change;
     change.kind = MotionCommand::Kind::Scale;
     change.value = scale;

@@ -578,6 +578,18 @@ Origin then does not move, and the next jog shows the old count again</translati
         <source>实际约 %1 mm/分钟</source>
         <translation>actual ≈ %1 mm/min</translation>
     </message>
+    <message>
+        <source>G代码比例读作 %1，“%2”被忽略</source>
+        <translation>G-code scale read as %1, "%2" ignored</translation>
+    </message>
+    <message>
+        <source>（小数点请用“.”：%1.%2）</source>
+        <translation> (use "." as the decimal point: %1.%2)</translation>
+    </message>
+    <message>
+        <source>G代码比例为 0：所有 X/Y 坐标都按 0 执行，X/Y 不会移动</source>
+        <translation>G-code scale 0: every X/Y coordinate runs as 0, X/Y do not move</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::PortTestWindow</name>

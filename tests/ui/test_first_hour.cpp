@@ -31,6 +31,36 @@ private slots:
         c.menuItem("设置(&S)", "选项(&O)")->trigger();
         QVERIFY(c.window().noticeText().contains(QStringLiteral("应用")));
     }
+
+    // The scale box says what it read when the text holds more than a number, or when the
+    // scale is 0; a text that is a plain number again takes the message away.
+    void scaleBoxSaysWhatItRead_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<QStringList>("said");  // parts of the notice; empty: no notice
+        QTest::newRow("1,5") << "1,5" << 1.0f
+                             << QStringList{"读作 1", "“,5”被忽略", "小数点请用“.”：1.5"};
+        QTest::newRow("0") << "0" << 0.0f << QStringList{"比例为 0", "X/Y 不会移动"};
+        QTest::newRow("0,5") << "0,5" << 0.0f << QStringList{"“,5”被忽略", "X/Y 不会移动"};
+        QTest::newRow("2 mm") << "2 mm" << 2.0f << QStringList{"读作 2", "“mm”被忽略"};
+        QTest::newRow("1.5") << "1.5" << 1.5f << QStringList{};
+        QTest::newRow("blank after") << "2  " << 2.0f << QStringList{};
+    }
+    void scaleBoxSaysWhatItRead() {
+        QFETCH(QString, typed);
+        QFETCH(float, scale);
+        QFETCH(QStringList, said);
+        Controller c;
+        QVERIFY(c.start());
+        auto* box = c.find<QLineEdit>("编辑框8");
+        box->setText(typed);
+        QCOMPARE(c.machine().state.scale, scale);
+        const QString notice = c.window().noticeText();
+        for (const QString& part : said) QVERIFY2(notice.contains(part), qPrintable(notice));
+        if (said.isEmpty()) QCOMPARE(notice, QString());
+        box->setText(QStringLiteral("3"));  // plain again
+        QCOMPARE(c.window().noticeText(), QString());
+    }
 };
 
 QTEST_MAIN(TestFirstHour)
