@@ -507,6 +507,14 @@ Origin then does not move, and the next jog shows the old count again</translati
         <source>设置已保存到 CNC.ini：按“应用”或下次打开设置窗口后生效</source>
         <translation>Settings saved to CNC.ini: they take effect with Apply or the next opening of the settings window</translation>
     </message>
+    <message>
+        <source>视图没有可设置的选项（缩放：工具条、滑块或滚轮）</source>
+        <translation>The view has no settings (zoom: toolbar, slider or mouse wheel)</translation>
+    </message>
+    <message>
+        <source>没有可保存的内容：G代码文件只读不改；设置在“设置”窗口中保存</source>
+        <translation>Nothing to save: G-code files are only read; settings are saved in the Settings window</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::OperatorNotices</name>
@@ -580,11 +588,11 @@ Origin then does not move, and the next jog shows the old count again</translati
     </message>
     <message>
         <source>G代码比例读作 %1，“%2”被忽略</source>
-        <translation>G-code scale read as %1, "%2" ignored</translation>
+        <translation>G-code scale read as %1, &quot;%2&quot; ignored</translation>
     </message>
     <message>
         <source>（小数点请用“.”：%1.%2）</source>
-        <translation> (use "." as the decimal point: %1.%2)</translation>
+        <translation> (use &quot;.&quot; as the decimal point: %1.%2)</translation>
     </message>
     <message>
         <source>G代码比例为 0：所有 X/Y 坐标都按 0 执行，X/Y 不会移动</source>

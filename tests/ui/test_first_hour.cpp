@@ -61,6 +61,21 @@ private slots:
         box->setText(QStringLiteral("3"));  // plain again
         QCOMPARE(c.window().noticeText(), QString());
     }
+
+    // Controls with nothing to do are greyed and say why, instead of doing nothing silently.
+    void controlsWithoutAnActionAreGreyedAndSayWhy() {
+        Controller c;
+        QVERIFY(c.start());
+        auto* save = c.find<QAction>("工具条1_1");
+        QVERIFY(save != nullptr);
+        QVERIFY(!save->isEnabled());
+        QVERIFY(save->toolTip().contains(QStringLiteral("没有可保存的内容")));
+        QVERIFY(!c.find<QWidget>("工具条1_按钮1")->property(kNoToolTipProperty).toBool());
+        QAction* options = c.menuItem("视图(&V)", "选项(&O)");
+        QVERIFY(options != nullptr);
+        QVERIFY(!options->isEnabled());
+        QVERIFY(!options->toolTip().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestFirstHour)

@@ -180,9 +180,12 @@ private slots:
             QApplication::sendEvent(button, &hover);
             tips << (probe.reached ? own->toolTip() : QString());
         }
-        QCOMPARE(buttons, QStringList({"打开/打开G代码文件", "保存/", "-", "放大/", "缩小/", "-",
-                                       "设置/端口设置"}));
-        QCOMPARE(tips, QStringList({"打开G代码文件", "", "", "", "端口设置"}));
+        // 保存 has nothing to do: greyed, its tip says why.
+        const QString saveTip =
+            QStringLiteral("没有可保存的内容：G代码文件只读不改；设置在“设置”窗口中保存");
+        QCOMPARE(buttons, QStringList({"打开/打开G代码文件", "保存/" + saveTip, "-", "放大/",
+                                       "缩小/", "-", "设置/端口设置"}));
+        QCOMPARE(tips, QStringList({"打开G代码文件", saveTip, "", "", "端口设置"}));
     }
 
     // ---- Start-up.
