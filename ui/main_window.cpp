@@ -584,6 +584,8 @@ QString MainWindow::portStatusText() const {
 }
 
 void MainWindow::refreshPortStatus() {
+    // Before the start-up has read the settings there is no port to speak of.
+    if (!startUpFinished_) return;
     QString text = portStatusText();
     if (text == shownPortStatus_) return;
     shownPortStatus_ = text;

@@ -2,8 +2,10 @@
 // the scale box's messages, the open dialog, controls that do nothing, a first start
 // without CNC.ini, and the view's gestures.
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "tests/ui/controller_fixture.h"
@@ -75,6 +77,20 @@ private slots:
         QVERIFY(options != nullptr);
         QVERIFY(!options->isEnabled());
         QVERIFY(!options->toolTip().isEmpty());
+    }
+
+    // During the start-up picture no settings have been read: the status bar says nothing
+    // about a port yet (not "port address 0"); afterwards it names the port.
+    void statusBarIsBlankUntilTheSettingsAreRead() {
+        test::ControllerSetup setup;
+        setup.realSplashMs = 400;
+        Controller c(setup);
+        auto* status = c.find<QLabel>("portStatus");
+        QString duringSplash = QStringLiteral("<not seen>");
+        QTimer::singleShot(250, [&] { duringSplash = status->text(); });
+        QVERIFY(c.start());
+        QCOMPARE(duringSplash, QString());
+        QVERIFY(status->text().contains(QStringLiteral("888")));
     }
 };
 
