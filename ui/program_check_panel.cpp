@@ -312,7 +312,7 @@ void ProgramCheckPanel::fitView() {
     if (path.empty()) return;
     const ViewFit fit = fitBox(path.minX(), path.maxX(), path.minY(), path.maxY(),
                                view_.image().size(), kFitMargin);
-    view_.showAt(fit.sliderPosition, fit.viewOriginX, fit.viewOriginY);
+    view_.showAtPermille(fit.zoomPermille, fit.viewOriginX, fit.viewOriginY);
     canvas_.update();
 }
 

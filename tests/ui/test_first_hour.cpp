@@ -6,12 +6,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
+#include <cmath>
 
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
+#include "ui/canvas_widget.h"
 #include "ui/main_window.h"
+#include "ui/program_check_panel.h"
 #include "ui/settings_dialog.h"
+#include "ui/toolpath_view.h"
 
 using namespace vorlath;
 
@@ -91,6 +96,59 @@ private slots:
         QVERIFY(c.start());
         QCOMPARE(duringSplash, QString());
         QVERIFY(status->text().contains(QStringLiteral("888")));
+    }
+
+    // Fit on a small part of a machine of many steps per mm lands between 1 % and 10 %:
+    // there the zoom has half-per-cent rungs, so the part fills most of the canvas instead
+    // of half of it, and the label shows the decimal.
+    void fitOnASmallPartFillsTheCanvas() {
+        Controller c;
+        QVERIFY(c.start());
+        c.chooseFile(c.writeProgram("part.GC", "G0 X0 Y0\r\nG1 X46 Y20\r\nG1 X0\r\nM2\r\n"));
+        c.window().onToolbarButton(ToolbarButtonId::Open);
+        QTRY_VERIFY(c.window().programCheck().checked().done);
+        c.menuItem("视图(&V)", "适合窗口(&W)\tCtrl+F")->trigger();
+        const ToolpathView& view = c.window().toolpathView();
+        const float ratio = view.state().displayRatio;
+        QCOMPARE(ratio, 0.025f);  // whole per cents would give 2 %
+        QCOMPARE(c.find<QLabel>("标签7")->text(), QStringLiteral("显示比例:2.5%"));
+        QVERIFY(46 * 400 * double(ratio) > 0.8 * view.image().width());
+    }
+
+    // The wheel zooms about the pointer (the machine point under it stays under it), and a
+    // drag with the left button moves the drawing with the mouse.
+    void wheelZoomsAboutThePointerAndDragPans() {
+        Controller c;
+        QVERIFY(c.start());
+        auto* canvas = c.find<CanvasWidget>("画板1");
+        ToolpathView& view = c.window().toolpathView();
+        const ToolpathViewState& v = view.state();
+        const int h = view.image().height();
+        const QPoint at(120, 90);
+        const double xSteps = (at.x() - v.viewOriginX) / double(v.displayRatio);
+        const double ySteps = (h - at.y() - v.viewOriginY) / double(v.displayRatio);
+        const auto wheel = [&](int delta) {
+            QWheelEvent turn(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(canvas, &turn);
+        };
+        wheel(120);
+        QCOMPARE(v.displayRatio, 0.13f);  // a quarter, on to the next rung
+        QCOMPARE(c.find<QLabel>("标签7")->text(), QStringLiteral("显示比例:13%"));
+        QVERIFY(std::abs(xSteps * v.displayRatio + v.viewOriginX - at.x()) <= 1.0);
+        QVERIFY(std::abs(h - v.viewOriginY - ySteps * v.displayRatio - at.y()) <= 1.0);
+        wheel(-120);
+        QCOMPARE(v.displayRatio, 0.1f);
+
+        const int32_t x0 = v.viewOriginX, y0 = v.viewOriginY;
+        QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(200, 200));
+        QTest::mouseMove(canvas, QPoint(215, 195));
+        QTest::mouseMove(canvas, QPoint(230, 190));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(230, 190));
+        QCOMPARE(v.viewOriginX, x0 + 30);
+        QCOMPARE(v.viewOriginY, y0 + 10);            // counted up from the bottom
+        QTest::mouseMove(canvas, QPoint(300, 300));  // no button: no pan
+        QCOMPARE(v.viewOriginX, x0 + 30);
     }
 };
 

@@ -453,12 +453,14 @@ private slots:
         QCOMPARE(c.find<QLabel>("标签7")->text(), QStringLiteral("显示比例:11%"));
         c.window().onToolbarButton(ToolbarButtonId::ZoomOut);
         c.window().onToolbarButton(ToolbarButtonId::ZoomOut);
-        QCOMPARE(c.find<QSlider>("滑块条2")->value(), 9);
-        QCOMPARE(c.window().toolpathView().state().displayRatio, 0.09f);
+        // Below 10 % the steps are half a per cent; the slider shows the nearest whole one.
+        QCOMPARE(c.find<QLabel>("标签7")->text(), QStringLiteral("显示比例:9.5%"));
+        QCOMPARE(c.find<QSlider>("滑块条2")->value(), 10);
+        QCOMPARE(c.window().toolpathView().state().displayRatio, 0.095f);
         for (ToolbarButtonId inert : {ToolbarButtonId::Save, ToolbarButtonId::FileSeparator,
                                       ToolbarButtonId::ViewSeparator})
             c.window().onToolbarButton(inert);  // nothing happens
-        QCOMPARE(c.find<QSlider>("滑块条2")->value(), 9);
+        QCOMPARE(c.window().toolpathView().state().displayRatio, 0.095f);
     }
 
     // ---- Program files, Start and Stop.
