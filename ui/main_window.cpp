@@ -26,6 +26,7 @@
 #include "ui/main_window_texts.h"
 #include "ui/operator_notices.h"
 #include "ui/program_check_panel.h"
+#include "ui/program_file_dialog.h"
 #include "ui/readout_panel.h"
 #include "ui/toolpath_view.h"
 #include "ui/typing_guard.h"
@@ -549,14 +550,15 @@ void MainWindow::setProgramFileChooser(std::function<std::optional<std::string>(
 
 std::optional<std::string> MainWindow::showProgramFileDialog() {
     const QString current = QFile::decodeName(QByteArray::fromStdString(fileNameBox_->rawText()));
-    const QString folder =
-        current.isEmpty()
-            ? QFile::decodeName(QByteArray::fromStdString(services_.settingsFile.programFolder))
-            : QFileInfo(current).absolutePath();
+    const QString folder = programDialogFolder(
+        current, rememberedProgramFolder(), installedSamplesFolder(),
+        QFile::decodeName(QByteArray::fromStdString(services_.settingsFile.programFolder)));
     // The filter shows as "*.GC"; its four spellings of the extension stay out of sight.
-    const QString path = QFileDialog::getOpenFileName(this, QString(), folder, programFileFilter(),
-                                                      nullptr, QFileDialog::HideNameFilterDetails);
+    const QString path =
+        QFileDialog::getOpenFileName(this, QString(), folder, programDialogFilters(), nullptr,
+                                     QFileDialog::HideNameFilterDetails);
     if (path.isEmpty()) return std::nullopt;
+    rememberProgramFolder(QFileInfo(path).absolutePath());
     return QFile::encodeName(path).toStdString();
 }
 

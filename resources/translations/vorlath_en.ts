@@ -515,6 +515,10 @@ Origin then does not move, and the next jog shows the old count again</translati
         <source>没有可保存的内容：G代码文件只读不改；设置在“设置”窗口中保存</source>
         <translation>Nothing to save: G-code files are only read; settings are saved in the Settings window</translation>
     </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::OperatorNotices</name>

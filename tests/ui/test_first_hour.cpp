@@ -2,9 +2,11 @@
 // the scale box's messages, the open dialog, controls that do nothing, a first start
 // without CNC.ini, and the view's gestures.
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
@@ -15,6 +17,7 @@
 #include "ui/canvas_widget.h"
 #include "ui/main_window.h"
 #include "ui/program_check_panel.h"
+#include "ui/program_file_dialog.h"
 #include "ui/settings_dialog.h"
 #include "ui/toolpath_view.h"
 
@@ -149,6 +152,60 @@ private slots:
         QCOMPARE(v.viewOriginY, y0 + 10);            // counted up from the bottom
         QTest::mouseMove(canvas, QPoint(300, 300));  // no button: no pan
         QCOMPARE(v.viewOriginX, x0 + 30);
+    }
+
+    // The open dialog starts where a program is likely: the open program's folder, else
+    // the folder last chosen from, else the samples, else the settings folder; and it
+    // lists every file as a second filter.
+    void openDialogStartsWhereAProgramIsLikely_data() {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("samples");
+        QTest::addColumn<QString>("expected");  // "current", "remembered", "samples", "settings"
+        QTest::newRow("program open") << "x/p.GC"
+                                      << "r"
+                                      << "s"
+                                      << "current";
+        QTest::newRow("chosen before") << ""
+                                       << "r"
+                                       << "s"
+                                       << "remembered";
+        QTest::newRow("first time") << ""
+                                    << ""
+                                    << "s"
+                                    << "samples";
+        QTest::newRow("remembered folder gone") << ""
+                                                << "gone"
+                                                << "s"
+                                                << "samples";
+        QTest::newRow("no samples installed") << ""
+                                              << ""
+                                              << ""
+                                              << "settings";
+    }
+    void openDialogStartsWhereAProgramIsLikely() {
+        QFETCH(QString, current);
+        QFETCH(QString, remembered);
+        QFETCH(QString, samples);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        for (const char* sub : {"x", "r", "s", "settings"}) QDir(dir.path()).mkdir(sub);
+        const auto in = [&](const QString& name) {
+            return name.isEmpty() ? QString() : dir.filePath(name);
+        };
+        const QString folder = programDialogFolder(in(current), in(remembered), in(samples),
+                                                   dir.filePath(QStringLiteral("settings")));
+        const QString want =
+            expected == QStringLiteral("current")
+                ? dir.filePath(QStringLiteral("x"))
+                : dir.filePath(expected == QStringLiteral("remembered") ? "r"
+                               : expected == QStringLiteral("samples")  ? "s"
+                                                                        : "settings");
+        QCOMPARE(folder, want);
+        const QStringList filters = programDialogFilters().split(QStringLiteral(";;"));
+        QCOMPARE(filters.size(), 2);
+        QCOMPARE(filters[0], programFileFilter());
+        QVERIFY(filters[1].endsWith(QStringLiteral("(*)")));
     }
 };
 
