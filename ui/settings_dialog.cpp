@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "ui/dialog_fonts.h"
 #include "ui/dialog_resources.h"
@@ -337,7 +338,20 @@ void SettingsDialog::showLoadedValues() {
 }
 
 void SettingsDialog::showPortSettings() {
-    if (loadPortSettings(file_, settings_)) showLoadedValues();
+    if (loadPortSettings(file_, settings_)) {
+        showLoadedValues();
+    } else {
+        // Fifteen blank fields tell a new operator nothing: offer the sample to start from.
+        QPushButton* sample = formButton(
+            this, "示例设置按钮", tr("从示例设置开始（保存前不写入文件）"), {8, 312, 232, 22});
+        sample->setAutoDefault(false);
+        sample->setToolTip(
+            tr("未找到 CNC.ini 的设置：用程序自带的示例值填写各栏，按“保存”才写入文件"));
+        connect(sample, &QPushButton::clicked, this, [this, sample] {
+            if (fillFromSample()) sample->hide();
+        });
+        sample->show();
+    }
     shownTexts_ = savedTexts();
     showSettingsPath(this, file_.settingsPath);
     // The balloon tips of the form are Qt tool tips; the one on the axis group also shows
@@ -386,6 +400,24 @@ void SettingsDialog::applySettings() {
 }
 
 void SettingsDialog::closeSettingsWindow() { reject(); }
+
+bool SettingsDialog::fillFromSample() {
+    // Read through the settings file service, so the sample's values are taken exactly as a
+    // CNC.ini of the same bytes would give them; the copy goes away with the folder.
+    QTemporaryDir folder;
+    if (!folder.isValid() ||
+        !QFile::copy(QStringLiteral(":/vorlath/CNC.ini"), folder.filePath("CNC.ini"))) {
+        return false;
+    }
+    SettingsFile sampleFile{folder.path().toStdString(), {}, {}, 0};
+    PortSettings sample;
+    if (!loadPortSettings(sampleFile, sample)) return false;
+    for (int i = 0; i < kSettingsKeyCount; ++i) {
+        setFieldText(i, QString::number(portSettingsField(sample, i)));
+    }
+    setNote(tr("已填入示例设置：按“保存”写入 CNC.ini"));
+    return true;
+}
 
 SettingsClose openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettings& settings,
                                  std::function<void(QWidget* over)> openPortTest) {

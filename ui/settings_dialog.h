@@ -80,6 +80,10 @@ public:
     bool isMarked(int keyIndex) const;
     // How the window was left (Cancelled until a button closed it otherwise).
     SettingsClose closedBy() const { return closedBy_; }
+    // Without a CNC.ini (or its section) the opening shows the button 示例设置按钮, which
+    // fills the fields with the sample settings compiled into the program; nothing is
+    // written until Save. False when the sample could not be read.
+    bool fillFromSample();
 
 private:
     void buildPortGroup();

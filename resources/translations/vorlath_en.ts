@@ -1118,6 +1118,18 @@ Values typed and not saved do not take effect (you are asked first).</translatio
         <source>放弃修改并应用</source>
         <translation>Discard edits and apply</translation>
     </message>
+    <message>
+        <source>从示例设置开始（保存前不写入文件）</source>
+        <translation>Start from the sample settings (not written until Save)</translation>
+    </message>
+    <message>
+        <source>未找到 CNC.ini 的设置：用程序自带的示例值填写各栏，按“保存”才写入文件</source>
+        <translation>No settings found in CNC.ini: fills the fields with the sample values that come with the program; only Save writes the file</translation>
+    </message>
+    <message>
+        <source>已填入示例设置：按“保存”写入 CNC.ini</source>
+        <translation>Sample settings filled in: Save writes them to CNC.ini</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::SplashPicture</name>

@@ -331,6 +331,43 @@ private slots:
         QVERIFY(!QFile::exists(iniPath()));
     }
 
+    // Without a CNC.ini the window offers the sample settings: they fill the fields, and
+    // only Save writes them.
+    void withoutFileTheSampleCanBeTakenAndIsWrittenOnlyBySave_data() {
+        QTest::addColumn<QString>("close");
+        QTest::newRow("then Cancel") << "按钮2";
+        QTest::newRow("then Save") << "按钮1";
+    }
+    void withoutFileTheSampleCanBeTakenAndIsWrittenOnlyBySave() {
+        QFETCH(QString, close);
+        bool offered = false;
+        bool fileBeforeSave = true;
+        QString feed;
+        open([&](SettingsDialog* dialog) {
+            QPushButton* sample = button(dialog, "示例设置按钮");
+            offered = sample != nullptr && sample->isVisible();
+            if (!offered) return;
+            sample->click();
+            feed = dialog->fieldText(index(SettingsKey::MaxFeedSpeed));
+            fileBeforeSave = QFile::exists(iniPath());
+            button(dialog, close.toUtf8().constData())->click();
+        });
+        QVERIFY(offered);
+        QVERIFY(!feed.isEmpty());
+        QVERIFY(!fileBeforeSave);
+        QCOMPARE(QFile::exists(iniPath()), close == QStringLiteral("按钮1"));
+    }
+
+    void withAFileNoSampleIsOffered() {
+        writeIni(iniWith(kFileA));
+        bool offered = true;
+        open([&](SettingsDialog* dialog) {
+            QPushButton* sample = button(dialog, "示例设置按钮");
+            offered = sample != nullptr && sample->isVisible();
+        });
+        QVERIFY(!offered);
+    }
+
     void withoutFileSaveCreatesTheSection() {
         open([&](SettingsDialog* dialog) {
             dialog->setFieldText(0, "888");
