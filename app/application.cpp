@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -13,6 +14,7 @@
 #include "platform/termination_signals.h"
 #include "settings/settings_location.h"
 #include "ui/main_window.h"
+#include "ui/stop_reach.h"
 
 namespace vorlath {
 namespace {
@@ -70,6 +72,10 @@ Application::Application(ApplicationOptions options)
     useCjkFont();
     window_ = std::make_unique<MainWindow>(MainWindowServices{
         session_, settingsFile_, router_.get(), options_.showSplash, &realtimeGrant_});
+    MainWindow& window = *window_;
+    stopReach_ = std::make_unique<StopReach>(
+        *window.findChild<QPushButton*>(QStringLiteral("急停")),
+        [&window] { return window.motionBusy(); }, [&window] { window.emergencyStop(); });
     if (options_.handleTerminationSignals) watchTerminationSignals();
     session_.start();
     keepOffTheMotionCpu();
@@ -129,6 +135,7 @@ MotionThread::Hooks Application::motionHooks() {
 
 Application::~Application() {
     session_.stop();
+    stopReach_.reset();
     window_.reset();
     if (signalsInstalled_) restoreTerminationSignals();
     exitCleanUp(session_.runner(), settingsFile_);

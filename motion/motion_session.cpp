@@ -22,6 +22,7 @@ bool MotionSession::startJob(MotionJob job, std::function<void(Machine&)> body) 
     if (busy_) return false;
     busy_ = true;
     job_ = job;
+    if (jobStarted_) jobStarted_(job);
     jobId_ = thread_.submit(job, std::move(body));
     return true;
 }

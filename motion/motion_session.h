@@ -110,6 +110,11 @@ public:
     // next step and the outcome of its end says closeNow.
     bool requestClose();
 
+    // Called (window thread) whenever a motion job starts; empty: nothing.
+    void onJobStarted(std::function<void(MotionJob)> listener) {
+        jobStarted_ = std::move(listener);
+    }
+
     // A job end carried over from the motion thread; nothing for an end that is not the
     // running job's (it cannot be, but the window need not trust that).
     std::optional<JobOutcome> finishJob(const JobEnd& end);
@@ -124,6 +129,7 @@ private:
     Machine machine_;
     ProgramRunner runner_;
 
+    std::function<void(MotionJob)> jobStarted_;
     bool busy_ = false;
     MotionJob job_ = MotionJob::Claim;
     uint64_t jobId_ = 0;

@@ -26,8 +26,10 @@
 #include "ui/main_window_texts.h"
 #include "ui/operator_notices.h"
 #include "ui/program_check_panel.h"
+#include "ui/program_file_dialog.h"
 #include "ui/readout_panel.h"
 #include "ui/toolpath_view.h"
+#include "ui/typing_guard.h"
 #include "ui/window_display.h"
 #include "ui/z_indicator.h"
 
@@ -104,6 +106,9 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     connectControls();
     checkPanel_ = std::make_unique<ProgramCheckPanel>(*this, *statusBar_, *canvas_, *view_);
     checkPanel_->addViewItems(*menuBar()->actions().at(1)->menu());  // 视图(&V)
+    session_.onJobStarted([this](MotionJob job) {
+        if (job != MotionJob::Claim) checkPanel_->motionStarted(job == MotionJob::Program);
+    });
     display_.attach(view_.get(), zIndicator_.get(), readouts_.get());
     // The jog keys, whichever control has the focus, and the client area's Resize (which
     // runs layoutMainWindow); one filter on the application sees both, so client_ needs none.
@@ -113,6 +118,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    session_.onJobStarted(nullptr);
     qApp->removeEventFilter(this);
     display_.detach();
 }
@@ -212,7 +218,16 @@ void MainWindow::onScaleChanged() {
         showNotice(scaleNotANumberNotice(session_.scaleInForce()));
         return;
     }
-    session_.setScale(toStoredFloat(toNumber(typed)));
+    const float scale = toStoredFloat(toNumber(typed));
+    // What was read, while it needs saying; a text that has become plain takes its notice away.
+    const QString read = scaleReadNotice(typed, scale);
+    if (!read.isEmpty()) {
+        showNotice(read);
+    } else if (!scaleNotice_.isEmpty() && noticeText() == scaleNotice_) {
+        notice_->clear();
+    }
+    scaleNotice_ = read;
+    session_.setScale(scale);
 }
 
 void MainWindow::onToolbarButton(ToolbarButtonId button) {
@@ -307,16 +322,19 @@ void MainWindow::pollKeyboard() {
 
 // Feeds the keyboard device. While keyboard control is ticked the jog keys are taken from
 // the focused control, so an arrow key does not also step the jog-distance list or move
-// the focus while it jogs.
+// the focus while it jogs. In a text field they are the field's and never jog; a release
+// there still lets go of a key pressed before the focus moved.
 bool MainWindow::handleJogKey(QKeyEvent* event, bool pressed) {
     const std::optional<JogKey> key = jogKeyOf(event->key());
     if (!key) return false;
+    const bool typing = takesTypedKeys(QApplication::focusWidget());
     if (pressed) {
+        if (typing) return false;
         if (keys_.press(*key, event->isAutoRepeat())) pollKeyboard();
     } else {
         keys_.release(*key, event->isAutoRepeat());
     }
-    return keyboardSwitch_->isChecked();
+    return !typing && keyboardSwitch_->isChecked();
 }
 
 // ---- Motion and closing ---------------------------------------------------------------
@@ -362,6 +380,11 @@ void MainWindow::onMotionEnded(const JobEnd& end) {
     readouts_->flush();
     refreshPortStatus();
     noticeJobResult(*outcome);
+    if (outcome->run) {
+        checkPanel_->showRunEnd(runOutcome(*outcome->run, outcome->emergencyStopped,
+                                           session_.machine().state.lineNumber),
+                                lineNumberBox_->rawText());
+    }
     if (outcome->emergencyStopped) showNotice(tr("急停：运动已在当前一步停下"));
     if (outcome->closeNow) QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -447,14 +470,15 @@ void MainWindow::setProgramFileChooser(std::function<std::optional<std::string>(
 
 std::optional<std::string> MainWindow::showProgramFileDialog() {
     const QString current = QFile::decodeName(QByteArray::fromStdString(fileNameBox_->rawText()));
-    const QString folder =
-        current.isEmpty()
-            ? QFile::decodeName(QByteArray::fromStdString(services_.settingsFile.programFolder))
-            : QFileInfo(current).absolutePath();
+    const QString folder = programDialogFolder(
+        current, rememberedProgramFolder(), installedSamplesFolder(),
+        QFile::decodeName(QByteArray::fromStdString(services_.settingsFile.programFolder)));
     // The filter shows as "*.GC"; its four spellings of the extension stay out of sight.
-    const QString path = QFileDialog::getOpenFileName(this, QString(), folder, programFileFilter(),
-                                                      nullptr, QFileDialog::HideNameFilterDetails);
+    const QString path =
+        QFileDialog::getOpenFileName(this, QString(), folder, programDialogFilters(), nullptr,
+                                     QFileDialog::HideNameFilterDetails);
     if (path.isEmpty()) return std::nullopt;
+    rememberProgramFolder(QFileInfo(path).absolutePath());
     return QFile::encodeName(path).toStdString();
 }
 
@@ -482,6 +506,8 @@ QString MainWindow::portStatusText() const {
 }
 
 void MainWindow::refreshPortStatus() {
+    // Before the start-up has read the settings there is no port to speak of.
+    if (!startUpFinished_) return;
     QString text = portStatusText();
     if (text == shownPortStatus_) return;
     shownPortStatus_ = text;

@@ -503,6 +503,22 @@ Origin then does not move, and the next jog shows the old count again</translati
         <source>BrimloVorlathV1.0      -Brimlo网络软件出品</source>
         <translation>BrimloVorlathV1.0      - Brimlo Network Software</translation>
     </message>
+    <message>
+        <source>设置已保存到 CNC.ini：按“应用”或下次打开设置窗口后生效</source>
+        <translation>Settings saved to CNC.ini: they take effect with Apply or the next opening of the settings window</translation>
+    </message>
+    <message>
+        <source>视图没有可设置的选项（缩放：工具条、滑块或滚轮）</source>
+        <translation>The view has no settings (zoom: toolbar, slider or mouse wheel)</translation>
+    </message>
+    <message>
+        <source>没有可保存的内容：G代码文件只读不改；设置在“设置”窗口中保存</source>
+        <translation>Nothing to save: G-code files are only read; settings are saved in the Settings window</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::OperatorNotices</name>
@@ -573,6 +589,18 @@ Origin then does not move, and the next jog shows the old count again</translati
     <message>
         <source>实际约 %1 mm/分钟</source>
         <translation>actual ≈ %1 mm/min</translation>
+    </message>
+    <message>
+        <source>G代码比例读作 %1，“%2”被忽略</source>
+        <translation>G-code scale read as %1, &quot;%2&quot; ignored</translation>
+    </message>
+    <message>
+        <source>（小数点请用“.”：%1.%2）</source>
+        <translation> (use &quot;.&quot; as the decimal point: %1.%2)</translation>
+    </message>
+    <message>
+        <source>G代码比例为 0：所有 X/Y 坐标都按 0 执行，X/Y 不会移动</source>
+        <translation>G-code scale 0: every X/Y coordinate runs as 0, X/Y do not move</translation>
     </message>
 </context>
 <context>
@@ -847,6 +875,33 @@ Run it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>vorlath::RunStatus</name>
+    <message>
+        <source>运行完成（M2）</source>
+        <translation>Run complete (M2)</translation>
+    </message>
+    <message>
+        <source>运行完成（到文件末尾）</source>
+        <translation>Run complete (end of file)</translation>
+    </message>
+    <message>
+        <source>已停止：第 %1 行之后</source>
+        <translation>Stopped after line %1</translation>
+    </message>
+    <message>
+        <source>急停：停在第 %1 行</source>
+        <translation>Emergency stop in line %1</translation>
+    </message>
+    <message>
+        <source>已停止：第 %1 行超出范围</source>
+        <translation>Stopped: line %1 out of range</translation>
+    </message>
+    <message>
+        <source>  用时 </source>
+        <translation>  time </translation>
+    </message>
+</context>
+<context>
     <name>vorlath::SettingsChecks</name>
     <message>
         <source>并口地址</source>
@@ -1034,6 +1089,46 @@ Run it anyway?</translation>
     <message>
         <source>此图为并口输出端子排列</source>
         <translation>The pins of the parallel port connector</translation>
+    </message>
+    <message>
+        <source>把输入的值写入 CNC.ini 并关闭窗口。
+写入的值在按“应用”或下次打开本窗口后生效。</source>
+        <translation>Writes the values typed to CNC.ini and closes the window.
+They take effect with Apply or the next opening of this window.</translation>
+    </message>
+    <message>
+        <source>重新读取 CNC.ini，使文件中的值生效，并关闭窗口。
+未保存的输入不会生效（会先询问）。</source>
+        <translation>Reads CNC.ini again, puts its values in force and closes the window.
+Values typed and not saved do not take effect (you are asked first).</translation>
+    </message>
+    <message>
+        <source>关闭窗口，文件和生效的值都不变。</source>
+        <translation>Closes the window; the file and the values in force stay as they are.</translation>
+    </message>
+    <message>
+        <source>输入的值还没有保存。“应用”读取的是 CNC.ini 中的值，未保存的输入不会生效。</source>
+        <translation>The values typed are not saved. Apply reads the values in CNC.ini; values not saved do not take effect.</translation>
+    </message>
+    <message>
+        <source>保存并应用</source>
+        <translation>Save and apply</translation>
+    </message>
+    <message>
+        <source>放弃修改并应用</source>
+        <translation>Discard edits and apply</translation>
+    </message>
+    <message>
+        <source>从示例设置开始（保存前不写入文件）</source>
+        <translation>Start from the sample settings (not written until Save)</translation>
+    </message>
+    <message>
+        <source>未找到 CNC.ini 的设置：用程序自带的示例值填写各栏，按“保存”才写入文件</source>
+        <translation>No settings found in CNC.ini: fills the fields with the sample values that come with the program; only Save writes the file</translation>
+    </message>
+    <message>
+        <source>已填入示例设置：按“保存”写入 CNC.ini</source>
+        <translation>Sample settings filled in: Save writes them to CNC.ini</translation>
     </message>
 </context>
 <context>
