@@ -86,7 +86,6 @@ Problem Converter::convertLine(int64_t number, std::string_view text) {
     const SourceLine& line = std::get<SourceLine>(read);
     LineWords words;
     if (Problem p = sortWords(line, words)) return p;
-    dropUnchangedZ(words, ctx);
     if (Problem p = apply(words, ctx)) return p;
     for (const auto& [name, value] : line.assignments) {
         parameters_[name] = value;
@@ -110,18 +109,22 @@ Problem Converter::convertLine(int64_t number, std::string_view text) {
 }
 
 // With tool heights the tool words alone set Z. A Z word that leaves the source's Z where it
-// is (a closing "G1 Z0") says nothing and goes; one that moves Z is refused in checkWords.
-// G28/G30 keep theirs (a named Z homes) and G92's sets an offset.
-void Converter::dropUnchangedZ(LineWords& w, LineContext& ctx) {
-    if (!options_.toolHeights || !w.has('Z')) return;
+// is (a closing "G1 Z0") says nothing and goes; one that moves Z is refused, and so is one
+// of G28/G30 (a named Z homes). G92's sets an offset. Read after the line's modes: units,
+// distance mode and offsets of the same line apply to it.
+Problem Converter::toolHeightsZ(LineWords& w, LineContext& ctx) {
+    if (!options_.toolHeights || !w.has('Z')) return std::nullopt;
+    bool homes = false;
     for (int g : w.g) {
-        if (g == 280 || g == 300 || g == 920) return;
+        if (g == 920) return std::nullopt;
+        homes = homes || g == 280 || g == 300;
     }
     const double mm = w.value('Z') * unitMm_;
     const double z = absolute_ ? mm + offsetMm_[2] : kSourceZ + mm;
-    if (toTicks(z) != toTicks(kSourceZ)) return;
+    if (homes || toTicks(z) != toTicks(kSourceZ)) return NoteMessage{NoteCode::ZWithToolHeights};
     ctx.said.push_back({NoteCode::UnchangedZDropped, {joined("Z", numberText(w.value('Z')))}});
     w.letter['Z' - 'A'].reset();
+    return std::nullopt;
 }
 
 Problem Converter::checkWords(const LineWords& w) {
@@ -134,15 +137,10 @@ Problem Converter::checkWords(const LineWords& w) {
     if (axisUsers > 1 || (axisUsers == 1 && motions == 1 && w.hasAxis())) {
         return NoteMessage{NoteCode::TwoAxisUsers};
     }
-    // With tool heights the tool words alone set Z; a G92 Z offset moves nothing.
-    const bool offsetOnly = std::find(w.g.begin(), w.g.end(), 920) != w.g.end();
-    if (options_.toolHeights && w.has('Z') && !offsetOnly) {
-        return NoteMessage{NoteCode::ZWithToolHeights};
-    }
     return std::nullopt;
 }
 
-Problem Converter::apply(const LineWords& w, LineContext& ctx) {
+Problem Converter::apply(LineWords& w, LineContext& ctx) {
     if (Problem p = checkWords(w)) return p;
     if (w.has('F')) {
         ctx.use('F');
@@ -158,6 +156,7 @@ Problem Converter::apply(const LineWords& w, LineContext& ctx) {
     for (int g : w.g) {
         if (Problem p = modeCode(g, w, ctx)) return p;
     }
+    if (Problem p = toolHeightsZ(w, ctx)) return p;
     for (int g : w.g) {
         if (Problem p = homeOrOffset(g, w, ctx)) return p;
     }

@@ -81,8 +81,8 @@ public:
 private:
     Problem convertLine(int64_t number, std::string_view text);
     void refuse(ImportResult& result, int64_t line, NoteMessage message);
-    void dropUnchangedZ(LineWords& w, LineContext& ctx);
-    Problem apply(const LineWords& w, LineContext& ctx);
+    Problem apply(LineWords& w, LineContext& ctx);
+    Problem toolHeightsZ(LineWords& w, LineContext& ctx);
     Problem checkWords(const LineWords& w);
     Problem toolWords(const LineWords& w, LineContext& ctx);
     Problem toolSwitch(bool before, bool after, const std::string& what, LineContext& ctx);

@@ -156,10 +156,14 @@ TEST(ImportToolHeights, AZWordThatLeavesZWhereItIsIsDropped) {
                   std::string::npos)
             << noteOfLine(result.report, line);
     }
-    const ImportResult moved = convertProgram("G0 X1\nG92 Z3\nG0 Z2\n", toolHeights());
-    ASSERT_TRUE(moved.refusal);
-    EXPECT_EQ(moved.refusal->line, 3);
-    EXPECT_EQ(moved.refusal->message.code, NoteCode::ZWithToolHeights);
+    // Z words that move Z: by value, by a same-line G90 against an offset, and G28's.
+    for (const char* source : {"G0 X1\nG92 Z3\nG0 Z2\n", "G0 X1\nG92 Z3\nG91\nG90 G0 Z0\n",
+                               "G0 X1\nG0 Z0.0001\nG0 Z0\n", "G0 X1\nG28 Z0\nG0 Z0\n"}) {
+        const ImportResult moved = convertProgram(source, toolHeights());
+        ASSERT_TRUE(moved.refusal) << source;
+        EXPECT_NE(moved.refusal->line, 1) << source;
+        EXPECT_EQ(moved.refusal->message.code, NoteCode::ZWithToolHeights) << source;
+    }
 }
 
 // The report as data: whether units were stated, the tolerance and every line of the file
