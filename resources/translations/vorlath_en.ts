@@ -1606,6 +1606,10 @@ Values typed and not saved do not take effect (you are asked first).</translatio
         <translation>Thank you for using this program!
 To support the author, click below.</translation>
     </message>
+    <message>
+        <source>支持作者</source>
+        <translation>Support</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::ToolpathView</name>
