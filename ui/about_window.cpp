@@ -92,8 +92,12 @@ AboutWindow* AboutWindow::openInstance() { return g_openAbout; }
 
 void AboutWindow::onAboutCreated() {
     if (mainWindow_) {
-        title_->setText(mainWindow_->windowTitle());
-        title_->setToolTip(mainWindow_->windowTitle());  // a long caption is cut at the edge
+        // A caption with a program's path is wider than the heading: the path is shortened
+        // in its middle, the whole caption is the tip.
+        const QString caption = mainWindow_->windowTitle();
+        title_->setText(
+            title_->fontMetrics().elidedText(caption, Qt::ElideMiddle, title_->width()));
+        title_->setToolTip(caption);
     }
     version_->setText(tr("版本：1.0.0"));
 }

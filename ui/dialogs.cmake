@@ -23,5 +23,7 @@ target_sources(vorlath_ui PRIVATE
 target_sources(vorlath_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/import_dialog.h
   ${CMAKE_CURRENT_LIST_DIR}/import_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/import_note_texts.h
+  ${CMAKE_CURRENT_LIST_DIR}/import_note_texts.cpp
 )
 target_link_libraries(vorlath_ui PUBLIC vorlath_importer)

@@ -6,6 +6,7 @@
 #include <QStylePainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <utility>
 
 #include "ui/import_dialog.h"
@@ -45,8 +46,14 @@ protected:
         const int side = kToolbarPictureSize;
         const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
         painter.drawPixmap((width() - side) / 2, 1, icon().pixmap(side, side, mode));
-        painter.drawText(QRect(0, side + 1, width(), height() - side - 1),
-                         Qt::AlignHCenter | Qt::AlignTop, text());
+        // The caption's line sits on the button's bottom edge; when the font's line is
+        // taller than the room under the picture it reaches up into the picture's margin
+        // rather than losing its descenders ("Open", "Setup") at the bottom.
+        const int room = height() - side - 1;
+        const int line = fontMetrics().height();
+        const int top = side + 1 - std::max(0, line - room);
+        painter.drawText(QRect(0, top, width(), height() - top), Qt::AlignHCenter | Qt::AlignBottom,
+                         text());
     }
 };
 

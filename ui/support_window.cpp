@@ -62,7 +62,9 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& text, Q
 }  // namespace
 
 SupportWindow::SupportWindow(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
-    setUpFixedDialog(this, kSupportClientSize);  // no caption: the window title stays empty
+    setUpFixedDialog(this, kSupportClientSize);
+    // Without a title of its own the window manager would show the program's name.
+    setWindowTitle(tr("支持作者"));
     g_openSupport = this;
 
     // The page lies at the bottom; the two bands cover its rows 0..15 and 78..110, so a

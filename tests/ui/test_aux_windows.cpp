@@ -134,11 +134,12 @@ private slots:
     void aboutShowsTheMainCaptionVersionAndFeatures() {
         QWidget mainWindow;
         mainWindow.setWindowTitle(QStringLiteral("VorlathV1.0  - /home/op/parts/PLATE 2.GC"));
-        QString title, version, caption, description;
+        QString title, titleTip, version, caption, description;
         int frames = 0;
         whenModal<AboutWindow>([&](AboutWindow* about) {
             caption = about->windowTitle();
             title = labelText(about, "标题标签");
+            titleTip = about->findChild<QLabel*>(QStringLiteral("标题标签"))->toolTip();
             version = labelText(about, "版本标签");
             description = labelText(about, "描述标签");
             frames = about->machineAnimation()->frameCount();
@@ -148,6 +149,7 @@ private slots:
         openAboutWindow(&mainWindow);
         QCOMPARE(caption, QStringLiteral("关于Vorlath"));
         QCOMPARE(title, mainWindow.windowTitle());
+        QCOMPARE(titleTip, mainWindow.windowTitle());
         QCOMPARE(version, QStringLiteral("版本：1.0.0"));
         QCOMPARE(frames, 18);
         const QStringList lines = description.split('\n');
@@ -166,6 +168,25 @@ private slots:
         });
         openAboutWindow(&mainWindow);
         QCOMPARE(title, mainWindow.windowTitle());
+
+        // A caption wider than the heading keeps both ends, shortened in the middle; the tip
+        // holds all of it.
+        mainWindow.setWindowTitle(
+            QStringLiteral("VorlathV1.0  - /home/operator/jobs/2024/"
+                           "customer orders/brass plates/PLATE 2.GC"));
+        bool fits = false;
+        whenModal<AboutWindow>([&](AboutWindow* about) {
+            auto* heading = about->findChild<QLabel*>(QStringLiteral("标题标签"));
+            title = heading->text();
+            titleTip = heading->toolTip();
+            fits = heading->fontMetrics().horizontalAdvance(title) <= heading->width();
+            click(about, "确定按钮");
+        });
+        openAboutWindow(&mainWindow);
+        QVERIFY(fits);
+        QVERIFY(title.startsWith(QStringLiteral("VorlathV1.0")));
+        QVERIFY(title.endsWith(QStringLiteral("PLATE 2.GC")));
+        QCOMPARE(titleTip, mainWindow.windowTitle());
     }
 
     void supportShowsTheLocalPageBetweenTheBands() {
@@ -181,7 +202,7 @@ private slots:
             click(support, "按钮2");
         });
         openSupportWindow();
-        QCOMPARE(caption, QString());
+        QCOMPARE(caption, QStringLiteral("支持作者"));  // not the program's name
         QCOMPARE(thanks,
                  QStringLiteral("感谢您使用本软件，\n请点击下面的广告（绿色文字），支持作者！"));
         QVERIFY2(pageText.contains("README.md"), qPrintable(pageText));

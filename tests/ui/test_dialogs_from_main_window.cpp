@@ -2,6 +2,7 @@
 // load, the about title after a program was opened from the menu, and the settings, about
 // and support windows from their menu items, toolbar button and button.
 #include <QAction>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -58,11 +59,11 @@ private slots:
 
         QString title;
         whenModal<AboutWindow>([&](AboutWindow* about) {
-            title = test::labelText(about, "标题标签");
+            title = about->findChild<QLabel*>(QStringLiteral("标题标签"))->toolTip();
             test::click(about, "确定按钮");
         });
         c.menuItem("帮助(&H)", "关于(&A)")->trigger();
-        QCOMPARE(title, QStringLiteral("VorlathV1.0  - ") + path);
+        QCOMPARE(title, QStringLiteral("VorlathV1.0  - ") + path);  // the heading may elide it
     }
 
     // SIGTERM while a modal window is open closes it too, and then the main window: the
