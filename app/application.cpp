@@ -67,20 +67,17 @@ Application::Application(ApplicationOptions options)
       settingsFile_(settingsFileIn(options_.programFolder)),
       systemCounter_(options_.counter == nullptr ? std::make_unique<SystemMonotonicCounter>()
                                                  : nullptr),
-      motion_(motionHooks()),
-      machine_{choosePort(options_, router_),
-               options_.counter != nullptr ? *options_.counter : *systemCounter_, published_,
-               motion_} {
+      session_(choosePort(options_, router_),
+               options_.counter != nullptr ? *options_.counter : *systemCounter_, motionHooks()) {
     useCjkFont();
-    window_ = std::make_unique<MainWindow>(
-        MainWindowServices{machine_, runner_, settingsFile_, display_, motion_, published_,
-                           motionControls_, router_.get(), options_.showSplash, &realtimeGrant_});
+    window_ = std::make_unique<MainWindow>(MainWindowServices{
+        session_, settingsFile_, router_.get(), options_.showSplash, &realtimeGrant_});
     MainWindow& window = *window_;
     stopReach_ = std::make_unique<StopReach>(
         *window.findChild<QPushButton*>(QStringLiteral("急停")),
         [&window] { return window.motionBusy(); }, [&window] { window.emergencyStop(); });
     if (options_.handleTerminationSignals) watchTerminationSignals();
-    motion_.start(machine_);
+    session_.start();
     keepOffTheMotionCpu();
 }
 
@@ -103,7 +100,7 @@ void Application::watchTerminationSignals() {
     const int fd = installTerminationSignals();
     if (fd < 0) return;
     signalsInstalled_ = true;
-    motion_.watchTermination(&terminationRequested);
+    session_.thread().watchTermination(&terminationRequested);
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, window_.get());
     QObject::connect(notifier, &QSocketNotifier::activated, window_.get(), [this] {
         drainTerminationPipe();
@@ -137,11 +134,11 @@ MotionThread::Hooks Application::motionHooks() {
 }
 
 Application::~Application() {
-    motion_.stop();
+    session_.stop();
     stopReach_.reset();
     window_.reset();
     if (signalsInstalled_) restoreTerminationSignals();
-    exitCleanUp(runner_, settingsFile_);
+    exitCleanUp(session_.runner(), settingsFile_);
 }
 
 void Application::start() {

@@ -1,4 +1,4 @@
-// The application object: owns the one machine, its adapters, the records and the window.
+// The application object: owns the motion session, its adapters, the records and the window.
 #pragma once
 
 #include <chrono>
@@ -6,16 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "core/machine.h"
-#include "gcode/program_runner.h"
-#include "motion/motion_runner_controls.h"
-#include "motion/motion_thread.h"
-#include "motion/published_display.h"
+#include "motion/motion_session.h"
 #include "platform/port_router.h"
 #include "platform/realtime.h"
 #include "settings/settings_file.h"
 #include "ui/language.h"
-#include "ui/window_display.h"
 
 class QWidget;
 
@@ -43,9 +38,9 @@ struct ApplicationOptions {
     std::function<void(QWidget* parent)> showSplash;
 };
 
-// Exactly one per process, created after the QApplication. Everything the core reaches
-// (port, counter, the published display, the motion thread as its pump) is built before
-// the Machine that holds references to it; the window is built last. On the way out the
+// Exactly one per process, created after the QApplication. The port and the counter are
+// built before the motion session, whose machine holds references to them; the window is
+// built last. On the way out the
 // motion thread is stopped (any motion ends at its next step) before the window goes.
 class Application {
 public:
@@ -61,9 +56,9 @@ public:
     int run();
 
     MainWindow& mainWindow() { return *window_; }
-    Machine& machine() { return machine_; }
-    MotionThread& motion() { return motion_; }
-    PublishedDisplay& published() { return published_; }
+    Machine& machine() { return session_.machine(); }
+    MotionSession& session() { return session_; }
+    PublishedDisplay& published() { return session_.published(); }
 
 private:
     MotionThread::Hooks motionHooks();
@@ -76,14 +71,9 @@ private:
     ApplicationOptions options_;
     InterfaceTexts texts_;  // our translation, or Qt's own texts in Chinese
     SettingsFile settingsFile_;
-    ProgramRunner runner_;
     std::unique_ptr<PortRouter> router_;
     std::unique_ptr<MonotonicCounter> systemCounter_;
-    WindowDisplay display_;
-    PublishedDisplay published_;
-    MotionRunnerControls motionControls_{published_};
-    MotionThread motion_;
-    Machine machine_;
+    MotionSession session_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<StopReach> stopReach_;  // Escape and 急停 from every window; goes first
     RealtimeGrant realtimeGrant_;           // written on the motion thread before its first job

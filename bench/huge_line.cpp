@@ -26,6 +26,7 @@
 #include "platform/simulated_port.h"
 #include "platform/virtual_counter.h"
 #include "ui/main_window.h"
+#include "ui/main_window_raw_line_edit.h"
 #include "ui/toolbar_button_id.h"
 
 namespace vorlath {
@@ -135,6 +136,6 @@ int main(int argc, char** argv) {
         static_cast<double>(peak - before) / static_cast<double>(fileBytes),
         static_cast<double>(after - before) / static_cast<double>(fileBytes),
         static_cast<long long>(runMs), static_cast<long long>(longestStallMs),
-        window.runnerControls().entryText().size());
+        window.findChild<RawLineEdit*>(QStringLiteral("编辑框2"))->rawText().size());
     return 0;
 }

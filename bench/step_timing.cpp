@@ -301,14 +301,15 @@ RunFigures runCore(Kind kind, const Options& o, const std::string& programPath, 
     ProgramRunner runner;
     RunFigures f = recordRun(port, edges, kind, o, [&] {
         if (kind == Kind::ShortMoves) {
-            controls.fileName = programPath;
+            runner.fileName = programPath;
             runner.programFile.open(programPath);
             machine.state.lineNumber = 1;
             runProgram(machine, runner, controls);
         } else {
             placeTool(machine.state, stepsOf(kind, o), false);
-            controls.entry = diagonalLine(machine.state, stepsOf(kind, o), true);
-            executeDirectEntry(machine, controls, kEnterCharacter);
+            runner.entryLine = std::make_shared<const std::string>(
+                diagonalLine(machine.state, stepsOf(kind, o), true));
+            executeDirectEntry(machine, runner, controls, kEnterCharacter);
         }
     });
     if (kind == Kind::Diagonal && !o.dumpPrefix.empty() && round == o.rounds - 1) {
@@ -365,8 +366,9 @@ RunFigures runGui(Application& app, SimulatedPort& port, EdgeRecorder& edges, Ki
             window.findChild<QPushButton*>(QStringLiteral("按钮7"))->click();
         } else {
             placeTool(s, stepsOf(kind, o), !outward);
-            window.runnerControls().setEntryText(diagonalLine(s, stepsOf(kind, o), outward));
-            emit window.findChild<RawLineEdit*>(QStringLiteral("编辑框2"))->enterPressed();
+            auto* entry = window.findChild<RawLineEdit*>(QStringLiteral("编辑框2"));
+            entry->setRawText(diagonalLine(s, stepsOf(kind, o), outward));
+            emit entry->enterPressed();
         }
         waitIdle(window);
     });

@@ -46,9 +46,9 @@ JogResult jogStepCount(float jogDistanceMm, float stepSizeMm, int32_t& steps) {
 
 bool scaleIsUnusable(float scale) { return !std::isfinite(scale) || std::fabs(scale) <= 1e-7; }
 
-// The readout text in program units, narrowed to the float it is stored as.
-bool readoutToStart(std::string_view text, double divisor, float& start) {
-    start = static_cast<float>(toNumber(text) / divisor);
+// The readout value in program units, narrowed to the float it is stored as.
+bool readoutToStart(double readoutMm, double divisor, float& start) {
+    start = static_cast<float>(readoutMm / divisor);
     return std::isfinite(start);
 }
 
@@ -122,17 +122,16 @@ KeyboardPollResult pollKeyboardJog(const HeldKeys& keys, bool keyboardControlTic
     return {};
 }
 
-MoveResult returnToOrigin(Machine& machine, std::string_view xText, std::string_view yText,
-                          std::string_view zText) {
+MoveResult returnToOrigin(Machine& machine, const std::array<double, kAxisCount>& readoutsMm) {
     const MotionFlags& flags = machine.flags;
     if (machine.motionRunning() || flags.runActive) return MoveResult::RefusedBusy;
     MachineState& state = machine.state;
     if (scaleIsUnusable(state.scale)) return MoveResult::RefusedRange;
 
     float start[kAxisCount];
-    if (!readoutToStart(xText, state.scale, start[index(AxisId::X)]) ||
-        !readoutToStart(yText, state.scale, start[index(AxisId::Y)]) ||
-        !readoutToStart(zText, 1.0, start[index(AxisId::Z)])) {
+    if (!readoutToStart(readoutsMm[index(AxisId::X)], state.scale, start[index(AxisId::X)]) ||
+        !readoutToStart(readoutsMm[index(AxisId::Y)], state.scale, start[index(AxisId::Y)]) ||
+        !readoutToStart(readoutsMm[index(AxisId::Z)], 1.0, start[index(AxisId::Z)])) {
         return MoveResult::RefusedRange;
     }
 
@@ -152,9 +151,9 @@ MoveResult returnToOrigin(Machine& machine, std::string_view xText, std::string_
 }
 
 void zeroReadouts(StepDisplay& display) {
-    display.showReadout(AxisId::X, kZeroReadoutText);
-    display.showReadout(AxisId::Y, kZeroReadoutText);
-    display.showReadout(AxisId::Z, kZeroReadoutText);
+    display.showReadout(AxisId::X, 0.0);
+    display.showReadout(AxisId::Y, 0.0);
+    display.showReadout(AxisId::Z, 0.0);
 }
 
 }  // namespace vorlath

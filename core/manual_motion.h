@@ -83,8 +83,9 @@ KeyboardPollResult pollKeyboardJog(const HeldKeys& keys, bool keyboardControlTic
                                    const std::function<void(int32_t periodMs)>& setTimerPeriodMs);
 
 // Moves from the point the readouts show back to (0, 0, 0):
-//   start = (toNumber(xText) / scale, toNumber(yText) / scale, toNumber(zText)), Z unscaled;
+//   start = (readoutsMm[X] / scale, readoutsMm[Y] / scale, readoutsMm[Z]), Z unscaled;
 //   target = (0, 0, 0); executeMove.
+// `readoutsMm` are the readouts' values as shown, rounded to their four decimals.
 // With the tool below Z 0 (the Z start < 0) that move would take X/Y home first with the
 // tool still in the work: then Z goes up to 0 alone first, and X/Y follow. At Z >= 0 the
 // order is that of any move (X/Y, then Z). Either way the tool ends at (0, 0, 0) and start
@@ -95,14 +96,10 @@ KeyboardPollResult pollKeyboardJog(const HeldKeys& keys, bool keyboardControlTic
 // readouts, and a Z-only return would look like a completed one. Start values that do not fit
 // a float, or a move that executeMove refuses as out of range, also leave start and target
 // as they were.
-MoveResult returnToOrigin(Machine& machine, std::string_view xText, std::string_view yText,
-                          std::string_view zText);
+MoveResult returnToOrigin(Machine& machine, const std::array<double, kAxisCount>& readoutsMm);
 
-// The readouts' text after "全部清零" (clear all).
-inline constexpr std::string_view kZeroReadoutText = "0.0000";
-
-// Shows kZeroReadoutText in all three readouts. Nothing else changes: the next step of an axis
-// shows its counter-based position again, and return to origin from these texts moves nothing.
+// Shows 0 (the text "0.0000") in all three readouts. Nothing else changes: the next step of an axis
+// shows its counter-based position again, and return to origin from these values moves nothing.
 void zeroReadouts(StepDisplay& display);
 
 }  // namespace vorlath

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "core/numbers.h"
+
 namespace vorlath {
 
 std::string_view formatMillimetres(double value, char (&buffer)[kMillimetreTextCapacity]) {
@@ -16,6 +18,11 @@ std::string_view formatMillimetres(double value, char (&buffer)[kMillimetreTextC
     std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     if (text == "-0.0000") text.remove_prefix(1);
     return text;
+}
+
+double readoutValue(double value) {
+    char buffer[kMillimetreTextCapacity];
+    return toNumber(formatMillimetres(value, buffer));
 }
 
 std::string formatMillimetres(double value) {

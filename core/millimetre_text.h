@@ -13,4 +13,10 @@ inline constexpr std::size_t kMillimetreTextCapacity = 352;
 std::string_view formatMillimetres(double value, char (&buffer)[kMillimetreTextCapacity]);
 std::string formatMillimetres(double value);
 
+// The number the readout text of `value` shows: `value` rounded to four decimals exactly as
+// formatMillimetres rounds it, equal to toNumber of that text (so non-finite values, whose
+// text is no number, give 0). The decimal conversion is the definition of that rounding; it
+// runs where a readout is shown (at most once per readout and frame), never in the step loop.
+double readoutValue(double value);
+
 }  // namespace vorlath

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "core/machine_state.h"
 
@@ -11,15 +10,15 @@ namespace vorlath {
 // Called from inside the step loop, on the thread that steps: implementations must not
 // allocate per call, take a lock or touch a widget; they record what they are told (every
 // call carries its values, so no display reads the machine record) for the window to show
-// at screen rate.
+// at screen rate. Values are numbers: whoever shows them formats them, at its own rate.
 class StepDisplay {
 public:
     virtual ~StepDisplay() = default;
     // X/Y steps, low phase: the machine position after the step, in steps.
     virtual void plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t zSteps) = 0;
-    virtual void setSlider(double zMm) = 0;                            // Z steps, low phase
-    virtual void showReadout(AxisId axis, std::string_view text) = 0;  // every step, after
-    virtual void moveSprite(double zMm) = 0;                           // Z steps, last
+    virtual void setSlider(double zMm) = 0;                // Z steps, low phase
+    virtual void showReadout(AxisId axis, double mm) = 0;  // every step, after
+    virtual void moveSprite(double zMm) = 0;               // Z steps, last
 };
 
 // For callers without a screen (the simulator, benchmarks).
@@ -27,7 +26,7 @@ class NullStepDisplay final : public StepDisplay {
 public:
     void plotToolPosition(int32_t, int32_t, int32_t) override {}
     void setSlider(double) override {}
-    void showReadout(AxisId, std::string_view) override {}
+    void showReadout(AxisId, double) override {}
     void moveSprite(double) override {}
 };
 

@@ -1,8 +1,6 @@
 // One step of one axis: the only code that writes step and direction lines.
 #include "core/step_output.h"
 
-#include "core/millimetre_text.h"
-
 namespace vorlath {
 
 void delayMicroseconds(MonotonicCounter& counter, int64_t us) {
@@ -64,9 +62,7 @@ void stepAxis(Machine& machine, AxisId axis, int direction) {
     machine.port.NotPortBit(port, stepBit);  // low since above: this rising edge is the step
     delayMicroseconds(machine.counter, state.stepDelayUs);
 
-    char text[kMillimetreTextCapacity];
-    machine.display.showReadout(
-        axis, formatMillimetres(static_cast<double>(state.position[a]) * state.stepSize[a], text));
+    machine.display.showReadout(axis, static_cast<double>(state.position[a]) * state.stepSize[a]);
     if (axis == AxisId::Z) machine.display.moveSprite(zMm);
 }
 

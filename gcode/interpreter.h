@@ -7,7 +7,7 @@
 
 namespace vorlath {
 
-// Reads `entryText` (the entry box's text, to which the caller has appended " \r\n") word by
+// Reads `entryText` (the runner's entry line, to which the caller has appended " \r\n") word by
 // word, the words being the pieces between single spaces, and for each word in turn:
 //   starts with "M2"     -> lineNumber = 1, stopRequested = 1 (M20 too; M30 not)
 //   contains "G1"        -> stepDelayUs = stepDelayFor(maxMillingSpeed)   (G10 too)

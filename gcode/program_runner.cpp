@@ -1,9 +1,8 @@
-// Open, Start, Stop and Enter: program lines through the entry box into moves.
+// Open, Start, Stop and Enter: program lines straight to the interpreter, then into moves.
 #include "gcode/program_runner.h"
 
 #include <string_view>
 
-#include "core/millimetre_text.h"
 #include "gcode/interpreter.h"
 
 namespace vorlath {
@@ -51,41 +50,50 @@ void readNextLine(ProgramRunner& runner) {
     }
 }
 
-void showTargets(MachineState& s, RunnerControls& controls) {
-    controls.setReadoutText(AxisId::X, formatMillimetres(s.target[index(AxisId::X)]));
-    controls.setReadoutText(AxisId::Y, formatMillimetres(s.target[index(AxisId::Y)]));
-    controls.setReadoutText(AxisId::Z, formatMillimetres(s.target[index(AxisId::Z)]));
+void showTargets(MachineState& s, RunDisplay& display) {
+    for (int a = 0; a < kAxisCount; ++a) display.showReadout(AxisId(a), s.target[a]);
 }
 
-// Places line lineNumber in the entry box, advances lineNumber, interprets and moves.
-MoveResult runLine(Machine& machine, ProgramRunner& runner, RunnerControls& controls) {
+// `line` followed by `ending` as the new entry line, in one allocation for a line of any
+// length, and shown.
+void setEntryLine(ProgramRunner& runner, RunDisplay& display, std::string_view line,
+                  std::string_view ending) {
+    auto text = std::make_shared<std::string>();
+    text->reserve(line.size() + ending.size());
+    text->append(line).append(ending);
+    runner.entryLine = std::move(text);
+    display.showEntryLine(runner.entryLine);
+}
+
+// Makes line lineNumber the entry line, advances lineNumber, interprets and moves.
+MoveResult runLine(Machine& machine, ProgramRunner& runner, RunDisplay& display) {
     MachineState& s = machine.state;
-    controls.replaceEntryText(runner.programLines.line(s.lineNumber), kLineSuffix);
-    controls.setLineNumberText(std::to_string(s.lineNumber));
+    setEntryLine(runner, display, runner.programLines.line(s.lineNumber), kLineSuffix);
+    display.showLineNumber(std::to_string(s.lineNumber));
     s.lineNumber += 1;
     copyTargetToStart(s);
-    interpretEntryLine(s, controls.entryText());
+    interpretEntryLine(s, *runner.entryLine);
     return executeMove(machine);
 }
 
 // One pass of the run loop; the end reason, or nothing to go on with the next line.
-std::optional<RunEnd> runPass(Machine& machine, ProgramRunner& runner, RunnerControls& controls,
+std::optional<RunEnd> runPass(Machine& machine, ProgramRunner& runner, RunDisplay& display,
                               int32_t& linesRun) {
     MachineState& s = machine.state;
-    if (controls.entryText() == "M2") return RunEnd::EntryIsM2;
-    if (controls.fileNameText().empty()) return RunEnd::NoProgram;
+    if (*runner.entryLine == "M2") return RunEnd::EntryIsM2;
+    if (runner.fileName.empty()) return RunEnd::NoProgram;
     if (machine.flags.abortRequested) return RunEnd::Aborted;
     readNextLine(runner);
     if (!runner.programLines.contains(s.lineNumber)) return RunEnd::EndOfProgram;
 
-    const MoveResult moved = runLine(machine, runner, controls);
+    const MoveResult moved = runLine(machine, runner, display);
     ++linesRun;
     if (moved == MoveResult::RefusedRange) undoRefusedTarget(s);
     machine.pump.processPendingEvents(PumpSite::Line);
     if (moved == MoveResult::Aborted || machine.flags.abortRequested) return RunEnd::Aborted;
     if (moved == MoveResult::RefusedRange) return RunEnd::MoveRefused;
     if (s.stopRequested != 0) return RunEnd::Stopped;
-    showTargets(s, controls);
+    showTargets(s, display);
     return std::nullopt;
 }
 
@@ -97,7 +105,7 @@ void closeProgramFile(ProgramRunner& runner) {
     std::string().swap(runner.lastReadText);
 }
 
-OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, RunnerControls& controls) {
+OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, ProgramFileControls& controls) {
     if (busy(machine)) return OpenResult::RefusedBusy;
     const std::optional<std::string> path = controls.chooseProgramFile();
     if (!path) return OpenResult::Cancelled;
@@ -105,20 +113,20 @@ OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, RunnerContro
     if (busy(machine)) return OpenResult::RefusedBusy;
 
     closeProgramFile(runner);
-    controls.setFileNameText(*path);
+    runner.fileName = *path;
     const bool opened = runner.programFile.open(*path);
     machine.state.lineNumber = 1;
     controls.clearCanvas();
     return opened ? OpenResult::Opened : OpenResult::OpenFailed;
 }
 
-RunReport runProgram(Machine& machine, ProgramRunner& runner, RunnerControls& controls) {
+RunReport runProgram(Machine& machine, ProgramRunner& runner, RunDisplay& display) {
     RunReport report;
     if (busy(machine)) return report;
     {
         RunGuard guard(machine.flags);
         std::optional<RunEnd> end;
-        while (!end) end = runPass(machine, runner, controls, report.linesRun);
+        while (!end) end = runPass(machine, runner, display, report.linesRun);
         report.end = *end;
     }
     machine.state.stopRequested = 0;
@@ -127,14 +135,14 @@ RunReport runProgram(Machine& machine, ProgramRunner& runner, RunnerControls& co
 
 void requestStop(MachineState& state) { state.stopRequested = 1; }
 
-std::optional<MoveResult> executeDirectEntry(Machine& machine, RunnerControls& controls,
-                                             char32_t characterCode) {
+std::optional<MoveResult> executeDirectEntry(Machine& machine, ProgramRunner& runner,
+                                             RunDisplay& display, char32_t characterCode) {
     if (characterCode != kEnterCharacter) return std::nullopt;
     if (busy(machine)) return MoveResult::RefusedBusy;
     MachineState& s = machine.state;
     copyTargetToStart(s);
-    controls.appendEntryText(kLineSuffix);
-    interpretEntryLine(s, controls.entryText());
+    setEntryLine(runner, display, *runner.entryLine, kLineSuffix);
+    interpretEntryLine(s, *runner.entryLine);
     const MoveResult moved = executeMove(machine);
     if (moved == MoveResult::RefusedRange) undoRefusedTarget(s);
     return moved;

@@ -2,23 +2,34 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/machine.h"
 #include "core/move.h"
+#include "gcode/program_file_controls.h"
 #include "gcode/program_lines.h"
-#include "gcode/runner_controls.h"
+#include "gcode/run_display.h"
 #include "platform/line_reader.h"
 
 namespace vorlath {
 
 // The runner's record; one per process, beside the Machine. The run-control fields
 // `lineNumber` and `stopRequested` live in MachineState because the interpreter writes them.
+//
+// Texts are byte strings: program lines exactly as read from the file (the system's 8-bit
+// encoding; G-code words are ASCII), typed texts as UTF-8.
 struct ProgramRunner {
     ProgramLines programLines;  // every line read from programFile so far, from line 1
     LineReader programFile;     // the open program; closed before any file is opened
     std::string lastReadText;   // the buffer of the last read (a long line's is given back)
+    // The entry box's line, which the interpreter reads: what the operator typed (the window
+    // hands it over at Start and Enter), then the line last run with its " \r\n". Shared with
+    // the display that shows it; a line once shown never changes, each change is a new one.
+    std::shared_ptr<const std::string> entryLine = std::make_shared<const std::string>();
+    // The open program's full path (the file-name box); empty means none.
+    std::string fileName;
 };
 
 // Closes the open program and gives back its lines and read buffer: before a file is
@@ -33,17 +44,17 @@ enum class OpenResult {
 };
 
 // Menu "打开(&O)" and toolbar button 0. Asks the window for a file, then drops the old lines,
-// shows the path in the file-name box, opens the file, sets lineNumber to 1 and clears the
-// canvas; the window then sets its caption. Refused while a run, a move or a jog is active,
+// keeps the path as fileName, opens the file, sets lineNumber to 1 and clears the canvas; the
+// window then shows the path and sets its caption. Refused while a run, a move or a jog is active,
 // so the program never changes under a running machine.
-OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, RunnerControls& controls);
+OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, ProgramFileControls& controls);
 
 // Why a Start came back.
 enum class RunEnd {
     RefusedBusy,   // a run, move or jog was already active: nothing touched, not even
                    // stopRequested
-    EntryIsM2,     // the entry box held exactly "M2"
-    NoProgram,     // the file-name box was empty
+    EntryIsM2,     // the entry line was exactly "M2"
+    NoProgram,     // fileName was empty
     Stopped,       // stopRequested was set after a line (Stop, or an M2 line)
     EndOfProgram,  // no line lineNumber: the file ended without M2 (lineNumber stays one
                    // past the last line, so a further Start runs nothing until the next open)
@@ -57,11 +68,11 @@ struct RunReport {
 };
 
 // Start button. Runs from line lineNumber, one line per pass: read one more file line into
-// programLines, put line lineNumber plus " \r\n" into the entry box, show its number,
-// lineNumber += 1, start = target, interpret the box, move, dispatch events, end on a stop
-// request, else show the targets in the readouts. stopRequested is 0 after every end but
-// RefusedBusy. A stop pending from before the Start lets exactly one line run.
-RunReport runProgram(Machine& machine, ProgramRunner& runner, RunnerControls& controls);
+// programLines, make line lineNumber plus " \r\n" the entry line and show it and its number,
+// lineNumber += 1, start = target, interpret the entry line, move, dispatch events, end on a
+// stop request, else show the targets in the readouts. stopRequested is 0 after every end
+// but RefusedBusy. A stop pending from before the Start lets exactly one line run.
+RunReport runProgram(Machine& machine, ProgramRunner& runner, RunDisplay& display);
 
 // Stop button: asks the run to end after its current line; pending when no run is active.
 void requestStop(MachineState& state);
@@ -69,11 +80,11 @@ void requestStop(MachineState& state);
 inline constexpr char32_t kEnterCharacter = 13;
 
 // Character input of the entry box. Only Enter (13) acts: start = target, " \r\n" appended
-// to the entry box, the box interpreted and the move run. Nothing for other characters
-// (the box handles them). Refused (MoveResult::RefusedBusy, nothing changed, nothing
-// appended) while a run, a move or a jog is active. An out-of-range move puts target back
+// to the entry line (which is shown), the entry line interpreted and the move run. Nothing for
+// other characters (the box handles them). Refused (MoveResult::RefusedBusy, nothing changed,
+// nothing appended) while a run, a move or a jog is active. An out-of-range move puts target back
 // to start, so the next line plans from where the tool is.
-std::optional<MoveResult> executeDirectEntry(Machine& machine, RunnerControls& controls,
-                                             char32_t characterCode);
+std::optional<MoveResult> executeDirectEntry(Machine& machine, ProgramRunner& runner,
+                                             RunDisplay& display, char32_t characterCode);
 
 }  // namespace vorlath

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/manual_motion.h"
-#include "core/millimetre_text.h"
 #include "core/numbers.h"
 #include "gcode/program_runner.h"
 
@@ -44,41 +43,42 @@ uint64_t MotionThread::submit(MotionJob job, std::function<void(Machine&)> body)
     return id;
 }
 
-bool MotionThread::post(const MotionCommand& command) {
+template <class Send>
+bool MotionThread::postIfRunning(Send&& send) {
     std::lock_guard lock(mutex_);
     if (!jobRunning_) return false;
-    if (command.kind == MotionCommand::Kind::Jog) outstandingJogs_.fetch_add(1);
-    // A job that takes no step for a while (the interpreter reading a line of megabytes)
-    // leaves the ring full; the commands then wait beside it, in order, rather than being
-    // refused, which would hand the caller a machine the job still owns. Once one waits
-    // there, later ones follow it, so that every command runs in the order given.
-    if (!overflow_.empty() || !commands_.tryPush(command)) {
-        overflow_.push_back(command);
-        overflowPending_.store(true, std::memory_order_release);
-    }
-    commandsPending_.store(true, std::memory_order_release);
-    return true;
+    return send();
 }
 
-// The oldest command not yet run. Those taken from beside the ring come first: they were
-// taken when the ring was empty, so everything in the ring now is newer. Beside-the-ring
-// commands are taken only once the ring is empty, for the same reason. The lock is taken
-// only when some wait there (a rare path: the ring was full).
-bool MotionThread::nextCommand(MotionCommand& command, bool locked) {
-    if (waiting_.empty() && !commands_.tryPop(command)) {
-        if (!overflowPending_.load(std::memory_order_acquire)) return false;
-        std::unique_lock lock(mutex_, std::defer_lock);
-        if (!locked) lock.lock();
-        waiting_.assign(overflow_.begin(), overflow_.end());
-        overflow_.clear();
-        overflowPending_.store(false, std::memory_order_relaxed);
-        if (waiting_.empty()) return false;
-    } else if (waiting_.empty()) {
-        return true;  // from the ring
-    }
-    command = waiting_.front();
-    waiting_.pop_front();
-    return true;
+bool MotionThread::postSettings(const PortSettings& settings) {
+    return postIfRunning([&] {
+        commands_.sendSettings(settings);
+        return true;
+    });
+}
+
+bool MotionThread::postScale(float scale) {
+    return postIfRunning([&] {
+        commands_.sendScale(scale);
+        return true;
+    });
+}
+
+bool MotionThread::postStop() {
+    return postIfRunning([&] {
+        commands_.sendStop();
+        return true;
+    });
+}
+
+bool MotionThread::postJog(const JogCommand& jog) {
+    return postIfRunning([&] {
+        // Counted before it can run, so outstandingJogs() never goes below zero.
+        outstandingJogs_.fetch_add(1, std::memory_order_acq_rel);
+        if (commands_.sendJog(jog)) return true;
+        outstandingJogs_.fetch_sub(1, std::memory_order_acq_rel);
+        return false;
+    });
 }
 
 // Both are seen by the step loop's own check before its next step; the job id keeps a late
@@ -98,13 +98,7 @@ void MotionThread::processPendingEvents(PumpSite) {
     if (termination_ != nullptr && termination_()) {
         machine_->flags.abortRequested.store(true, std::memory_order_relaxed);
     }
-    // The plain load keeps a step without commands cheap; the exchange then takes the flag
-    // so that a command posted meanwhile leaves it set for the next boundary (a store of
-    // false could overwrite the window's true and strand that command in the ring).
-    if (!commandsPending_.load(std::memory_order_acquire)) return;
-    if (!commandsPending_.exchange(false, std::memory_order_acq_rel)) return;
-    MotionCommand command;
-    while (nextCommand(command, false)) runCommand(command, Phase::DuringJob, runningJob_, false);
+    if (commands_.takePending()) runCommands(Phase::DuringJob, runningJob_, false);
 }
 
 bool MotionThread::aborting() const {
@@ -162,43 +156,38 @@ void MotionThread::claimIfNeeded() {
 // settle as if they had come at its last step. A jog then runs on its own (as a click
 // right after the move would), unless the motion was stopped or is being aborted.
 void MotionThread::settleQueuedCommands(MotionJob job, bool ended) {
-    MotionCommand command;
     for (;;) {
         {
             std::lock_guard lock(mutex_);
-            if (!nextCommand(command, true)) {
-                jobRunning_ = false;  // from here on, post() refuses: the window owns it all
+            if (!commands_.anyWaiting()) {
+                jobRunning_ = false;  // from here on, posts are refused: the window owns it all
                 return;
             }
         }
-        runCommand(command, Phase::AtJobEnd, job, ended);
+        runCommands(Phase::AtJobEnd, job, ended);
     }
 }
 
-void MotionThread::runCommand(const MotionCommand& command, Phase phase, MotionJob job,
-                              bool ended) {
+void MotionThread::runCommands(Phase phase, MotionJob job, bool ended) {
     Machine& machine = *machine_;
-    switch (command.kind) {
-        case MotionCommand::Kind::Stop:
-            // After a run has ended, a Stop given during it has nothing left to stop; after
-            // any other motion it stays pending for the next Start.
-            if (phase == Phase::DuringJob || job != MotionJob::Program) {
-                requestStop(machine.state);
-            }
-            break;
-        case MotionCommand::Kind::Jog:
-            if (!(phase == Phase::AtJobEnd && ended)) {
-                jogAxis(machine, command.axis, command.direction, command.value);
-            }
-            outstandingJogs_.fetch_sub(1, std::memory_order_release);
-            break;
-        case MotionCommand::Kind::Settings:
-            machine.state.settings = command.settings;
-            claimIfNeeded();
-            break;
-        case MotionCommand::Kind::Scale:
-            machine.state.scale = command.value;
-            break;
+    PortSettings settings;
+    if (commands_.takeSettings(settings)) {
+        machine.state.settings = settings;
+        claimIfNeeded();
+    }
+    float scale = 0.0f;
+    if (commands_.takeScale(scale)) machine.state.scale = scale;
+    // After a run has ended, a Stop given during it has nothing left to stop; after any
+    // other motion it stays pending for the next Start.
+    if (commands_.takeStop() && (phase == Phase::DuringJob || job != MotionJob::Program)) {
+        requestStop(machine.state);
+    }
+    JogCommand jog;
+    while (commands_.takeJog(jog)) {
+        if (!(phase == Phase::AtJobEnd && ended)) {
+            jogAxis(machine, jog.axis, jog.direction, jog.distanceMm);
+        }
+        outstandingJogs_.fetch_sub(1, std::memory_order_release);
     }
 }
 
@@ -226,11 +215,9 @@ void MotionThread::placeProgramAtTool() {
         s.remaining = 0;
         s.zStepsRemaining = 0;
     }
-    char text[kMillimetreTextCapacity];
     for (int a = 0; a < kAxisCount; ++a) {
-        machine_->display.showReadout(
-            static_cast<AxisId>(a),
-            formatMillimetres(static_cast<double>(s.position[a]) * s.stepSize[a], text));
+        machine_->display.showReadout(static_cast<AxisId>(a),
+                                      static_cast<double>(s.position[a]) * s.stepSize[a]);
     }
 }
 

@@ -5,35 +5,17 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "core/machine.h"
-#include "motion/spsc_ring.h"
+#include "motion/command_channel.h"
 
 namespace vorlath {
 
 // What a job does; it only changes how the commands still queued at its end are settled.
 enum class MotionJob : uint8_t { Program, Entry, Jog, Origin, Claim, PortTest };
-
-// A command for the running job, taken at its next step boundary (and after each program
-// line), with the meaning a window handler had when it ran nested inside a step.
-struct MotionCommand {
-    enum class Kind : uint8_t {
-        Stop,      // end the run after its current line (stopRequested = 1)
-        Jog,       // jogAxis(axis, direction, value) nested in the running step
-        Settings,  // port settings from the next step; speeds from the next G word
-        Scale,     // the G-code scale from the next move
-    };
-    Kind kind = Kind::Stop;
-    AxisId axis = AxisId::X;
-    int8_t direction = 0;
-    float value = 0.0f;  // jog distance in mm, or the scale
-    PortSettings settings{};
-};
 
 struct JobEnd {
     MotionJob job = MotionJob::Claim;
@@ -48,7 +30,7 @@ struct JobEnd {
 // hand-over goes through a mutex, so each side sees all the other wrote.
 //
 // The thread is the machine's EventPump: every step calls processPendingEvents, which
-// costs two relaxed atomic loads unless a command is pending. The immediate stop and
+// costs two atomic loads unless a command is pending. The immediate stop and
 // abort set the machine's abortRequested directly, which the step loops read before each
 // step. The motion thread never waits for the window.
 class MotionThread final : public EventPump {
@@ -76,10 +58,18 @@ public:
     // Window thread. Runs `body` on the motion thread as one job. The caller keeps to one
     // job at a time (it waits for jobEnded); returns the job's id.
     uint64_t submit(MotionJob job, std::function<void(Machine&)> body);
-    // Queues `command` for the running job; it runs at the job's next step boundary or
-    // line end, or at its end. False only when no job runs: the machine is then the
-    // caller's to change directly.
-    bool post(const MotionCommand& command);
+    // Commands for the running job, taken at its next step boundary or line end, or at its
+    // end, with the meaning a window handler had when it ran nested inside a step:
+    //   settings  the port settings from the next step, the speeds from the next G word;
+    //   scale     the G-code scale from the next move;
+    //   stop      end the run after its current line (stopRequested = 1);
+    //   jog       jogAxis nested in the running step, in the order given.
+    // Settings and scale keep only their newest value. False when no job runs (the machine
+    // is then the caller's to change directly), or for a jog when the FIFO is full.
+    bool postSettings(const PortSettings& settings);
+    bool postScale(float scale);
+    bool postStop();
+    bool postJog(const JogCommand& jog);
     // Ends the job `id` (if it is still running) at its next step boundary: the step in
     // progress completes its pulse, and the program's start and target are set to where
     // the tool is.
@@ -102,10 +92,14 @@ private:
     void loop();
     void runJob(MotionJob job, uint64_t id, const std::function<void(Machine&)>& body);
     void claimIfNeeded();
-    void runCommand(const MotionCommand& command, Phase phase, MotionJob job, bool ended);
+    // Runs whatever the channel holds: settings, scale, Stop, then the jogs in order.
+    void runCommands(Phase phase, MotionJob job, bool ended);
     void settleQueuedCommands(MotionJob job, bool ended);
     void placeProgramAtTool();
-    bool nextCommand(MotionCommand& command, bool locked);
+    // Window thread: `send` puts the command in the channel while a job runs, under the
+    // lock that hands the machine over.
+    template <class Send>
+    bool postIfRunning(Send&& send);
 
     Hooks hooks_;
     Machine* machine_ = nullptr;
@@ -120,13 +114,10 @@ private:
     bool hasPending_ = false;
     bool jobRunning_ = false;
     bool quit_ = false;
-    std::vector<MotionCommand> overflow_;  // commands that did not fit the ring, in order
-    uint64_t lastId_ = 0;                  // window thread
+    uint64_t lastId_ = 0;  // window thread
 
     // Step-boundary attention.
-    SpscRing<MotionCommand> commands_{64};
-    std::atomic<bool> commandsPending_{false};
-    std::atomic<bool> overflowPending_{false};  // overflow_ holds commands
+    CommandChannel commands_;
     std::atomic<bool> abort_{false};
     std::atomic<uint64_t> emergencyJob_{0};  // the job the immediate stop is for
     bool (*termination_)() = nullptr;
@@ -134,7 +125,6 @@ private:
 
     // Motion thread only.
     MotionJob runningJob_ = MotionJob::Claim;
-    std::deque<MotionCommand> waiting_;  // taken from overflow_, run before the ring
     bool claimed_ = false;
     int32_t claimedAddress_ = 0;
 };

@@ -10,6 +10,7 @@
 
 #include "core/millimetre_text.h"
 #include "core/step_display.h"
+#include "gcode/run_display.h"
 #include "motion/spsc_ring.h"
 
 namespace vorlath {
@@ -72,8 +73,8 @@ private:
 };
 
 // The motion thread's StepDisplay. Inside a step it only records: a plot record into a
-// single-producer/single-consumer ring, the readouts, slider and sprite into newest-value
-// slots. It never waits for the window. The window thread drains the ring in order at
+// single-producer/single-consumer ring, the readout values, slider and sprite into
+// newest-value slots. It never waits for the window. The window thread drains the ring in order at
 // frame rate and replays each record into the tool-path view, so the canvas gets exactly
 // the pixel operations it would have got had it drawn inside the step.
 //
@@ -82,7 +83,10 @@ private:
 // alive and painting the ring does not fill. If it does (the window stalled for many
 // seconds, or a step delay of 0 at a zoom where every step moves a pixel), the motion
 // thread drops the newest records rather than wait, and counts them: droppedPlots().
-class PublishedDisplay final : public StepDisplay {
+//
+// It is also the runner's display on the motion thread: the entry line and the line number,
+// once per line; the readouts through the same slots as the step routine's.
+class PublishedDisplay final : public StepDisplay, public RunDisplay {
 public:
     static constexpr std::size_t kPlotCapacity = std::size_t{1} << 20;
 
@@ -91,9 +95,7 @@ public:
     // Motion thread.
     void plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t zSteps) override;
     void setSlider(double zMm) override { slider_.publish(zMm); }
-    void showReadout(AxisId axis, std::string_view text) override {
-        readouts_[index(axis)].publish(text);
-    }
+    void showReadout(AxisId axis, double mm) override { readouts_[index(axis)].publish(mm); }
     void moveSprite(double zMm) override { sprite_.publish(zMm); }
 
     // Window thread.
@@ -102,12 +104,16 @@ public:
         return plots_.drain(consume, limit);
     }
     std::size_t pendingPlots() const { return plots_.size(); }
-    bool takeReadout(AxisId axis, std::string& out) {
-        return readouts_[index(axis)].takeIfChanged(out);
-    }
+    bool takeReadout(AxisId axis, double& mm) { return readouts_[index(axis)].takeIfChanged(mm); }
     bool takeSlider(double& zMm) { return slider_.takeIfChanged(zMm); }
     bool takeSprite(double& zMm) { return sprite_.takeIfChanged(zMm); }
     uint64_t droppedPlots() const { return dropped_.load(std::memory_order_relaxed); }
+
+    // RunDisplay, motion thread, once per line.
+    void showEntryLine(const std::shared_ptr<const std::string>& line) override {
+        entryText.publish(line);
+    }
+    void showLineNumber(std::string_view text) override { lineNumberText.publish(text); }
 
     // The runner's texts, once per line (motion thread) and per frame (window thread).
     PublishedLine entryText;
@@ -116,7 +122,7 @@ public:
 private:
     SpscRing<PlotRecord> plots_;
     std::atomic<uint64_t> dropped_{0};
-    PublishedText readouts_[kAxisCount];
+    PublishedValue readouts_[kAxisCount];
     PublishedValue slider_;
     PublishedValue sprite_;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/machine.h"
+#include "core/millimetre_text.h"
 #include "core/numbers.h"
 #include "core/start_up_reset.h"
 #include "core/step_output.h"
@@ -86,8 +87,8 @@ void pressStartAndEnter(Machine& machine, ProgramRunner& runner, SimControls& co
         }
     }
     for (const std::string& line : options.entries) {
-        controls.setEntryText(line);
-        executeDirectEntry(machine, controls, kEnterCharacter);
+        runner.entryLine = std::make_shared<const std::string>(line);  // typed into the box
+        executeDirectEntry(machine, runner, controls, kEnterCharacter);
     }
 }
 
@@ -104,7 +105,7 @@ void fillDryRunReport(const Machine& machine, const ShadowedPortBits& port,
         const auto i = static_cast<std::size_t>(a);
         report.position[i] = s.position[a];
         report.target[i] = s.target[a];
-        report.readouts[i] = controls.readouts[i];
+        report.readouts[i] = formatMillimetres(controls.readoutsMm[i]);
         report.steps[i] = edges.risingEdges(bitOfPin(s.settings.axis[a].stepPin));
     }
     report.stepDelayUs = s.stepDelayUs;

@@ -97,16 +97,19 @@ QString programFileFilter() {
 }
 
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)), machine_(services_.machine) {
+    : QMainWindow(parent), services_(std::move(services)), session_(services_.session) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(tr(kMainWindowCaption));
     buildMenuBar();
     buildClientArea();
-    runnerControls_ = std::make_unique<WindowRunnerControls>(*this);
+    fileControls_ = std::make_unique<WindowFileControls>(*this);
     connectControls();
     checkPanel_ = std::make_unique<ProgramCheckPanel>(*this, *statusBar_, *canvas_, *view_);
     checkPanel_->addViewItems(*menuBar()->actions().at(1)->menu());  // 视图(&V)
-    services_.display.attach(view_.get(), zIndicator_.get(), readouts_.get());
+    session_.onJobStarted([this](MotionJob job) {
+        if (job != MotionJob::Claim) checkPanel_->motionStarted(job == MotionJob::Program);
+    });
+    display_.attach(view_.get(), zIndicator_.get(), readouts_.get());
     // The jog keys, whichever control has the focus, and the client area's Resize (which
     // runs layoutMainWindow); one filter on the application sees both, so client_ needs none.
     qApp->installEventFilter(this);
@@ -115,11 +118,10 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    session_.onJobStarted(nullptr);
     qApp->removeEventFilter(this);
-    services_.display.detach();
+    display_.detach();
 }
-
-RunnerControls& MainWindow::runnerControls() { return *runnerControls_; }
 
 void MainWindow::connectControls() {
     connect(supportButton_, &QPushButton::clicked, this, &MainWindow::openSupport);
@@ -143,7 +145,7 @@ void MainWindow::connectControls() {
     connect(scaleBox_, &QLineEdit::textChanged, this, &MainWindow::onScaleChanged);
     view_->bindControls(zoomSlider_, zoomLabel_, horizontalBar_, verticalBar_);
     connect(view_.get(), &ToolpathView::cleared, this,
-            [this] { services_.display.discardPlots(services_.published); });
+            [this] { display_.discardPlots(session_.published()); });
 }
 
 void MainWindow::resizeClientArea(QSize size) {
@@ -173,22 +175,23 @@ void MainWindow::onMainWindowCreated() {
     // 6.
     zIndicator_->createSprite();
 
-    claimPort();  // the status bar shows the port once the motion thread holds it
+    session_.claimPort();  // the status bar shows the port once the motion thread holds it
     startUpFinished_ = true;
     emit startUpFinishedSignal();
 }
 
 void MainWindow::initialiseState() {
-    MachineState& s = machine_.state;
+    MachineState& s = session_.machine().state;                               // idle: the window's
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));  // 1
-    if (!loadPortSettings(services_.settingsFile, s.settings)) {              // 2
+    PortSettings settings;
+    if (!loadPortSettings(services_.settingsFile, settings)) {  // 2
         settingsFileMissing_ = !QFileInfo::exists(
             QFile::decodeName(QByteArray::fromStdString(services_.settingsFile.settingsPath)));
     }
     // 3, 6, 8, 11, 12: start X/Y 0, scale 1, step delay, step sizes, positions 0. The
     // window-only steps 4, 5, 7, 9 and 10 neither read nor change these fields (9 sets the
     // scale box to "1", which writes scale 1 again), so they run here at once.
-    settingsMirror_ = s.settings;
+    session_.adoptSettings(settings);
     resetForStartUp(s, 1.0f);
     onZeroReadouts();                                                  // 4
     zoomLabel_->setText(zoomLabelText(kStartDisplayRatio));            // 5
@@ -212,11 +215,10 @@ void MainWindow::onScaleChanged() {
     const std::string_view typed(text.constData(), text.size());
     // A text that is no number would give scale 0 and squash every X/Y move to a point.
     if (!beginsWithNumber(typed)) {
-        showNotice(scaleNotANumberNotice(scaleInForce_));
+        showNotice(scaleNotANumberNotice(session_.scaleInForce()));
         return;
     }
     const float scale = toStoredFloat(toNumber(typed));
-    scaleInForce_ = scale;
     // What was read, while it needs saying; a text that has become plain takes its notice away.
     const QString read = scaleReadNotice(typed, scale);
     if (!read.isEmpty()) {
@@ -225,11 +227,7 @@ void MainWindow::onScaleChanged() {
         notice_->clear();
     }
     scaleNotice_ = read;
-    MotionCommand change;
-    change.kind = MotionCommand::Kind::Scale;
-    change.value = scale;
-    if (busy_ && services_.motion.post(change)) return;
-    machine_.state.scale = scale;  // idle: the machine is the window's
+    session_.setScale(scale);
 }
 
 void MainWindow::onToolbarButton(ToolbarButtonId button) {
@@ -258,53 +256,36 @@ void MainWindow::exitProgram() { close(); }
 void MainWindow::refreshView() { view_->clearCanvas(); }
 
 void MainWindow::openProgram(OpenSource source) {
-    if (refuseWhileBusy(QT_TR_NOOP("打开文件"))) return;
-    const OpenResult opened = openProgramFile(machine_, services_.runner, *runnerControls_);
+    OpenResult opened = OpenResult::Cancelled;
+    if (explainRefusal(session_.openProgram(*fileControls_, opened), QT_TR_NOOP("打开文件")))
+        return;
+    const MachineState& s = session_.machine().state;  // idle: the window's
     if (opened == OpenResult::Opened || opened == OpenResult::OpenFailed) {
+        fileNameBox_->setRawText(session_.runner().fileName);
         const std::string caption = programCaption(source, fileNameBox_->rawText());
         setWindowTitle(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
     }
     // The check runs from a copy of the machine record: nothing moves while idle.
-    if (opened == OpenResult::Opened)
-        checkPanel_->programOpened(fileNameBox_->rawText(), machine_.state);
-    if (opened == OpenResult::OpenFailed) checkPanel_->programOpened({}, machine_.state);
+    if (opened == OpenResult::Opened) checkPanel_->programOpened(fileNameBox_->rawText(), s);
+    if (opened == OpenResult::OpenFailed) checkPanel_->programOpened({}, s);
 }
 
 void MainWindow::startProgram() {
-    if (refuseWhileBusy()) return;
+    if (explainRefusal(session_.busy() ? Refusal::Busy : Refusal::None)) return;
     // The question is modal: a motion may have started while it was open.
-    if (!checkPanel_->confirmStart() || refuseWhileBusy()) return;
-    services_.motionControls.load(entryBox_->sharedRawText(), fileNameBox_->rawText());
-    runResult_.reset();
-    startMotion(MotionJob::Program, [this](Machine& machine) {
-        runResult_ = runProgram(machine, services_.runner, services_.motionControls);
-    });
+    if (!checkPanel_->confirmStart()) return;
+    explainRefusal(session_.startProgram(entryBox_->sharedRawText(), fileNameBox_->rawText()));
 }
 
-void MainWindow::stopProgram() {
-    MotionCommand stop;
-    stop.kind = MotionCommand::Kind::Stop;
-    if (!busy_ || !services_.motion.post(stop)) requestStop(machine_.state);
-}
+void MainWindow::stopProgram() { session_.stopProgram(); }
 
 void MainWindow::emergencyStop() {
     keys_.releaseAll();  // a held jog key must not start the next jog straight away
-    if (busy_) services_.motion.emergencyStop(jobId_);
+    session_.emergencyStop();
 }
 
 void MainWindow::onEntryEnter() {
-    if (refuseWhileBusy()) return;
-    // Without a usable axis (no CNC.ini: every pulses per mm 0) a line would move nothing.
-    const float* stepSize = machine_.state.stepSize;
-    if (!(stepSize[0] > 0.0f || stepSize[1] > 0.0f || stepSize[2] > 0.0f)) {
-        showNotice(noUsableAxisNotice());
-        return;
-    }
-    services_.motionControls.load(entryBox_->sharedRawText(), fileNameBox_->rawText());
-    moveResult_.reset();
-    startMotion(MotionJob::Entry, [this](Machine& machine) {
-        moveResult_ = executeDirectEntry(machine, services_.motionControls, kEnterCharacter);
-    });
+    explainRefusal(session_.enterLine(entryBox_->sharedRawText(), fileNameBox_->rawText()));
 }
 
 void MainWindow::onJogButton(AxisId axis, int direction) { requestJog(axis, direction); }
@@ -315,20 +296,11 @@ void MainWindow::onJogDistanceChosen() {
 }
 
 void MainWindow::onReturnToOrigin() {
-    if (refuseWhileBusy()) return;
-    // Copies: the readout model changes with every step of the move.
-    std::string x(readouts_->text(AxisId::X));
-    std::string y(readouts_->text(AxisId::Y));
-    std::string z(readouts_->text(AxisId::Z));
-    moveResult_.reset();
-    startMotion(MotionJob::Origin,
-                [this, x = std::move(x), y = std::move(y), z = std::move(z)](Machine& machine) {
-                    moveResult_ = returnToOrigin(machine, x, y, z);
-                });
+    explainRefusal(session_.returnToOrigin(readouts_->model().values()));
 }
 
 void MainWindow::onZeroReadouts() {
-    zeroReadouts(services_.display);
+    zeroReadouts(display_);
     readouts_->flush();
 }
 
@@ -336,7 +308,7 @@ void MainWindow::onZeroReadouts() {
 // way at a time: a key held through a long jog adds none, a key released adds none after.
 void MainWindow::pollKeyboard() {
     pollKeyboardJog(
-        keys_, keyboardSwitch_->isChecked(), jogBusy(),
+        keys_, keyboardSwitch_->isChecked(), session_.jogBusy(),
         [this](const KeyboardJogKey& key) {
             requestJog(key.axis, key.direction);
             return JogResult::Done;
@@ -367,39 +339,32 @@ bool MainWindow::handleJogKey(QKeyEvent* event, bool pressed) {
 
 // ---- Motion and closing ---------------------------------------------------------------
 
-bool MainWindow::refuseWhileBusy(const char* action) {
-    if (!busy_) return false;
-    showNotice(action != nullptr ? refusedDuringMotionNotice(tr(action).toStdString())
-                                 : tr("运动进行中：请等它结束，或按急停（Esc）"));
-    return true;
-}
-
-void MainWindow::noticeJobResult() {
-    QString text;
-    switch (job_) {
-        case MotionJob::Program:
-            if (runResult_) text = runNotice(*runResult_);
-            break;
-        case MotionJob::Entry:
-        case MotionJob::Origin:
-            if (moveResult_) text = moveNotice(*moveResult_);
-            break;
-        case MotionJob::Jog:
-            if (jogResult_) text = jogNotice(*jogResult_, jogAxis_, machine_.state);
-            break;
-        default:
-            break;
+bool MainWindow::explainRefusal(Refusal refusal, const char* action, AxisId axis) {
+    switch (refusal) {
+        case Refusal::None:
+            return false;
+        case Refusal::InsideJog:
+            return true;
+        case Refusal::Busy:
+            showNotice(action != nullptr ? refusedDuringMotionNotice(tr(action).toStdString())
+                                         : tr("运动进行中：请等它结束，或按急停（Esc）"));
+            return true;
+        case Refusal::NoUsableAxis:
+            showNotice(noUsableAxisNotice());
+            return true;
+        case Refusal::UnusableAxis:
+            showNotice(unusableAxisNotice(axis));
+            return true;
     }
-    if (!text.isEmpty()) showNotice(text);
+    return true;
 }
 
-bool MainWindow::startMotion(MotionJob job, std::function<void(Machine&)> body) {
-    if (refuseWhileBusy()) return false;
-    busy_ = true;
-    job_ = job;
-    if (job != MotionJob::Claim) checkPanel_->motionStarted(job == MotionJob::Program);
-    jobId_ = services_.motion.submit(job, std::move(body));
-    return true;
+void MainWindow::noticeJobResult(const JobOutcome& outcome) {
+    QString text;
+    if (outcome.run) text = runNotice(*outcome.run);
+    if (outcome.move) text = moveNotice(*outcome.move);
+    if (outcome.jog) text = jogNotice(*outcome.jog, outcome.jogAxis, session_.machine().state);
+    if (!text.isEmpty()) showNotice(text);
 }
 
 void MainWindow::postMotionEnd(MainWindow* window, const JobEnd& end) {
@@ -408,81 +373,38 @@ void MainWindow::postMotionEnd(MainWindow* window, const JobEnd& end) {
 }
 
 void MainWindow::onMotionEnded(const JobEnd& end) {
-    if (end.id != jobId_) return;
-    busy_ = false;
-    motionThreadReported_ = true;
-    services_.display.replay(services_.published, SIZE_MAX);  // everything, before idle
+    const std::optional<JobOutcome> outcome = session_.finishJob(end);
+    if (!outcome) return;
+    display_.replay(session_.published(), SIZE_MAX);  // everything, before idle
     replayMotion();
     readouts_->flush();
     refreshPortStatus();
-    noticeJobResult();
-    if (job_ == MotionJob::Program && runResult_) {
-        checkPanel_->showRunEnd(
-            runOutcome(*runResult_, end.emergencyStopped, machine_.state.lineNumber),
-            lineNumberBox_->rawText());
+    noticeJobResult(*outcome);
+    if (outcome->run) {
+        checkPanel_->showRunEnd(runOutcome(*outcome->run, outcome->emergencyStopped,
+                                           session_.machine().state.lineNumber),
+                                lineNumberBox_->rawText());
     }
-    if (end.emergencyStopped) showNotice(tr("急停：运动已在当前一步停下"));
-    if (closePending_) QTimer::singleShot(0, this, &QWidget::close);
+    if (outcome->emergencyStopped) showNotice(tr("急停：运动已在当前一步停下"));
+    if (outcome->closeNow) QTimer::singleShot(0, this, &QWidget::close);
 }
 
-bool MainWindow::jogBusy() const {
-    return (busy_ && job_ == MotionJob::Jog) || services_.motion.outstandingJogs() > 0;
-}
-
+// A jog now (idle), at the next step of the running move, or refused inside a jog.
 void MainWindow::requestJog(AxisId axis, int direction) {
-    if (busy_) {
-        if (job_ == MotionJob::Jog) return;  // never a jog inside a jog
-        MotionCommand jog;
-        jog.kind = MotionCommand::Kind::Jog;
-        jog.axis = axis;
-        jog.direction = static_cast<int8_t>(direction);
-        jog.value = jogDistance_;
-        // Refused only when the motion has just ended and the window has not heard yet:
-        // the click then lands in the gap between two motions and moves nothing.
-        services_.motion.post(jog);
-        return;
-    }
-    // Idle, so the machine is the window's to read.
-    if (!(machine_.state.stepSize[index(axis)] > 0.0f)) {
-        showNotice(unusableAxisNotice(axis));
-        return;
-    }
-    const float distance = jogDistance_;
-    jogResult_.reset();
-    jogAxis_ = axis;
-    startMotion(MotionJob::Jog, [this, axis, direction, distance](Machine& machine) {
-        jogResult_ = jogAxis(machine, axis, direction, distance);
-    });
-}
-
-void MainWindow::applySettings(const PortSettings& settings) {
-    settingsMirror_ = settings;
-    MotionCommand apply;
-    apply.kind = MotionCommand::Kind::Settings;
-    apply.settings = settings;
-    if (busy_ && services_.motion.post(apply)) return;
-    // Idle, or the job has just given the machine back: it is the window's to change.
-    machine_.state.settings = settings;
-    claimPort();  // when busy, the next job claims it
-}
-
-// The motion thread claims the port of the settings in force (the thread that writes must
-// hold it); the status bar shows the backend once it has.
-void MainWindow::claimPort() {
-    if (!busy_) startMotion(MotionJob::Claim, nullptr);
+    explainRefusal(session_.jog(axis, direction, jogDistance_), nullptr, axis);
 }
 
 void MainWindow::replayMotion() {
-    services_.display.replay(services_.published);
+    display_.replay(session_.published());
     if (services_.portRouter != nullptr) refreshPortStatus();  // a new port claimed mid-run
     // The entry text may be a whole program line of any length: the box shares it with the
     // motion thread.
     std::shared_ptr<const std::string> text;
-    if (services_.published.entryText.takeIfChanged(text)) entryBox_->shareRawText(text);
+    PublishedDisplay& published = session_.published();
+    if (published.entryText.takeIfChanged(text)) entryBox_->shareRawText(text);
     std::string number;
-    if (services_.published.lineNumberText.takeIfChanged(number))
-        lineNumberBox_->setRawText(number);
-    checkPanel_->showRunProgress(busy_ && job_ == MotionJob::Program, lineNumberBox_->rawText());
+    if (published.lineNumberText.takeIfChanged(number)) lineNumberBox_->setRawText(number);
+    checkPanel_->showRunProgress(session_.programRunning(), lineNumberBox_->rawText());
 }
 
 void MainWindow::showNotice(const QString& text) {
@@ -493,10 +415,8 @@ void MainWindow::showNotice(const QString& text) {
 QString MainWindow::noticeText() const { return notice_->text(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (busy_) {
-        // Let the motion end at its next step; onMotionEnded closes again once it has.
-        services_.motion.abort();
-        closePending_ = true;
+    if (!session_.requestClose()) {
+        // The motion ends at its next step; onMotionEnded closes again once it has.
         event->ignore();
         return;
     }
@@ -569,7 +489,7 @@ QString MainWindow::portStatusText() const {
     if (services_.portRouter == nullptr) {
         // The window's record of the settings it handed over: the machine's own may be
         // changing on the motion thread.
-        text = portLabel(settingsMirror_.portAddress);
+        text = portLabel(session_.settingsInForce().portAddress);
     } else {
         // What the motion thread claimed; safe to read while it writes the port.
         const PublishedPortBackend backend = services_.portRouter->publishedBackend();
@@ -578,7 +498,7 @@ QString MainWindow::portStatusText() const {
     }
     if (settingsFileMissing_) text += QStringLiteral("    ") + missingSettingsFileText();
     // Written by the motion thread before its first job: read only once a job has ended.
-    if (motionThreadReported_ && services_.realtimeGrant != nullptr) {
+    if (session_.hasReported() && services_.realtimeGrant != nullptr) {
         const QString granted = realtimeText(*services_.realtimeGrant);
         if (!granted.isEmpty()) text += QStringLiteral("    ") + granted;
     }

@@ -12,16 +12,13 @@
 #include <string>
 
 #include "core/machine.h"
-#include "core/manual_motion.h"
-#include "gcode/program_runner.h"
-#include "motion/motion_runner_controls.h"
-#include "motion/motion_thread.h"
-#include "motion/published_display.h"
+#include "motion/motion_session.h"
 #include "platform/key_state.h"
 #include "platform/realtime.h"
 #include "settings/settings_file.h"
 #include "ui/main_window_texts.h"
 #include "ui/toolbar_button_id.h"
+#include "ui/window_display.h"
 
 class QCheckBox;
 class QComboBox;
@@ -43,8 +40,7 @@ class ProgramCheckPanel;
 class RawLineEdit;
 class ReadoutPanel;
 class ToolpathView;
-class WindowDisplay;
-class WindowRunnerControls;
+class WindowFileControls;
 class ZIndicator;
 
 // Client area of the form (800 x 600 outer) below the menu bar; layoutMainWindow at this
@@ -67,13 +63,8 @@ QString programFileFilter();
 
 // What the window works on; all of it outlives the window. Owned by the application.
 struct MainWindowServices {
-    Machine& machine;
-    ProgramRunner& runner;
+    MotionSession& session;  // every motion, the machine and the runner
     SettingsFile& settingsFile;
-    WindowDisplay& display;
-    MotionThread& motion;                  // runs every motion; the machine is its while a job runs
-    PublishedDisplay& published;           // what the motion thread reports, replayed per frame
-    MotionRunnerControls& motionControls;  // the runner's controls on the motion thread
     // The router behind machine.port, for the status bar; null when the port was injected.
     PortRouter* portRouter = nullptr;
     // Step 1 of the start-up: shows the start-up picture modally over `parent` and returns
@@ -88,13 +79,10 @@ struct MainWindowServices {
 // and form geometry; owns the panels (readouts, tool-path view, Z indicator) and connects
 // each control to one call of the core, the runner or a panel.
 //
-// Motion runs on the motion thread. Every motion started here goes through startMotion():
-// from then until the job's end comes back (onMotionEnded) the machine and the runner
-// belong to the motion thread, and the window reaches them only through commands taken at
-// a step boundary (Stop, a jog, new settings, the scale), the immediate stop and abort.
-// Start, Enter, Open and return to origin are refused meanwhile, from the window's own
-// record of what runs. Closing during motion aborts it and closes once it has ended, so no
-// step ever outlives the window.
+// Motion belongs to the motion session: each handler makes one request of it and words
+// what it refuses; the window replays what the motion thread publishes at frame rate and
+// hands each job's end back to the session (onMotionEnded). Closing during motion ends it
+// and closes once it has ended, so no step ever outlives the window.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -119,7 +107,6 @@ public:
     // Resizes the window so that the client area gets `size`.
     void resizeClientArea(QSize size);
 
-    RunnerControls& runnerControls();
     ReadoutPanel& readouts() { return *readouts_; }
     ToolpathView& toolpathView() { return *view_; }
     ZIndicator& zIndicator() { return *zIndicator_; }
@@ -137,7 +124,7 @@ public:
     QString portStatusText() const;
 
     // True from the start of a motion until its end has come back to the window.
-    bool motionBusy() const { return busy_; }
+    bool motionBusy() const { return session_.busy(); }
     // Brings every published step record, readout and runner text into the panels now.
     void replayMotion();
     // Status-bar message beside the port text, kept for a few seconds.
@@ -161,7 +148,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class WindowRunnerControls;
+    friend class WindowFileControls;
 
     // Construction, by concern (main_window_controls.cpp, main_window_menus.cpp).
     void buildClientArea();
@@ -195,40 +182,24 @@ private:
     void openPortTest(QWidget* over);  // main_window_port_test.cpp
     void refreshPortStatus();
 
-    // Hands `body` to the motion thread unless a motion runs (then says why, and false).
-    bool startMotion(MotionJob job, std::function<void(Machine&)> body);
     void onMotionEnded(const JobEnd& end);
-    // `action` names what was refused in the notice ("打开文件"); null: a general notice.
-    bool refuseWhileBusy(const char* action = nullptr);
-    // The notice for how the job that has just ended came back, from its captured result.
-    void noticeJobResult();
-    // A jog now (idle), at the next step of the running move, or refused inside a jog.
+    // Says why `refusal` kept a request from running (nothing for None and InsideJog); true
+    // when it was refused. `action` names the request in the busy notice ("打开文件"); null:
+    // a general notice.
+    bool explainRefusal(Refusal refusal, const char* action = nullptr, AxisId axis = AxisId::X);
+    // The notice for how the job that has just ended came back.
+    void noticeJobResult(const JobOutcome& outcome);
     void requestJog(AxisId axis, int direction);
-    bool jogBusy() const;
-    void applySettings(const PortSettings& settings);
-    void claimPort();
 
     MainWindowServices services_;
-    Machine& machine_;
+    MotionSession& session_;
+    WindowDisplay display_;
     float jogDistance_ = 0.0f;  // mm per jog, from 组合框1
     KeyState keys_;
-    bool busy_ = false;
-    MotionJob job_ = MotionJob::Claim;
-    uint64_t jobId_ = 0;
-    PortSettings settingsMirror_{};  // the settings last handed to the machine
-    bool closePending_ = false;
     QString shownPortStatus_;
-    bool motionThreadReported_ = false;  // a motion job has ended at least once
     bool startUpFinished_ = false;
     bool settingsFileMissing_ = false;  // no CNC.ini at start-up (or at the last settings window)
-    float scaleInForce_ = 1.0f;         // the last scale the box gave that was a number
     QString scaleNotice_;               // what the status bar says about the scale box's text
-    // What the last job returned, written by the job on the motion thread and read by
-    // onMotionEnded once the job has been handed back.
-    std::optional<RunReport> runResult_;
-    std::optional<MoveResult> moveResult_;
-    std::optional<JogResult> jogResult_;
-    AxisId jogAxis_ = AxisId::X;
     std::function<std::optional<std::string>()> chooseFile_;
 
     QWidget* client_ = nullptr;
@@ -264,7 +235,7 @@ private:
     std::unique_ptr<ToolpathView> view_;
     std::unique_ptr<ZIndicator> zIndicator_;
     std::unique_ptr<ReadoutPanel> readouts_;
-    std::unique_ptr<WindowRunnerControls> runnerControls_;
+    std::unique_ptr<WindowFileControls> fileControls_;
     std::unique_ptr<ProgramCheckPanel> checkPanel_;  // uses the canvas and the view
 };
 

@@ -87,7 +87,7 @@ void MainWindow::buildClientArea() {
 
 void MainWindow::buildToolPathGroup() {
     viewGroup_ = formGroup(client_, "分组框1", {0, 32, 616, 408});
-    view_ = std::make_unique<ToolpathView>(machine_.state);
+    view_ = std::make_unique<ToolpathView>(session_.machine().state);
     canvas_ = new CanvasWidget(*view_, viewGroup_);  // 画板1 at (48, 8), 544 x 368
     horizontalBar_ = scrollBar(viewGroup_, Qt::Horizontal, "横向滚动条1", {48, 378, 544, 20});
     verticalBar_ = scrollBar(viewGroup_, Qt::Vertical, "纵向滚动条1", {594, 8, 20, 368});

@@ -16,10 +16,10 @@ void MainWindow::showDefaultSplash() { runSplash(this); }
 // in force; what its opening or Apply loaded goes to the machine when it closes (during a
 // move, from the move's next step). A move runs on while the window is open.
 void MainWindow::openSettings() {
-    PortSettings settings = settingsMirror_;
+    PortSettings settings = session_.settingsInForce();
     const SettingsClose closedBy = openSettingsWindow(
         this, services_.settingsFile, settings, [this](QWidget* over) { openPortTest(over); });
-    if (settings != settingsMirror_) applySettings(settings);
+    if (settings != session_.settingsInForce()) session_.applySettings(settings);
     // Save writes the file and loads nothing: say when what was written takes effect.
     if (closedBy == SettingsClose::Saved) {
         showNotice(tr("设置已保存到 CNC.ini：按“应用”或下次打开设置窗口后生效"));

@@ -12,10 +12,8 @@ namespace vorlath {
 // number 0, the form's caption. A later Start finds no program and says so; the drawing
 // stays.
 void MainWindow::closeProgram() {
-    if (refuseWhileBusy(QT_TR_NOOP("关闭文件"))) return;
-    closeProgramFile(services_.runner);
-    checkPanel_->programOpened({}, machine_.state);
-    machine_.state.lineNumber = 0;
+    if (explainRefusal(session_.closeProgram(), QT_TR_NOOP("关闭文件"))) return;
+    checkPanel_->programOpened({}, session_.machine().state);
     fileNameBox_->setRawText({});
     setWindowTitle(tr(kMainWindowCaption));
 }

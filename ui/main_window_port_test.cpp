@@ -5,7 +5,7 @@
 namespace vorlath {
 
 bool MainWindow::startPortTestJob(std::function<void(Machine&)> body) {
-    return startMotion(MotionJob::PortTest, std::move(body));
+    return !explainRefusal(session_.startPortBench(std::move(body)));
 }
 
 // The pins are listed as the settings in force wire them (edits in an open settings window
@@ -16,7 +16,7 @@ void MainWindow::openPortTest(QWidget* over) {
         return startPortTestJob(std::move(body));
     };
     host.busy = [this] { return motionBusy(); };
-    host.settings = settingsMirror_;
+    host.settings = session_.settingsInForce();
     host.portText = [this] { return portStatusText(); };
     openPortTestWindow(over, std::move(host));
 }

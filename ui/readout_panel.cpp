@@ -1,43 +1,32 @@
-// ReadoutPanel: fixed text buffers per axis, pushed into their labels by a frame timer.
+// ReadoutPanel: the readout model, formatted into its labels by a frame timer.
 #include "ui/readout_panel.h"
 
 #include <QLabel>
-#include <algorithm>
-#include <cstring>
 
+#include "core/millimetre_text.h"
 #include "ui/frame_clock.h"
 
 namespace vorlath {
 
-ReadoutPanel::ReadoutPanel(QLabel* x, QLabel* y, QLabel* z, QObject* parent) : QObject(parent) {
-    slots_[index(AxisId::X)].label = x;
-    slots_[index(AxisId::Y)].label = y;
-    slots_[index(AxisId::Z)].label = z;
+ReadoutPanel::ReadoutPanel(QLabel* x, QLabel* y, QLabel* z, QObject* parent)
+    : QObject(parent), labels_{x, y, z} {
     connect(&FrameClock::shared(), &FrameClock::tick, this, &ReadoutPanel::flush);
 }
 
-void ReadoutPanel::setText(AxisId axis, std::string_view text) {
-    Slot& slot = slots_[index(axis)];
-    const std::size_t length = std::min(text.size(), kCapacity);
-    if (length == slot.length && std::memcmp(slot.text.data(), text.data(), length) == 0) return;
-    std::memcpy(slot.text.data(), text.data(), length);
-    slot.length = length;
-    slot.dirty = true;
+void ReadoutPanel::setValue(AxisId axis, double mm) {
+    if (model_.set(axis, mm)) dirty_[index(axis)] = true;
 }
 
-std::string_view ReadoutPanel::text(AxisId axis) const {
-    const Slot& slot = slots_[index(axis)];
-    return {slot.text.data(), slot.length};
-}
+std::string ReadoutPanel::text(AxisId axis) const { return formatMillimetres(value(axis)); }
 
 void ReadoutPanel::flush() {
-    for (Slot& slot : slots_) {
-        if (!slot.dirty) continue;
-        slot.dirty = false;
-        if (slot.label != nullptr) {
-            slot.label->setText(
-                QString::fromUtf8(slot.text.data(), static_cast<qsizetype>(slot.length)));
-        }
+    for (int a = 0; a < kAxisCount; ++a) {
+        if (!dirty_[a]) continue;
+        dirty_[a] = false;
+        if (labels_[a] == nullptr) continue;
+        char buffer[kMillimetreTextCapacity];
+        const std::string_view shown = formatMillimetres(model_.value(AxisId(a)), buffer);
+        labels_[a]->setText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
     }
 }
 

@@ -1,43 +1,40 @@
-// The X/Y/Z position readouts: a text model written per step, labels repainted per frame.
+// The X/Y/Z position readouts: a model of numbers written per step, labels repainted per frame.
 #pragma once
 
 #include <QObject>
 #include <array>
-#include <string_view>
+#include <string>
 
 #include "core/machine_state.h"
-#include "core/millimetre_text.h"
+#include "core/readout_model.h"
 
 class QLabel;
 
 namespace vorlath {
 
-// The readout texts are the truth (return to origin reads them back); the three labels
-// (标签11, 标签12, 标签13) only show them. setText runs inside every step, so it copies into
-// fixed buffers and never touches a widget; a frame timer (about 60 Hz) pushes changed texts
-// into the labels, and flush() does it at once (after a motion, for tests).
+// The three labels (标签11, 标签12, 标签13) show the readout model's numbers with four
+// decimals. setValue may run for every replayed step, so it only updates the model; a frame
+// timer (about 60 Hz) formats changed values into the labels, and flush() does it at once
+// (after a motion, for tests).
 class ReadoutPanel final : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::size_t kCapacity = kMillimetreTextCapacity;
-
     ReadoutPanel(QLabel* x, QLabel* y, QLabel* z, QObject* parent = nullptr);
 
-    // No allocation; texts longer than kCapacity are cut.
-    void setText(AxisId axis, std::string_view text);
-    std::string_view text(AxisId axis) const;
+    void setValue(AxisId axis, double mm);
+    // The value as shown (rounded to the four decimals of its text).
+    double value(AxisId axis) const { return model_.value(axis); }
+    const ReadoutModel& model() const { return model_; }
+    // The text the label shows (or will show at the next frame).
+    std::string text(AxisId axis) const;
 
-    // Copies every changed text into its label now.
+    // Formats every changed value into its label now.
     void flush();
 
 private:
-    struct Slot {
-        QLabel* label = nullptr;
-        std::array<char, kCapacity> text{};
-        std::size_t length = 0;
-        bool dirty = false;
-    };
-    std::array<Slot, kAxisCount> slots_;
+    ReadoutModel model_;
+    std::array<QLabel*, kAxisCount> labels_{};
+    std::array<bool, kAxisCount> dirty_{};
 };
 
 }  // namespace vorlath

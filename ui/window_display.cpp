@@ -23,7 +23,8 @@ void WindowDisplay::replay(PublishedDisplay& published, std::size_t limit) {
         [this](const PlotRecord& r) { plotToolPosition(r.xSteps, r.ySteps, r.zSteps); }, limit);
     for (int a = 0; a < kAxisCount; ++a) {
         const auto axis = static_cast<AxisId>(a);
-        if (published.takeReadout(axis, text_)) showReadout(axis, text_);
+        double mm = 0.0;
+        if (published.takeReadout(axis, mm)) showReadout(axis, mm);
     }
     double zMm = 0.0;
     if (published.takeSlider(zMm)) setSlider(zMm);
@@ -38,8 +39,8 @@ void WindowDisplay::setSlider(double zMm) {
     if (zIndicator_ != nullptr) zIndicator_->setSlider(zMm);
 }
 
-void WindowDisplay::showReadout(AxisId axis, std::string_view text) {
-    if (readouts_ != nullptr) readouts_->setText(axis, text);
+void WindowDisplay::showReadout(AxisId axis, double mm) {
+    if (readouts_ != nullptr) readouts_->setValue(axis, mm);
 }
 
 void WindowDisplay::moveSprite(double zMm) {

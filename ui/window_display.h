@@ -18,7 +18,7 @@ class ZIndicator;
 // the window attaches its panels once they are built (and detaches them before they are
 // destroyed). It forwards reports made on the window thread (the readouts' clear-all) and
 // replays what the motion thread published. Every target only updates a model (an image,
-// slider and sprite values, readout texts) that its widget repaints at screen rate.
+// slider and sprite values, readout numbers) that its widget repaints at screen rate.
 // Reports arriving while nothing is attached are dropped.
 class WindowDisplay final : public StepDisplay {
 public:
@@ -36,14 +36,13 @@ public:
 
     void plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t zSteps) override;
     void setSlider(double zMm) override;
-    void showReadout(AxisId axis, std::string_view text) override;
+    void showReadout(AxisId axis, double mm) override;
     void moveSprite(double zMm) override;
 
 private:
     ToolpathView* view_ = nullptr;
     ZIndicator* zIndicator_ = nullptr;
     ReadoutPanel* readouts_ = nullptr;
-    std::string text_;  // reused for the readouts' texts
 };
 
 }  // namespace vorlath

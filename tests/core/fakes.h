@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "core/millimetre_text.h"
 #include "core/start_up_reset.h"
 #include "tests/support/sample_settings.h"
 
@@ -62,8 +63,9 @@ public:
         log_.push_back(state_ ? "plot " + std::to_string(x) + "," + std::to_string(y) : "plot");
     }
     void setSlider(double zMm) override { log_.push_back("slider " + std::to_string(zMm)); }
-    void showReadout(AxisId axis, std::string_view text) override {
-        log_.push_back(std::string("readout ") + "XYZ"[index(axis)] + " " + std::string(text));
+    // The value as the readout's text shows it.
+    void showReadout(AxisId axis, double mm) override {
+        log_.push_back(std::string("readout ") + "XYZ"[index(axis)] + " " + formatMillimetres(mm));
     }
     void moveSprite(double zMm) override { log_.push_back("sprite " + std::to_string(zMm)); }
 

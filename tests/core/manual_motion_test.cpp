@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/numbers.h"
 #include "tests/core/fakes.h"
 
 namespace vorlath {
@@ -20,6 +21,13 @@ namespace {
 
 using testing::FakeMachine;
 using testing::Log;
+
+// Return to origin from readouts as the operator reads them: the readout model holds the
+// numbers these texts parse to.
+MoveResult returnToOrigin(Machine& machine, std::string_view x, std::string_view y,
+                          std::string_view z) {
+    return vorlath::returnToOrigin(machine, {toNumber(x), toNumber(y), toNumber(z)});
+}
 
 constexpr int X = index(AxisId::X);
 constexpr int Y = index(AxisId::Y);

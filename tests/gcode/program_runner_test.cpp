@@ -47,6 +47,11 @@ protected:
         return openProgramFile(machine, runner, controls);
     }
     RunReport start() { return runProgram(machine, runner, controls); }
+    // The entry line as typed into the box, and as the interpreter will read it.
+    void typeEntry(std::string text) {
+        runner.entryLine = std::make_shared<const std::string>(std::move(text));
+    }
+    std::string entry() const { return *runner.entryLine; }
 
     CountingPort port;
     VirtualCounter clock;
@@ -78,7 +83,8 @@ TEST_F(RunnerTest, ThreeLineProgramRunsTwiceSecondRunMakesNoMotion) {
     EXPECT_EQ(port.writes, writesAfterFirst);
     EXPECT_EQ(machine.state.lineNumber, 1);
     EXPECT_EQ(runner.programLines.count(), 3);
-    EXPECT_EQ(controls.entry, "M2 \r\n");
+    EXPECT_EQ(entry(), "M2 \r\n");
+    EXPECT_EQ(controls.shownEntry, "M2 \r\n");  // the box shows what the interpreter read
     EXPECT_EQ(controls.lineNumbersShown, (std::vector<std::string>{"1", "2", "3", "1", "2", "3"}));
 }
 
@@ -133,8 +139,8 @@ TEST_F(RunnerTest, PendingStopLetsTheNextStartRunOneLine) {
 TEST_F(RunnerTest, DirectlyEnteredM2IsAPendingStopAndRewind) {
     open("p.GC", "G0 X1\r\nG0 X2\r\nM2\r\n");
     start();
-    controls.entry = "M2";
-    ASSERT_TRUE(executeDirectEntry(machine, controls, kEnterCharacter).has_value());
+    typeEntry("M2");
+    ASSERT_TRUE(executeDirectEntry(machine, runner, controls, kEnterCharacter).has_value());
     EXPECT_EQ(machine.state.stopRequested, 1);
     EXPECT_EQ(machine.state.lineNumber, 1);
     // The box now holds "M2 \r\n", not exactly "M2": Start runs line 1 and ends.
@@ -143,7 +149,7 @@ TEST_F(RunnerTest, DirectlyEnteredM2IsAPendingStopAndRewind) {
 
 TEST_F(RunnerTest, EntryExactlyM2MakesStartReturnClearingOnlyTheStop) {
     open("p.GC", "G0 X1\r\nM2\r\n");
-    controls.entry = "M2";
+    typeEntry("M2");
     requestStop(machine.state);
     const RunReport r = start();
     EXPECT_EQ(r.end, RunEnd::EntryIsM2);
@@ -151,9 +157,9 @@ TEST_F(RunnerTest, EntryExactlyM2MakesStartReturnClearingOnlyTheStop) {
     EXPECT_EQ(machine.state.stopRequested, 0);
     EXPECT_EQ(runner.programLines.count(), 0);  // nothing read
     EXPECT_EQ(machine.state.lineNumber, 1);
-    EXPECT_EQ(controls.entry, "M2");
+    EXPECT_EQ(entry(), "M2");
 
-    controls.entry = "M2 ";  // not exact: the run goes ahead
+    typeEntry("M2 ");  // not exact: the run goes ahead
     EXPECT_EQ(start().linesRun, 2);
 }
 
@@ -204,7 +210,7 @@ TEST_F(RunnerTest, OpeningANewFileDiscardsOldLinesAndClearsTheCanvas) {
     EXPECT_EQ(openProgramFile(machine, runner, controls), OpenResult::Opened);
     EXPECT_EQ(runner.programLines.count(), 0);
     EXPECT_EQ(controls.canvasClears, clearsBefore + 1);
-    EXPECT_EQ(controls.fileName, pathB);
+    EXPECT_EQ(runner.fileName, pathB);
     EXPECT_EQ(machine.state.lineNumber, 1);
 
     EXPECT_EQ(start().linesRun, 2);
@@ -216,11 +222,11 @@ TEST_F(RunnerTest, CancelledOpenChangesNothing) {
     open("a.GC", "G0 X1\r\nG0 X2\r\nM2\r\n");
     requestStop(machine.state);
     start();  // one line, lineNumber 2
-    const std::string fileName = controls.fileName;
+    const std::string fileName = runner.fileName;
     const int clears = controls.canvasClears;
     controls.nextChoice.reset();
     EXPECT_EQ(openProgramFile(machine, runner, controls), OpenResult::Cancelled);
-    EXPECT_EQ(controls.fileName, fileName);
+    EXPECT_EQ(runner.fileName, fileName);
     EXPECT_EQ(controls.canvasClears, clears);
     EXPECT_EQ(machine.state.lineNumber, 2);
     EXPECT_EQ(start().linesRun, 2);  // the same file goes on at line 2
@@ -229,7 +235,7 @@ TEST_F(RunnerTest, CancelledOpenChangesNothing) {
 TEST_F(RunnerTest, FileThatCannotBeOpenedKeepsItsNameAndRunsNothing) {
     controls.nextChoice = folder.file("missing.GC");
     EXPECT_EQ(openProgramFile(machine, runner, controls), OpenResult::OpenFailed);
-    EXPECT_EQ(controls.fileName, *controls.nextChoice);
+    EXPECT_EQ(runner.fileName, *controls.nextChoice);
     EXPECT_EQ(machine.state.lineNumber, 1);
     const RunReport r = start();
     EXPECT_EQ(r.end, RunEnd::EndOfProgram);
@@ -243,12 +249,13 @@ TEST_F(RunnerTest, NestedStartEnterAndOpenAreRefusedDuringARun) {
     pump.onStep = [&] {
         if (tried) return;
         tried = true;
-        const std::string entryBefore = controls.entry;
+        const std::string entryBefore = entry();
         const int dialogs = controls.dialogsShown;
         EXPECT_EQ(runProgram(machine, runner, controls).end, RunEnd::RefusedBusy);
-        EXPECT_EQ(executeDirectEntry(machine, controls, kEnterCharacter), MoveResult::RefusedBusy);
+        EXPECT_EQ(executeDirectEntry(machine, runner, controls, kEnterCharacter),
+                  MoveResult::RefusedBusy);
         EXPECT_EQ(openProgramFile(machine, runner, controls), OpenResult::RefusedBusy);
-        EXPECT_EQ(controls.entry, entryBefore);
+        EXPECT_EQ(entry(), entryBefore);
         EXPECT_EQ(controls.dialogsShown, dialogs);
     };
     const RunReport r = start();
@@ -272,11 +279,12 @@ TEST_F(RunnerTest, StartAndEnterWhileAJogRunsAreRefused) {
     open("a.GC", "G0 X1\r\nM2\r\n");
     machine.flags.jogRunning = true;
     requestStop(machine.state);
-    controls.entry = "G0 X5";
+    typeEntry("G0 X5");
     EXPECT_EQ(start().end, RunEnd::RefusedBusy);
     EXPECT_EQ(machine.state.stopRequested, 1);  // a refused Start changes no state
-    EXPECT_EQ(executeDirectEntry(machine, controls, kEnterCharacter), MoveResult::RefusedBusy);
-    EXPECT_EQ(controls.entry, "G0 X5");
+    EXPECT_EQ(executeDirectEntry(machine, runner, controls, kEnterCharacter),
+              MoveResult::RefusedBusy);
+    EXPECT_EQ(entry(), "G0 X5");
     EXPECT_EQ(machine.state.target[X], 0.0f);
     EXPECT_EQ(port.writes, 0);
 }
@@ -303,11 +311,12 @@ TEST_F(RunnerTest, OutOfRangeLineEndsTheRunWithoutMovingOrLosingTheToolPosition)
 }
 
 TEST_F(RunnerTest, EnterRunsTheTypedLineAndLeavesItWithTheLineEnd) {
-    controls.entry = "G1 X5 Y5";
-    const auto r = executeDirectEntry(machine, controls, kEnterCharacter);
+    typeEntry("G1 X5 Y5");
+    const auto r = executeDirectEntry(machine, runner, controls, kEnterCharacter);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(*r, MoveResult::Done);
-    EXPECT_EQ(controls.entry, "G1 X5 Y5 \r\n");
+    EXPECT_EQ(entry(), "G1 X5 Y5 \r\n");
+    EXPECT_EQ(controls.shownEntry, "G1 X5 Y5 \r\n");
     EXPECT_EQ(machine.state.position[X], 5 * kStepsPerMm);
     EXPECT_EQ(machine.state.position[Y], 5 * kStepsPerMm);
     EXPECT_EQ(clock.count(), 4000 * kCuttingStepUs);
@@ -318,28 +327,29 @@ TEST_F(RunnerTest, EnterRunsTheTypedLineAndLeavesItWithTheLineEnd) {
 }
 
 TEST_F(RunnerTest, EnterTwiceReadsTheOldLineAgain) {
-    controls.entry = "G0 X1";
-    executeDirectEntry(machine, controls, kEnterCharacter);
-    controls.entry += "G0 Y2";  // typed behind the first line
-    executeDirectEntry(machine, controls, kEnterCharacter);
+    typeEntry("G0 X1");
+    executeDirectEntry(machine, runner, controls, kEnterCharacter);
+    typeEntry(entry() + "G0 Y2");  // typed behind the first line
+    executeDirectEntry(machine, runner, controls, kEnterCharacter);
     EXPECT_EQ(machine.state.position[X], 1 * kStepsPerMm);
     EXPECT_EQ(machine.state.position[Y], 2 * kStepsPerMm);
 }
 
 TEST_F(RunnerTest, OtherCharactersAreLeftToTheBox) {
-    controls.entry = "G0 X5";
-    EXPECT_FALSE(executeDirectEntry(machine, controls, U'a').has_value());
-    EXPECT_FALSE(executeDirectEntry(machine, controls, 10).has_value());
-    EXPECT_EQ(controls.entry, "G0 X5");
+    typeEntry("G0 X5");
+    EXPECT_FALSE(executeDirectEntry(machine, runner, controls, U'a').has_value());
+    EXPECT_FALSE(executeDirectEntry(machine, runner, controls, 10).has_value());
+    EXPECT_EQ(entry(), "G0 X5");
     EXPECT_EQ(port.writes, 0);
 }
 
 TEST_F(RunnerTest, EnterWithOutOfRangeCoordinatePutsTargetBack) {
-    controls.entry = "G0 Y1e20";
-    EXPECT_EQ(executeDirectEntry(machine, controls, kEnterCharacter), MoveResult::RefusedRange);
+    typeEntry("G0 Y1e20");
+    EXPECT_EQ(executeDirectEntry(machine, runner, controls, kEnterCharacter),
+              MoveResult::RefusedRange);
     EXPECT_EQ(machine.state.target[Y], 0.0f);
-    controls.entry = "G0 Y1";
-    executeDirectEntry(machine, controls, kEnterCharacter);
+    typeEntry("G0 Y1");
+    executeDirectEntry(machine, runner, controls, kEnterCharacter);
     EXPECT_EQ(machine.state.position[Y], kStepsPerMm);
 }
 

@@ -1,4 +1,5 @@
-// Fakes for runner tests: controls over strings, a port that records, a scripted pump.
+// Fakes for runner tests: a display and file duties that record, a port that records, a
+// scripted pump.
 #pragma once
 
 #include <array>
@@ -9,31 +10,30 @@
 #include <vector>
 
 #include "core/event_pump.h"
-#include "gcode/runner_controls.h"
+#include "core/millimetre_text.h"
+#include "gcode/program_file_controls.h"
+#include "gcode/run_display.h"
 #include "tests/support/counting_port.h"
 
 namespace vorlath::testing {
 
-// The main window's controls as plain strings, with a log of what the runner wrote.
-class FakeControls final : public RunnerControls {
+// What the window would show, as plain strings, with a log of what the runner wrote.
+class FakeControls final : public RunDisplay, public ProgramFileControls {
 public:
-    std::string entry;
-    std::string fileName;
+    std::string shownEntry;  // the last entry line shown
     std::array<std::string, 3> readouts{"0.0000", "0.0000", "0.0000"};
-    std::vector<std::string> lineNumbersShown;  // every setLineNumberText, in order
+    std::vector<std::string> lineNumbersShown;  // every showLineNumber, in order
     int readoutWrites = 0;
     int canvasClears = 0;
     int dialogsShown = 0;
     std::optional<std::string> nextChoice;  // what the open dialog returns; nothing = cancel
 
-    std::string_view entryText() const override { return entry; }
-    void setEntryText(std::string_view text) override { entry = text; }
-    void appendEntryText(std::string_view text) override { entry.append(text); }
-    void setLineNumberText(std::string_view text) override { lineNumbersShown.emplace_back(text); }
-    std::string_view fileNameText() const override { return fileName; }
-    void setFileNameText(std::string_view text) override { fileName = text; }
-    void setReadoutText(AxisId axis, std::string_view text) override {
-        readouts[index(axis)] = text;
+    void showEntryLine(const std::shared_ptr<const std::string>& line) override {
+        shownEntry = *line;
+    }
+    void showLineNumber(std::string_view text) override { lineNumbersShown.emplace_back(text); }
+    void showReadout(AxisId axis, double mm) override {
+        readouts[index(axis)] = formatMillimetres(mm);
         ++readoutWrites;
     }
     void clearCanvas() override { ++canvasClears; }

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "core/manual_motion.h"
+#include "core/millimetre_text.h"
 #include "core/move.h"
 #include "core/start_up_reset.h"
 #include "gcode/interpreter.h"
 #include "gcode/program_runner.h"
-#include "motion/motion_runner_controls.h"
 #include "motion/published_display.h"
 #include "platform/simulated_port.h"
 #include "tests/support/gated_counter.h"
@@ -44,14 +44,7 @@ private:
 };
 
 // A click on +Y with the 0.01 mm jog distance: 4 steps.
-MotionCommand jogYPlus() {
-    MotionCommand jog;
-    jog.kind = MotionCommand::Kind::Jog;
-    jog.axis = AxisId::Y;
-    jog.direction = +1;
-    jog.value = 0.01f;
-    return jog;
-}
+JogCommand jogYPlus() { return JogCommand{AxisId::Y, +1, 0.01f}; }
 
 // The machine of the sample settings (X pins 2/3, Y 4/5, Z 6/7, 400 pulses per mm) on its
 // motion thread.
@@ -60,7 +53,6 @@ struct ThreadedMachine {
     EdgeCounter edges;
     test::GatedCounter counter;
     PublishedDisplay display;
-    MotionRunnerControls controls{display};
     ProgramRunner runner;
     MotionThread motion{hooks()};
     Machine machine{port, counter, display, motion};
@@ -109,8 +101,8 @@ struct ThreadedMachine {
 
     // A direct-entry line as the window hands it over.
     std::function<void(Machine&)> entry(const char* line) {
-        controls.load(std::make_shared<const std::string>(line), "");
-        return [this](Machine& m) { executeDirectEntry(m, controls, kEnterCharacter); };
+        runner.entryLine = std::make_shared<const std::string>(line);
+        return [this](Machine& m) { executeDirectEntry(m, runner, display, kEnterCharacter); };
     }
     std::function<void(Machine&)> program(const std::string& text) {
         const std::string path = ::testing::TempDir() + "/motion_thread_test.GC";
@@ -118,14 +110,15 @@ struct ThreadedMachine {
         runner.programFile.open(path);
         runner.programLines.clear();
         machine.state.lineNumber = 1;
-        controls.load(nullptr, path);
-        return [this](Machine& m) { runProgram(m, runner, controls); };
+        runner.entryLine = std::make_shared<const std::string>();
+        runner.fileName = path;
+        return [this](Machine& m) { runProgram(m, runner, display); };
     }
     bool stepLineHigh(int pin) const { return (port.dataRegister(kPort) >> (pin - 2)) & 1u; }
     std::string readout(AxisId axis) {
-        std::string text;
-        display.takeReadout(axis, text);
-        return text;
+        double mm = 0.0;
+        display.takeReadout(axis, mm);
+        return formatMillimetres(mm);
     }
 };
 
@@ -202,12 +195,8 @@ TEST(MotionThread, SettingsAppliedDuringAMoveActFromTheNextStep) {
     ThreadedMachine t;
     PortSettings moved = t.machine.state.settings;
     moved.axis[0].stepPin = 8;  // bit 6
-    t.runHeld(MotionJob::Entry, t.entry("G1 X0.1"), 3, [&](uint64_t) {
-        MotionCommand apply;
-        apply.kind = MotionCommand::Kind::Settings;
-        apply.settings = moved;
-        ASSERT_TRUE(t.motion.post(apply));
-    });
+    t.runHeld(MotionJob::Entry, t.entry("G1 X0.1"), 3,
+              [&](uint64_t) { ASSERT_TRUE(t.motion.postSettings(moved)); });
     EXPECT_EQ(t.edges.rising[0], 3);       // steps 1 to 3 on pin 2
     EXPECT_EQ(t.edges.rising[6], 40 - 3);  // the rest on pin 8
     EXPECT_EQ(t.machine.state.settings, moved);
@@ -218,7 +207,7 @@ TEST(MotionThread, SettingsAppliedDuringAMoveActFromTheNextStep) {
 TEST(MotionThread, AJogDuringARunRunsAtTheNextStep) {
     ThreadedMachine t;
     t.runHeld(MotionJob::Program, t.program("G1 X1\r\nM2\r\n"), 10, [&](uint64_t) {
-        ASSERT_TRUE(t.motion.post(jogYPlus()));
+        ASSERT_TRUE(t.motion.postJog(jogYPlus()));
         EXPECT_EQ(t.motion.outstandingJogs(), 1);
     });
     const MachineState& s = t.machine.state;
@@ -229,21 +218,15 @@ TEST(MotionThread, AJogDuringARunRunsAtTheNextStep) {
     EXPECT_EQ(t.motion.outstandingJogs(), 0);
 }
 
-// More commands than the ring holds, given while the job takes no step: none is refused
-// (which would hand the window a machine the job still owns), and they run in order.
-TEST(MotionThread, CommandsBeyondTheRingWaitAndRunInOrder) {
+// Many commands given while the job takes no step: none is refused (which would hand the
+// window a machine the job still owns); the newest scale counts and the jog runs too.
+TEST(MotionThread, ManyCommandsWhileNoStepIsTakenAreNotRefused) {
     ThreadedMachine t;
     t.runHeld(MotionJob::Entry, t.entry("G1 X0.1"), 3, [&](uint64_t) {
-        MotionCommand scale;
-        scale.kind = MotionCommand::Kind::Scale;
-        for (int i = 1; i <= 100; ++i) {
-            scale.value = static_cast<float>(i);
-            ASSERT_TRUE(t.motion.post(scale));
-        }
-        ASSERT_TRUE(t.motion.post(jogYPlus()));
+        for (int i = 1; i <= 100; ++i) ASSERT_TRUE(t.motion.postScale(static_cast<float>(i)));
+        ASSERT_TRUE(t.motion.postJog(jogYPlus()));
         EXPECT_EQ(t.motion.outstandingJogs(), 1);
-        scale.value = 200.0f;  // after the jog, whose steps look for commands again
-        ASSERT_TRUE(t.motion.post(scale));
+        ASSERT_TRUE(t.motion.postScale(200.0f));  // after the jog, whose steps look again
     });
     EXPECT_EQ(t.machine.state.scale, 200.0f);  // the last one given
     EXPECT_EQ(t.machine.state.position[0], 40);
@@ -255,11 +238,8 @@ TEST(MotionThread, CommandsBeyondTheRingWaitAndRunInOrder) {
 // other motion stays pending for the next Start.
 TEST(MotionThread, StopDuringARunEndsItAfterTheLine) {
     ThreadedMachine t;
-    t.runHeld(MotionJob::Program, t.program("G0 X1\r\nG0 X2\r\nM2\r\n"), 3, [&](uint64_t) {
-        MotionCommand stop;
-        stop.kind = MotionCommand::Kind::Stop;
-        ASSERT_TRUE(t.motion.post(stop));
-    });
+    t.runHeld(MotionJob::Program, t.program("G0 X1\r\nG0 X2\r\nM2\r\n"), 3,
+              [&](uint64_t) { ASSERT_TRUE(t.motion.postStop()); });
     EXPECT_EQ(t.machine.state.position[0], 400);
     EXPECT_EQ(t.machine.state.lineNumber, 2);
     EXPECT_EQ(t.machine.state.stopRequested, 0);
@@ -306,10 +286,9 @@ TEST(MotionThread, ATerminationRequestAbortsAtTheNextStep) {
 // Commands given while no job runs are refused: the machine is the caller's to change.
 TEST(MotionThread, PostIsRefusedWhileIdle) {
     ThreadedMachine t;
-    MotionCommand scale;
-    scale.kind = MotionCommand::Kind::Scale;
-    scale.value = 2.0f;
-    EXPECT_FALSE(t.motion.post(scale));
+    EXPECT_FALSE(t.motion.postScale(2.0f));
+    EXPECT_FALSE(t.motion.postJog(jogYPlus()));
+    EXPECT_EQ(t.motion.outstandingJogs(), 0);
 }
 
 }  // namespace

@@ -63,17 +63,17 @@ TEST(PublishedDisplay, AFullRingDropsTheNewestAndCountsThem) {
 
 TEST(PublishedDisplay, SlotsGiveTheNewestValueOnceAndWholeTexts) {
     PublishedDisplay display;
-    std::string text;
-    EXPECT_FALSE(display.takeReadout(AxisId::X, text));
-    display.showReadout(AxisId::X, "1.0000");
-    display.showReadout(AxisId::X, "12345678.9012");  // longer than one word
-    ASSERT_TRUE(display.takeReadout(AxisId::X, text));
-    EXPECT_EQ(text, "12345678.9012");
-    EXPECT_FALSE(display.takeReadout(AxisId::X, text));  // unchanged since
-    EXPECT_FALSE(display.takeReadout(AxisId::Y, text));
-    display.showReadout(AxisId::X, "2.5000");
-    ASSERT_TRUE(display.takeReadout(AxisId::X, text));
-    EXPECT_EQ(text, "2.5000");
+    double mm = 0.0;
+    EXPECT_FALSE(display.takeReadout(AxisId::X, mm));
+    display.showReadout(AxisId::X, 1.0);
+    display.showReadout(AxisId::X, 12345678.9012);
+    ASSERT_TRUE(display.takeReadout(AxisId::X, mm));
+    EXPECT_EQ(mm, 12345678.9012);
+    EXPECT_FALSE(display.takeReadout(AxisId::X, mm));  // unchanged since
+    EXPECT_FALSE(display.takeReadout(AxisId::Y, mm));
+    display.showReadout(AxisId::X, 2.5);
+    ASSERT_TRUE(display.takeReadout(AxisId::X, mm));
+    EXPECT_EQ(mm, 2.5);
 
     double z = 0.0;
     display.setSlider(-1.5);
@@ -91,24 +91,24 @@ TEST(PublishedDisplay, SlotsGiveTheNewestValueOnceAndWholeTexts) {
 }
 
 // A reader racing a writer sees only texts that were written whole.
-TEST(PublishedDisplay, ReadoutReadersNeverSeeAHalfWrittenText) {
-    PublishedDisplay display;
+TEST(PublishedDisplay, TextReadersNeverSeeAHalfWrittenText) {
+    PublishedText published;
     const std::string a = "1111111111.1111", b = "-22.2222";
     std::atomic<bool> done{false};
     std::thread writer([&] {
-        for (int i = 0; i < 1000000; ++i) display.showReadout(AxisId::Z, (i & 1) ? a : b);
+        for (int i = 0; i < 1000000; ++i) published.publish((i & 1) ? a : b);
         done = true;
     });
     std::string text;
     int reads = 0;
     while (!done) {
-        if (display.takeReadout(AxisId::Z, text)) {
+        if (published.takeIfChanged(text)) {
             ASSERT_TRUE(text == a || text == b) << text;
             ++reads;
         }
     }
     writer.join();
-    ASSERT_TRUE(display.takeReadout(AxisId::Z, text) || reads > 0);
+    ASSERT_TRUE(published.takeIfChanged(text) || reads > 0);
     EXPECT_EQ(text, a);  // the last text written
 }
 

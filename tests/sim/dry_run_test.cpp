@@ -130,7 +130,7 @@ TEST(DryRunReport, NamesThePortInUseAndCountsItsStepEdges) {
         Machine machine{port, counter, controls, pump};
         machine.state.settings.axis[0].stepPin = 3;  // D1
         machine.state.position[0] = 2;
-        controls.readouts[0] = "0.0050";
+        controls.readoutsMm[0] = 0.005;
         StepEdgeCounter edges(888, nullptr);
         edges.dataChanged(888, 0b10);
         edges.dataChanged(888, 0b00);

@@ -23,6 +23,7 @@
 #include "core/step_delay.h"
 #include "tests/ui/controller_fixture.h"
 #include "ui/main_window.h"
+#include "ui/main_window_raw_line_edit.h"
 #include "ui/readout_panel.h"
 #include "ui/toolpath_view.h"
 #include "ui/z_indicator.h"
@@ -348,9 +349,9 @@ private slots:
         // The labels were brought up to date when the move ended.
         QCOMPARE(c.readoutLabel("标签11"), QStringLiteral("1.0000"));
         QCOMPARE(c.readoutLabel("标签12"), QStringLiteral("0.5000"));
-        // The box keeps the line with the appended " \r\n".
-        QCOMPARE(std::string(c.window().runnerControls().entryText()),
-                 std::string("G1 X1 Y0.5 \r\n"));
+        // The box shows the line with the appended " \r\n", as the interpreter read it.
+        QCOMPARE(c.find<RawLineEdit>("编辑框2")->rawText(), std::string("G1 X1 Y0.5 \r\n"));
+        QCOMPARE(*c.app->session().runner().entryLine, std::string("G1 X1 Y0.5 \r\n"));
         QCOMPARE(c.find<QLineEdit>("编辑框2")->text(), QStringLiteral("G1 X1 Y0.5 \r\n"));
         QCOMPARE(s.stepDelayUs, 50);  // the cutting speed, 300 mm/min
         // 回原点 moves back from what the readouts show; 全部清零 only rewrites the texts.
@@ -368,8 +369,8 @@ private slots:
         Controller c;
         QVERIFY(c.start());
         ReadoutPanel& readouts = c.window().readouts();
-        readouts.setText(AxisId::X, "12.5000");
-        QCOMPARE(readouts.text(AxisId::X), std::string_view("12.5000"));
+        readouts.setValue(AxisId::X, 12.5);
+        QCOMPARE(readouts.text(AxisId::X), std::string("12.5000"));
         QCOMPARE(c.readoutLabel("标签11"), QStringLiteral("0.0000"));       // model only
         QTRY_COMPARE(c.readoutLabel("标签11"), QStringLiteral("12.5000"));  // next frame
     }
@@ -384,9 +385,9 @@ private slots:
         LayoutRequestCounter counter;
         group->installEventFilter(&counter);
         ReadoutPanel& readouts = c.window().readouts();
-        for (const char* text : {"1.0000", "-123.4567", "88888.8888"}) {
-            readouts.setText(AxisId::X, text);
-            readouts.setText(AxisId::Z, text);
+        for (double mm : {1.0, -123.4567, 88888.8888}) {
+            readouts.setValue(AxisId::X, mm);
+            readouts.setValue(AxisId::Z, mm);
             readouts.flush();
             QCoreApplication::processEvents();
         }
@@ -397,20 +398,20 @@ private slots:
 
     void entryBoxKeepsRawBytes() {
         Controller c;
-        RunnerControls& controls = c.window().runnerControls();
+        auto* entry = c.find<RawLineEdit>("编辑框2");
         // A GBK comment (not UTF-8) and a line break come back byte for byte.
         const std::string line = "G0 X2 (\xB2\xE2\xCA\xD4) \r\n";
-        controls.setEntryText(line);
-        QCOMPARE(std::string(controls.entryText()), line);
-        controls.appendEntryText("G1 X1 \r\n");
-        QCOMPARE(std::string(controls.entryText()), line + "G1 X1 \r\n");
+        entry->setRawText(line);
+        QCOMPARE(entry->rawText(), line);
+        entry->appendRawText("G1 X1 \r\n");
+        QCOMPARE(entry->rawText(), line + "G1 X1 \r\n");
         // What the operator types replaces the text.
-        auto* entry = c.find<QLineEdit>("编辑框2");
         entry->selectAll();
         QTest::keyClicks(entry, QStringLiteral("G1 Y3"));
-        QCOMPARE(std::string(controls.entryText()), std::string("G1 Y3"));
-        controls.setFileNameText("/tmp/\xB2\xE2.GC");
-        QCOMPARE(std::string(controls.fileNameText()), std::string("/tmp/\xB2\xE2.GC"));
+        QCOMPARE(entry->rawText(), std::string("G1 Y3"));
+        auto* fileName = c.find<RawLineEdit>("编辑框7");
+        fileName->setRawText("/tmp/\xB2\xE2.GC");
+        QCOMPARE(fileName->rawText(), std::string("/tmp/\xB2\xE2.GC"));
     }
 
     void keyboardJogWhileSwitchTicked() {

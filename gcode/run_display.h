@@ -1,0 +1,32 @@
+// What a program run or a typed line shows while it runs: the line, its number, the readouts.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/machine_state.h"
+
+namespace vorlath {
+
+// Called on the thread that runs the line (the motion thread in the controller), once per
+// line: implementations record what they are told for the window to show at frame rate.
+// They only show; the runner never reads anything back from them.
+class RunDisplay {
+public:
+    virtual ~RunDisplay() = default;
+
+    // entryBox (编辑框2, "当前行："): the line being interpreted, with its ending, byte for
+    // byte as read from the file. Shared and never changed once shown: a program line may
+    // be megabytes long, so it is handed on, not copied.
+    virtual void showEntryLine(const std::shared_ptr<const std::string>& line) = 0;
+
+    // lineNumberBox (编辑框1, "行数："): decimal number of the line being run.
+    virtual void showLineNumber(std::string_view text) = 0;
+
+    // xReadout/yReadout/zReadout (标签11/12/13): a value in millimetres, which the readout
+    // shows with four decimals ("12.5000").
+    virtual void showReadout(AxisId axis, double mm) = 0;
+};
+
+}  // namespace vorlath

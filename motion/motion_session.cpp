@@ -1,0 +1,168 @@
+// MotionSession: one motion at a time, commands to the running one, and how each came back.
+#include "motion/motion_session.h"
+
+namespace vorlath {
+
+MotionSession::MotionSession(ParallelPortBits& port, MonotonicCounter& counter,
+                             MotionThread::Hooks hooks)
+    : thread_(std::move(hooks)), machine_{port, counter, published_, thread_} {}
+
+MotionSession::~MotionSession() { thread_.stop(); }
+
+bool MotionSession::jogBusy() const {
+    return (busy_ && job_ == MotionJob::Jog) || thread_.outstandingJogs() > 0;
+}
+
+void MotionSession::takeBoxes(std::shared_ptr<const std::string> entryText, std::string fileName) {
+    runner_.entryLine = entryText ? std::move(entryText) : std::make_shared<const std::string>();
+    runner_.fileName = std::move(fileName);
+}
+
+bool MotionSession::startJob(MotionJob job, std::function<void(Machine&)> body) {
+    if (busy_) return false;
+    busy_ = true;
+    job_ = job;
+    if (jobStarted_) jobStarted_(job);
+    jobId_ = thread_.submit(job, std::move(body));
+    return true;
+}
+
+Refusal MotionSession::startProgram(std::shared_ptr<const std::string> entryText,
+                                    std::string fileName) {
+    if (busy_) return Refusal::Busy;
+    takeBoxes(std::move(entryText), std::move(fileName));
+    runResult_.reset();
+    startJob(MotionJob::Program,
+             [this](Machine& machine) { runResult_ = runProgram(machine, runner_, published_); });
+    return Refusal::None;
+}
+
+Refusal MotionSession::enterLine(std::shared_ptr<const std::string> entryText,
+                                 std::string fileName) {
+    if (busy_) return Refusal::Busy;
+    // Without a usable axis (no CNC.ini: every pulses per mm 0) a line would move nothing.
+    const float* stepSize = machine_.state.stepSize;
+    if (!(stepSize[0] > 0.0f || stepSize[1] > 0.0f || stepSize[2] > 0.0f)) {
+        return Refusal::NoUsableAxis;
+    }
+    takeBoxes(std::move(entryText), std::move(fileName));
+    moveResult_.reset();
+    startJob(MotionJob::Entry, [this](Machine& machine) {
+        moveResult_ = executeDirectEntry(machine, runner_, published_, kEnterCharacter);
+    });
+    return Refusal::None;
+}
+
+Refusal MotionSession::returnToOrigin(const std::array<double, kAxisCount>& readoutsMm) {
+    if (busy_) return Refusal::Busy;
+    moveResult_.reset();
+    startJob(MotionJob::Origin, [this, readoutsMm](Machine& machine) {
+        moveResult_ = vorlath::returnToOrigin(machine, readoutsMm);
+    });
+    return Refusal::None;
+}
+
+Refusal MotionSession::jog(AxisId axis, int direction, float distanceMm) {
+    if (busy_) {
+        if (job_ == MotionJob::Jog) return Refusal::InsideJog;
+        // Refused only when the motion has just ended and the window has not heard yet: the
+        // click then lands in the gap between two motions and moves nothing.
+        thread_.postJog({axis, static_cast<int8_t>(direction), distanceMm});
+        return Refusal::None;
+    }
+    if (!(machine_.state.stepSize[index(axis)] > 0.0f)) return Refusal::UnusableAxis;
+    jogResult_.reset();
+    jogAxis_ = axis;
+    startJob(MotionJob::Jog, [this, axis, direction, distanceMm](Machine& machine) {
+        jogResult_ = jogAxis(machine, axis, direction, distanceMm);
+    });
+    return Refusal::None;
+}
+
+Refusal MotionSession::startPortBench(std::function<void(Machine&)> body) {
+    return startJob(MotionJob::PortTest, std::move(body)) ? Refusal::None : Refusal::Busy;
+}
+
+Refusal MotionSession::openProgram(ProgramFileControls& controls, OpenResult& opened) {
+    if (busy_) return Refusal::Busy;
+    opened = openProgramFile(machine_, runner_, controls);
+    return Refusal::None;
+}
+
+// Leaves the runner as before the first opening: no file, no lines, line number 0.
+Refusal MotionSession::closeProgram() {
+    if (busy_) return Refusal::Busy;
+    closeProgramFile(runner_);
+    runner_.fileName.clear();
+    machine_.state.lineNumber = 0;
+    return Refusal::None;
+}
+
+void MotionSession::stopProgram() {
+    if (!busy_ || !thread_.postStop()) requestStop(machine_.state);
+}
+
+void MotionSession::emergencyStop() {
+    if (busy_) thread_.emergencyStop(jobId_);
+}
+
+void MotionSession::adoptSettings(const PortSettings& settings) {
+    settings_ = settings;
+    machine_.state.settings = settings;
+}
+
+void MotionSession::applySettings(const PortSettings& settings) {
+    settings_ = settings;
+    if (busy_ && thread_.postSettings(settings)) return;
+    // Idle, or the job has just given the machine back: it is the window's to change.
+    machine_.state.settings = settings;
+    claimPort();  // when busy, the next job claims it
+}
+
+void MotionSession::setScale(float scale) {
+    scale_ = scale;
+    if (busy_ && thread_.postScale(scale)) return;
+    machine_.state.scale = scale;  // idle: the machine is the window's
+}
+
+// The motion thread claims the port of the settings in force (the thread that writes must
+// hold it).
+void MotionSession::claimPort() { startJob(MotionJob::Claim, nullptr); }
+
+bool MotionSession::requestClose() {
+    if (!busy_) return true;
+    // The motion ends at its next step; the window closes once its end has come back.
+    thread_.abort();
+    closePending_ = true;
+    return false;
+}
+
+std::optional<JobOutcome> MotionSession::finishJob(const JobEnd& end) {
+    if (!busy_ || end.id != jobId_) return std::nullopt;
+    busy_ = false;
+    reported_ = true;
+    JobOutcome outcome;
+    outcome.job = job_;
+    outcome.emergencyStopped = end.emergencyStopped;
+    outcome.aborted = end.aborted;
+    switch (job_) {
+        case MotionJob::Program:
+            outcome.run = runResult_;
+            break;
+        case MotionJob::Entry:
+        case MotionJob::Origin:
+            outcome.move = moveResult_;
+            break;
+        case MotionJob::Jog:
+            outcome.jog = jogResult_;
+            outcome.jogAxis = jogAxis_;
+            break;
+        case MotionJob::Claim:
+        case MotionJob::PortTest:
+            break;
+    }
+    outcome.closeNow = closePending_;
+    return outcome;
+}
+
+}  // namespace vorlath

@@ -1,0 +1,148 @@
+// The motion session: what runs, what the window may ask while it runs, and how each motion
+// came back. Owns the machine, the runner, the motion thread and what it publishes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/machine.h"
+#include "core/manual_motion.h"
+#include "gcode/program_runner.h"
+#include "motion/motion_thread.h"
+#include "motion/published_display.h"
+
+namespace vorlath {
+
+// Why a request was not carried out; the window words it.
+enum class Refusal : uint8_t {
+    None,          // carried out (started, posted to the running motion, or applied)
+    Busy,          // a motion runs: one motion at a time
+    NoUsableAxis,  // no axis has usable pulses per mm: a typed line would move nothing
+    UnusableAxis,  // the jogged axis has no usable pulses per mm
+    InsideJog,     // a jog while a jog runs: never a jog inside a jog (nothing is said)
+};
+
+// How the motion that has just ended came back, for the window's notices. Only the result
+// of the job's own kind is set (none for a claim or a port bench job).
+struct JobOutcome {
+    MotionJob job = MotionJob::Claim;
+    bool emergencyStopped = false;
+    bool aborted = false;
+    std::optional<RunReport> run;    // Program
+    std::optional<MoveResult> move;  // Entry, Origin
+    std::optional<JogResult> jog;    // Jog
+    AxisId jogAxis = AxisId::X;
+    bool closeNow = false;  // a close was waiting for this motion to end
+};
+
+// Every call but the constructor's hooks comes from the window thread. From the start of a
+// motion until its end has been handed back through finishJob(), the machine and the runner
+// belong to the motion thread: requests then either go to the motion as commands taken at its
+// next step boundary (Stop, a jog, settings, the scale), or are refused (Start, Enter, Open,
+// return to origin, another jog inside a jog). Otherwise they act on the machine at once.
+//
+// The job-end hook runs on the motion thread; the window carries each end over to its own
+// thread and hands it to finishJob(), which is when busy() ends.
+class MotionSession {
+public:
+    MotionSession(ParallelPortBits& port, MonotonicCounter& counter, MotionThread::Hooks hooks);
+    ~MotionSession();
+    MotionSession(const MotionSession&) = delete;
+    MotionSession& operator=(const MotionSession&) = delete;
+
+    // Starts the motion thread (after watchTermination, if any).
+    void start() { thread_.start(machine_); }
+    // Ends any motion at its next step and joins the thread. Idempotent.
+    void stop() { thread_.stop(); }
+
+    // The machine, the runner and the motion thread's reports. The window reads and changes
+    // the machine and the runner only while !busy(); the published display at any time.
+    Machine& machine() { return machine_; }
+    const Machine& machine() const { return machine_; }
+    ProgramRunner& runner() { return runner_; }
+    PublishedDisplay& published() { return published_; }
+    MotionThread& thread() { return thread_; }
+
+    // What runs.
+    bool busy() const { return busy_; }
+    bool programRunning() const { return busy_ && job_ == MotionJob::Program; }
+    // A jog runs, or one asked for during another motion has not run yet.
+    bool jogBusy() const;
+    // A motion job has ended at least once (what the thread's start-up wrote may be read).
+    bool hasReported() const { return reported_; }
+    // The settings last handed to the machine, and the last scale that was a number.
+    const PortSettings& settingsInForce() const { return settings_; }
+    float scaleInForce() const { return scale_; }
+
+    // Start: runs the program from its line lineNumber. `entryText` and `fileName` are the
+    // entry box's and file-name box's texts as the operator left them; the runner takes them
+    // as its entry line and file name.
+    Refusal startProgram(std::shared_ptr<const std::string> entryText, std::string fileName);
+    // Enter in the entry box: `entryText` plus " \r\n", interpreted and moved.
+    Refusal enterLine(std::shared_ptr<const std::string> entryText, std::string fileName);
+    // Return to origin from the readouts' values (mm, as the readouts show them).
+    Refusal returnToOrigin(const std::array<double, kAxisCount>& readoutsMm);
+    // A jog now, or at the next step of the running motion.
+    Refusal jog(AxisId axis, int direction, float distanceMm);
+    // A port bench job (the port test window); refused while a motion runs.
+    Refusal startPortBench(std::function<void(Machine&)> body);
+    // Open and close the program file (refused while a motion runs).
+    Refusal openProgram(ProgramFileControls& controls, OpenResult& opened);
+    Refusal closeProgram();
+
+    // Stop: ends the run after its current line; pending for the next Start when idle.
+    void stopProgram();
+    // The immediate stop: ends the running motion at its next step boundary.
+    void emergencyStop();
+    // The settings read at start-up (idle): in force at once; claimPort() claims their port.
+    void adoptSettings(const PortSettings& settings);
+    // New settings: from the running motion's next step, or at once (and the port claimed).
+    void applySettings(const PortSettings& settings);
+    // The G-code scale, from the running motion's next move or at once.
+    void setScale(float scale);
+    // Has the motion thread claim the port of the settings in force (when idle).
+    void claimPort();
+    // The window wants to close: true when it may now; otherwise the motion is ended at its
+    // next step and the outcome of its end says closeNow.
+    bool requestClose();
+
+    // Called (window thread) whenever a motion job starts; empty: nothing.
+    void onJobStarted(std::function<void(MotionJob)> listener) {
+        jobStarted_ = std::move(listener);
+    }
+
+    // A job end carried over from the motion thread; nothing for an end that is not the
+    // running job's (it cannot be, but the window need not trust that).
+    std::optional<JobOutcome> finishJob(const JobEnd& end);
+
+private:
+    bool startJob(MotionJob job, std::function<void(Machine&)> body);
+    // The runner's entry line and file name from the window's boxes (idle).
+    void takeBoxes(std::shared_ptr<const std::string> entryText, std::string fileName);
+
+    PublishedDisplay published_;
+    MotionThread thread_;
+    Machine machine_;
+    ProgramRunner runner_;
+
+    std::function<void(MotionJob)> jobStarted_;
+    bool busy_ = false;
+    MotionJob job_ = MotionJob::Claim;
+    uint64_t jobId_ = 0;
+    bool reported_ = false;
+    bool closePending_ = false;
+    PortSettings settings_{};
+    float scale_ = 1.0f;
+    // What the last job returned: written by the job on the motion thread, read by
+    // finishJob once the job has been handed back.
+    std::optional<RunReport> runResult_;
+    std::optional<MoveResult> moveResult_;
+    std::optional<JogResult> jogResult_;
+    AxisId jogAxis_ = AxisId::X;
+};
+
+}  // namespace vorlath

@@ -1,0 +1,265 @@
+// The motion session's rules without a window: one motion at a time, commands to the running
+// one, the immediate stop and closing, and what each motion comes back with. The test thread
+// plays the window: it hands each job end back to the session, as the window's event loop
+// does.
+#include "motion/motion_session.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <mutex>
+
+#include "core/start_up_reset.h"
+#include "platform/simulated_port.h"
+#include "tests/support/gated_counter.h"
+#include "tests/support/sample_settings.h"
+
+namespace vorlath {
+namespace {
+
+std::shared_ptr<const std::string> text(const char* line) {
+    return std::make_shared<const std::string>(line);
+}
+
+struct Session {
+    SimulatedPort port;
+    test::GatedCounter counter;
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::deque<JobEnd> ends;  // carried over from the motion thread
+    MotionSession session{port, counter, hooks()};
+    const MachineState& s = session.machine().state;
+
+    Session() {
+        session.adoptSettings(test::sampleSettings());  // 400 pulses per mm on every axis
+        resetForStartUp(session.machine().state, 1.0f);
+        session.start();
+    }
+
+    MotionThread::Hooks hooks() {
+        MotionThread::Hooks h;
+        h.jobEnded = [this](const JobEnd& end) {
+            std::lock_guard lock(mutex);
+            ends.push_back(end);
+            ended.notify_all();
+        };
+        return h;
+    }
+
+    // Waits for the next job end and hands it to the session, as the window does.
+    std::optional<JobOutcome> finish() {
+        JobEnd end;
+        {
+            std::unique_lock lock(mutex);
+            ended.wait(lock, [&] { return !ends.empty(); });
+            end = ends.front();
+            ends.pop_front();
+        }
+        return session.finishJob(end);
+    }
+
+    // Starts a motion with `start`, stands inside its step `step`, runs `act` there, lets
+    // the motion go on and returns how it came back.
+    template <class Start, class Act>
+    std::optional<JobOutcome> whileStepping(int step, Start&& start, Act&& act) {
+        counter.holdAtWait(2 * step - 1);
+        start();
+        EXPECT_TRUE(session.busy());
+        EXPECT_TRUE(counter.waitUntilHeld());
+        act();
+        counter.release();
+        return finish();
+    }
+
+    void openProgram(const std::string& program) {
+        struct Chooser final : ProgramFileControls {
+            std::string path;
+            std::optional<std::string> chooseProgramFile() override { return path; }
+            void clearCanvas() override {}
+        } chooser;
+        chooser.path = ::testing::TempDir() + "/motion_session_test.GC";
+        std::ofstream(chooser.path, std::ios::binary) << program;
+        OpenResult opened = OpenResult::Cancelled;
+        ASSERT_EQ(session.openProgram(chooser, opened), Refusal::None);
+        ASSERT_EQ(opened, OpenResult::Opened);
+        ASSERT_EQ(session.runner().fileName, chooser.path);
+        fileName = chooser.path;
+    }
+    Refusal start() { return session.startProgram(text(""), fileName); }
+
+    std::string fileName;
+};
+
+// While a motion runs nothing else starts and nothing changes; a jog inside a jog is
+// dropped without a word.
+TEST(MotionSession, RefusesEveryOtherMotionWhileOneRuns) {
+    Session t;
+    t.openProgram("G1 X1\r\nM2\r\n");
+    const auto outcome = t.whileStepping(
+        2, [&] { ASSERT_EQ(t.session.jog(AxisId::X, +1, 0.01f), Refusal::None); },
+        [&] {
+            EXPECT_EQ(t.start(), Refusal::Busy);
+            EXPECT_EQ(t.session.enterLine(text("G1 Y1"), ""), Refusal::Busy);
+            EXPECT_EQ(t.session.returnToOrigin({1.0, 1.0, 1.0}), Refusal::Busy);
+            EXPECT_EQ(t.session.startPortBench([](Machine&) {}), Refusal::Busy);
+            EXPECT_EQ(t.session.closeProgram(), Refusal::Busy);
+            EXPECT_EQ(t.session.jog(AxisId::Y, +1, 0.01f), Refusal::InsideJog);
+        });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->job, MotionJob::Jog);
+    EXPECT_EQ(outcome->jog, JogResult::Done);
+    EXPECT_FALSE(t.session.busy());
+    EXPECT_EQ(t.s.position[0], 4);  // the jog, and nothing else
+    EXPECT_EQ(t.s.position[1], 0);
+    EXPECT_EQ(t.s.lineNumber, 1);
+}
+
+// A jog during a program move runs at its next step; the run goes on to its end.
+TEST(MotionSession, AJogDuringARunRunsAtTheNextStep) {
+    Session t;
+    t.openProgram("G1 X1\r\nM2\r\n");
+    const auto outcome = t.whileStepping(
+        10, [&] { ASSERT_EQ(t.start(), Refusal::None); },
+        [&] {
+            EXPECT_TRUE(t.session.programRunning());
+            EXPECT_EQ(t.session.jog(AxisId::Y, +1, 0.01f), Refusal::None);
+            EXPECT_TRUE(t.session.jogBusy());  // no keyboard jog is added meanwhile
+        });
+    ASSERT_TRUE(outcome && outcome->run);
+    EXPECT_EQ(outcome->run->end, RunEnd::Stopped);  // at M2
+    EXPECT_EQ(outcome->run->linesRun, 2);
+    EXPECT_EQ(t.s.position[0], 400);
+    EXPECT_EQ(t.s.position[1], 4);
+    EXPECT_FALSE(t.session.jogBusy());
+}
+
+// Apply during a move: in force for the window at once, for the machine from the next step;
+// idle, at once, and the motion thread claims the port.
+TEST(MotionSession, SettingsAndScaleDuringAMoveReachTheMachineAtItsNextStep) {
+    Session t;
+    PortSettings moved = t.session.settingsInForce();
+    moved.axis[0].stepPin = 8;
+    const auto outcome = t.whileStepping(
+        3, [&] { ASSERT_EQ(t.session.enterLine(text("G1 X0.1"), ""), Refusal::None); },
+        [&] {
+            t.session.applySettings(moved);
+            t.session.setScale(2.0f);
+            EXPECT_EQ(t.session.settingsInForce(), moved);
+            EXPECT_EQ(t.session.scaleInForce(), 2.0f);
+        });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->move, MoveResult::Done);
+    EXPECT_EQ(t.s.settings, moved);
+    EXPECT_EQ(t.s.scale, 2.0f);
+    EXPECT_EQ(t.port.dataRegister(888) & (1u << 6), 1u << 6);  // the new step line was used
+
+    moved.portAddress = 0x278;
+    t.session.applySettings(moved);  // idle: a claim job for the new port
+    EXPECT_TRUE(t.session.busy());
+    const auto claim = t.finish();
+    ASSERT_TRUE(claim);
+    EXPECT_EQ(claim->job, MotionJob::Claim);
+    EXPECT_EQ(t.s.settings.portAddress, 0x278);
+    t.session.setScale(0.5f);
+    EXPECT_EQ(t.s.scale, 0.5f);
+}
+
+// Stop during a run ends it after the current line; Stop while idle waits for the next Start.
+TEST(MotionSession, StopEndsTheRunAfterItsLineAndWaitsWhenIdle) {
+    Session t;
+    t.openProgram("G0 X1\r\nG0 X2\r\nM2\r\n");
+    const auto outcome = t.whileStepping(
+        3, [&] { ASSERT_EQ(t.start(), Refusal::None); }, [&] { t.session.stopProgram(); });
+    ASSERT_TRUE(outcome && outcome->run);
+    EXPECT_EQ(outcome->run->end, RunEnd::Stopped);
+    EXPECT_EQ(outcome->run->linesRun, 1);
+    EXPECT_EQ(t.s.position[0], 400);
+    EXPECT_EQ(t.s.stopRequested, 0);
+
+    t.session.stopProgram();
+    EXPECT_EQ(t.s.stopRequested, 1);
+    ASSERT_EQ(t.start(), Refusal::None);  // a pending stop lets exactly one line run
+    const auto next = t.finish();
+    ASSERT_TRUE(next && next->run);
+    EXPECT_EQ(next->run->linesRun, 1);
+    EXPECT_EQ(t.s.position[0], 800);
+}
+
+// The immediate stop ends the motion after the step in progress; pressed while idle, or
+// for a motion that has ended, it reaches nothing.
+TEST(MotionSession, ImmediateStopEndsTheMotionAndNotTheNextOne) {
+    Session t;
+    t.session.emergencyStop();  // idle: nothing to stop
+    const auto outcome = t.whileStepping(
+        5, [&] { ASSERT_EQ(t.session.enterLine(text("G1 X100"), ""), Refusal::None); },
+        [&] { t.session.emergencyStop(); });
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->emergencyStopped);
+    EXPECT_FALSE(outcome->aborted);
+    EXPECT_EQ(t.s.position[0], 5);
+    EXPECT_FLOAT_EQ(t.s.target[0], 0.0125f);
+
+    t.session.emergencyStop();
+    ASSERT_EQ(t.session.enterLine(text("G1 X1"), ""), Refusal::None);
+    const auto next = t.finish();
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->emergencyStopped);
+    EXPECT_EQ(t.s.position[0], 400);
+}
+
+// Closing while idle closes at once; during a motion the motion ends at its next step and
+// its end says the window may close now. A later motion does not start.
+TEST(MotionSession, CloseDuringAMotionEndsItFirst) {
+    Session t;
+    EXPECT_TRUE(t.session.requestClose());
+    bool mayClose = true;
+    const auto outcome = t.whileStepping(
+        1, [&] { ASSERT_EQ(t.session.enterLine(text("G1 X100"), ""), Refusal::None); },
+        [&] { mayClose = t.session.requestClose(); });
+    EXPECT_FALSE(mayClose);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->aborted);
+    EXPECT_TRUE(outcome->closeNow);
+    EXPECT_EQ(t.s.position[0], 1);  // the step in progress completed
+    EXPECT_TRUE(t.session.requestClose());
+}
+
+// What each kind of motion comes back with, and the refusals that start nothing.
+TEST(MotionSession, EachMotionComesBackWithItsOwnResult) {
+    Session t;
+    ASSERT_EQ(t.session.jog(AxisId::Z, -1, 0.01f), Refusal::None);
+    auto outcome = t.finish();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->jog, JogResult::Done);
+    EXPECT_EQ(outcome->jogAxis, AxisId::Z);
+    EXPECT_FALSE(outcome->move || outcome->run);
+
+    ASSERT_EQ(t.session.enterLine(text("G1 X1e30"), ""), Refusal::None);
+    outcome = t.finish();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->move, MoveResult::RefusedRange);
+
+    ASSERT_EQ(t.session.returnToOrigin({0.0, 0.0, -0.01}), Refusal::None);
+    outcome = t.finish();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->job, MotionJob::Origin);
+    EXPECT_EQ(outcome->move, MoveResult::Done);
+    EXPECT_EQ(t.s.position[2], 0);
+
+    ASSERT_EQ(t.start(), Refusal::None);  // no program opened
+    outcome = t.finish();
+    ASSERT_TRUE(outcome && outcome->run);
+    EXPECT_EQ(outcome->run->end, RunEnd::NoProgram);
+    EXPECT_FALSE(t.session.finishJob(JobEnd{MotionJob::Program, 999}));  // not the running job
+
+    t.session.machine().state.stepSize[1] = 0.0f;  // Y without pulses per mm
+    EXPECT_EQ(t.session.jog(AxisId::Y, +1, 1.0f), Refusal::UnusableAxis);
+    for (float& size : t.session.machine().state.stepSize) size = 0.0f;
+    EXPECT_EQ(t.session.enterLine(text("G1 X1"), ""), Refusal::NoUsableAxis);
+    EXPECT_FALSE(t.session.busy());
+}
+
+}  // namespace
+}  // namespace vorlath
