@@ -59,11 +59,6 @@ QSpinBox* namedSpin(const char* name, int min, int max, int value, const QString
     return spin;
 }
 
-// The step rate of a speed as the settings give it: half-period stepDelayFor, in Hz.
-double configuredRateHz(const PortSettings& settings, int32_t speedMmPerMin) {
-    return stepRateHz(stepDelayFor(settings, speedMmPerMin));
-}
-
 }  // namespace
 
 QString PortTestWindow::roleText(const PortSettings& settings, int32_t pin) {
@@ -292,8 +287,8 @@ void PortTestWindow::refresh() {
 }
 
 void PortTestWindow::showLatency() {
-    const double feedHz = configuredRateHz(host_.settings, host_.settings.maxFeedSpeed);
-    const double millHz = configuredRateHz(host_.settings, host_.settings.maxMillingSpeed);
+    const double feedHz = configuredStepRateHz(host_.settings, host_.settings.maxFeedSpeed);
+    const double millHz = configuredStepRateHz(host_.settings, host_.settings.maxMillingSpeed);
     const QString configured =
         tr("当前设置：进给 %1 Hz，铣削 %2 Hz").arg(feedHz, 0, 'f', 0).arg(millHz, 0, 'f', 0);
     if (!latencyShown_) {

@@ -174,6 +174,17 @@ TEST(ToNumber, IgnoresTheProcessLocale) {
     EXPECT_EQ(toNumber("10,5"), 10);  // a comma ends the number in every locale
 }
 
+// The scale box refuses a text where toNumber finds no number (it would read 0).
+TEST(BeginsWithNumber, TrueExactlyWhereToNumberFindsANumber) {
+    for (const char* text : {"7", "  -.5", "\t+2", "0", "-0", "1e309", "12mm", "0x10"}) {
+        EXPECT_TRUE(beginsWithNumber(text)) << '"' << text << '"';
+    }
+    for (const char* text :
+         {"", " ", "-", "+", ".", ".e5", "-.", "abc", "nan", "inf", "X5", "--1"}) {
+        EXPECT_FALSE(beginsWithNumber(text)) << '"' << text << '"';
+    }
+}
+
 TEST(TruncateToInt32, KeepsTheLow32BitsOfTheTruncation) {
     EXPECT_EQ(truncateToInt32(400.9), 400);
     EXPECT_EQ(truncateToInt32(-3.7), -3);

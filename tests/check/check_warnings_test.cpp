@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "check/program_check.h"
 #include "core/machine_state.h"
 #include "core/start_up_reset.h"
-#include "sim/program_check.h"
 
 namespace vorlath {
 namespace {

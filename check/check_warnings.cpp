@@ -1,5 +1,5 @@
 // The warning table and the scan of one line for surprises of the interpreter's rules.
-#include "sim/check_warnings.h"
+#include "check/check_warnings.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // Closed-form moves: the plan of executeMove, and its result on the record.
-#include "sim/counted_move.h"
+#include "check/counted_move.h"
 
 #include <cmath>
 #include <cstdlib>

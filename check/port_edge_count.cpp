@@ -1,6 +1,6 @@
 // Edges per data bit over moves: runs of one axis, and X/Y interleaved as the interpolation
 // orders them.
-#include "sim/port_edge_count.h"
+#include "check/port_edge_count.h"
 
 #include <cstdlib>
 

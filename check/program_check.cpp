@@ -1,16 +1,16 @@
 // The program check: Start's passes without the steps, on the counts of countMove.
-#include "sim/program_check.h"
+#include "check/program_check.h"
 
 #include <cmath>
 #include <limits>
 
+#include "check/counted_move.h"
 #include "core/millimetre_text.h"
 #include "core/step_output.h"
 #include "gcode/interpreter.h"
 #include "gcode/program_lines.h"
 #include "platform/line_reader.h"
 #include "platform/simulated_port.h"
-#include "sim/counted_move.h"
 
 namespace vorlath {
 

@@ -12,10 +12,10 @@
 #include <variant>
 #include <vector>
 
+#include "check/check_warnings.h"
+#include "check/port_edge_count.h"
+#include "check/run_report.h"
 #include "core/machine_state.h"
-#include "sim/check_warnings.h"
-#include "sim/dry_run.h"
-#include "sim/port_edge_count.h"
 
 namespace vorlath {
 
@@ -118,10 +118,5 @@ struct CheckProgress {
 std::variant<ProgramCheckReport, std::string> checkProgramFile(const std::string& path,
                                                                const MachineState& startUp,
                                                                const CheckProgress& progress = {});
-
-// The report as vorlath-sim --check prints it: the dry run's keys, then "lines",
-// "extentsMm", "endLine" and "warnings" ([{"line", "code", "severity", "text"}]). Written
-// piecewise, so a million warnings never sit in one string.
-void writeCheckJson(std::ostream& out, const ProgramCheckReport& report);
 
 }  // namespace vorlath
