@@ -15,8 +15,8 @@ using AxisSteps = std::array<int64_t, 3>;
 
 // Does to `state` what executeMove does on a machine with no abort and no handler that
 // changes the record during the move: the same plan (steps of start and target, the range
-// checks), then position += the X/Y difference and the signed Z steps, wrapping as the
-// step routine's counters do. RefusedRange changes nothing, as there. `moved` gets the
+// checks), then position += each axis's difference of target and start steps, wrapping as
+// the step routine's counters do. RefusedRange changes nothing, as there. `moved` gets the
 // signed steps of each axis; every step takes two half-periods of stepDelayUs.
 MoveResult countMove(MachineState& state, AxisSteps& moved);
 

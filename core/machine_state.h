@@ -36,12 +36,12 @@ struct MachineState {
     float target[kAxisCount]{};    // target of the move, same units; modal
     float scale = 0.0f;            // G-code scale, applied to X and Y only
     float stepSize[kAxisCount]{};  // mm per step from deriveStepSizes; 0 marks an unusable axis
-    int32_t startSteps[2]{};       // X/Y start of the current move, in steps
-    int32_t targetSteps[2]{};      // X/Y target of the current move, in steps
-    int32_t zStepsRemaining = 0;   // Z steps still to run in the current move
-    int32_t remaining = 0;         // X/Y interpolation steps still to run
-    int32_t deviation = 0;         // the interpolation's deviation F
-    int32_t ex = 0, ey = 0;        // |dx|, |dy| of the current move, in steps
+    int32_t startSteps[kAxisCount]{};         // start of the current move, in steps
+    int32_t targetSteps[kAxisCount]{};        // target of the current move, in steps
+    int32_t zStepsRemaining = 0;              // Z steps still to run in the current move
+    int32_t remaining = 0;                    // X/Y interpolation steps still to run
+    int32_t deviation = 0;                    // the interpolation's deviation F
+    int32_t ex = 0, ey = 0;                   // |dx|, |dy| of the current move, in steps
     int32_t position[kAxisCount]{};           // machine position in steps; changed only by stepAxis
     int32_t moveStartPosition[kAxisCount]{};  // position when the current move began
     int32_t stepDelayUs = 0;                  // half-period of a step pulse, microseconds

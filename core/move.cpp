@@ -27,9 +27,11 @@ private:
     MotionFlags& flags_;
 };
 
-// The whole move in steps, checked before any field of the machine is written.
+// The whole move in steps, checked before any field of the machine is written. Every axis
+// is converted from its absolute start and target, so each move ends on the rounded target
+// and rounding never adds up over a program. Z is not scaled.
 struct MovePlan {
-    int64_t startX = 0, startY = 0, targetX = 0, targetY = 0, z = 0;
+    int64_t startX = 0, startY = 0, startZ = 0, targetX = 0, targetY = 0, targetZ = 0;
 };
 
 bool planMove(const MachineState& s, MovePlan& plan) {
@@ -40,14 +42,14 @@ bool planMove(const MachineState& s, MovePlan& plan) {
                             plan.targetX) ||
         !millimetresToSteps(static_cast<double>(s.target[Y]) * scale, s.stepSize[Y],
                             plan.targetY) ||
-        !millimetresToSteps(std::fabs(static_cast<double>(s.target[Z]) - s.start[Z]), s.stepSize[Z],
-                            plan.z)) {
+        !millimetresToSteps(s.start[Z], s.stepSize[Z], plan.startZ) ||
+        !millimetresToSteps(s.target[Z], s.stepSize[Z], plan.targetZ)) {
         return false;
     }
-    // ex + ey must fit `remaining`.
+    // ex + ey must fit `remaining`, |dz| `zStepsRemaining`.
     const int64_t steps =
         std::llabs(plan.targetX - plan.startX) + std::llabs(plan.targetY - plan.startY);
-    return steps <= INT32_MAX;
+    return steps <= INT32_MAX && std::llabs(plan.targetZ - plan.startZ) <= INT32_MAX;
 }
 
 }  // namespace
@@ -73,11 +75,13 @@ MoveResult executeMove(Machine& machine) {
     s.startSteps[Y] = static_cast<int32_t>(plan.startY);
     s.targetSteps[X] = static_cast<int32_t>(plan.targetX);
     s.targetSteps[Y] = static_cast<int32_t>(plan.targetY);
+    s.startSteps[Z] = static_cast<int32_t>(plan.startZ);
+    s.targetSteps[Z] = static_cast<int32_t>(plan.targetZ);
 
     const Quadrant quadrant = classifyQuadrant(s);
     if (quadrant != Quadrant::None) interpolateLine(machine, quadrant);
 
-    s.zStepsRemaining = static_cast<int32_t>(plan.z);
+    s.zStepsRemaining = static_cast<int32_t>(std::llabs(plan.targetZ - plan.startZ));
     moveZ(machine);
     return machine.flags.abortRequested ? MoveResult::Aborted : MoveResult::Done;
 }
@@ -149,7 +153,7 @@ void interpolateLine(Machine& machine, Quadrant quadrant) {
 void moveZ(Machine& machine) {
     MachineState& s = machine.state;
     while (s.zStepsRemaining > 0 && !machine.flags.abortRequested) {
-        const bool up = static_cast<double>(s.target[Z]) - s.start[Z] > 1e-7;
+        const bool up = s.targetSteps[Z] > s.startSteps[Z];
         stepAxis(machine, AxisId::Z, up ? +1 : -1);
         s.zStepsRemaining -= 1;
     }

@@ -30,7 +30,7 @@ Quadrant classifyQuadrant(const MachineState& state);
 // for Quadrant::None.
 void interpolateLine(Machine& machine, Quadrant quadrant);
 
-// Runs zStepsRemaining steps of Z toward target[Z].
+// Runs zStepsRemaining steps of Z toward targetSteps[Z] (up when it lies above startSteps[Z]).
 void moveZ(Machine& machine);
 
 // Steps for `mm` on an axis of `stepSizeMm`: truncate(roundHalfEven(mm / stepSize, 0)).

@@ -92,8 +92,8 @@ void checkMove(const FuzzMachine& m, MoveResult result, const MachineState& befo
                        stepsOf(double{s.start[0]} * scale, s.stepSize[0]);
     const int64_t dy = stepsOf(double{s.target[1]} * scale, s.stepSize[1]) -
                        stepsOf(double{s.start[1]} * scale, s.stepSize[1]);
-    int64_t zSteps = stepsOf(std::fabs(double{s.target[2]} - s.start[2]), s.stepSize[2]);
-    const int64_t dz = double{s.target[2]} - s.start[2] > 1e-7 ? zSteps : -zSteps;
+    const int64_t dz = stepsOf(s.target[2], s.stepSize[2]) - stepsOf(s.start[2], s.stepSize[2]);
+    const int64_t zSteps = std::llabs(dz);
     const int64_t moved[3] = {s.position[0], s.position[1], s.position[2]};
     const int64_t planned[3] = {dx, dy, dz};
     if (result == MoveResult::Done) {

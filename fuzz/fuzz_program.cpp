@@ -85,7 +85,6 @@ class CheckingPump final : public EventPump {
 public:
     Machine* machine = nullptr;
     int64_t steps = 0;
-    int64_t expectedZ = 0;                // sum of the Z moves of the lines run so far
     std::array<int64_t, 3> askedSteps{};  // sum of |steps| the lines asked for, per axis
     int32_t lastPosition[kAxisCount]{};
 
@@ -112,13 +111,11 @@ private:
         }
         FUZZ_CHECK(s.position[0] == x);
         FUZZ_CHECK(s.position[1] == y);
-        FUZZ_CHECK(
-            millimetresToSteps(std::fabs(double{s.target[2]} - s.start[2]), s.stepSize[2], z));
-        expectedZ += double{s.target[2]} - s.start[2] > 1e-7 ? z : -z;
-        FUZZ_CHECK(s.position[2] == expectedZ);
+        FUZZ_CHECK(millimetresToSteps(s.target[2], s.stepSize[2], z));
+        FUZZ_CHECK(s.position[2] == z);
         askedSteps[0] += std::llabs(x - lastPosition[0]);
         askedSteps[1] += std::llabs(y - lastPosition[1]);
-        askedSteps[2] += z;
+        askedSteps[2] += std::llabs(z - lastPosition[2]);
     }
 };
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "core/start_up_reset.h"
@@ -83,6 +85,79 @@ TEST(ExecuteMove, ScaleAppliesToXYOnly) {
     EXPECT_EQ(s.targetSteps[0], 400);
     EXPECT_EQ(s.position[0], 400);
     EXPECT_EQ(s.position[2], 200);
+}
+
+// A run of Z targets, each move starting at the previous target as a program's lines do.
+// Z is counted from absolute positions: every move ends on round(target / step size), so
+// the rounding of one move never carries into the next.
+struct ZRunCase {
+    const char* name;
+    float stepSize;
+    std::vector<float> targets;
+    std::vector<int32_t> steps;  // signed Z steps of each move, derived by hand
+    int32_t end;                 // round(last target / step size)
+};
+
+class ZRunTest : public ::testing::TestWithParam<ZRunCase> {};
+
+TEST_P(ZRunTest, EachMoveEndsOnTheRoundedTarget) {
+    const ZRunCase& c = GetParam();
+    FakeMachine f;
+    MachineState& s = f.machine.state;
+    s.stepSize[2] = c.stepSize;
+    ASSERT_EQ(c.targets.size(), c.steps.size());
+    for (std::size_t i = 0; i < c.targets.size(); ++i) {
+        s.start[2] = s.target[2];
+        s.target[2] = c.targets[i];
+        const int32_t before = s.position[2];
+        const std::size_t stepsBefore = f.stepOrder().size();
+        ASSERT_EQ(executeMove(f.machine), MoveResult::Done) << c.name << " move " << i;
+        // As many steps as the position changed by: every one of them in that direction.
+        EXPECT_EQ(s.position[2] - before, c.steps[i]) << c.name << " move " << i;
+        EXPECT_EQ(f.stepOrder().size() - stepsBefore,
+                  static_cast<std::size_t>(std::abs(c.steps[i])))
+            << c.name << " move " << i;
+    }
+    EXPECT_EQ(s.position[2], c.end) << c.name;
+    EXPECT_EQ(s.targetSteps[2], c.end) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ZRunTest,
+    ::testing::Values(
+        // 0.0025 mm a step: -0.4, -0.8, -1.2, -1.6, -2.0 steps round to 0, -1, -1, -2, -2.
+        // Each difference alone (0.4 step) would round to nothing.
+        ZRunCase{"0.001 mm descents",
+                 0.0025f,
+                 {-0.001f, -0.002f, -0.003f, -0.004f, -0.005f},
+                 {0, -1, 0, -1, 0},
+                 -2},
+        // 1.48, 2.96, 4.44, 0.44 steps round to 1, 3, 4, 0; the differences alone would give
+        // 1, 1, 1, -4 and end one step below the target.
+        ZRunCase{"off-grid steps", 0.0025f, {0.0037f, 0.0074f, 0.0111f, 0.0011f}, {1, 2, 1, -4}, 0},
+        // Half steps go to the even step on both sides of zero: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2,
+        // -0.5 -> 0, -1.5 -> -2, -2.5 -> -2.
+        ZRunCase{"ties", 1.0f, {0.5f, 1.5f, 2.5f, -0.5f, -1.5f, -2.5f}, {0, 2, 0, -2, -2, 0}, -2},
+        // 0.4, 0.8, 1.2, 1.6, 2.0, 0.3 steps: 0, 1, 1, 2, 2, 0.
+        ZRunCase{"up by 0.4 steps and back",
+                 1.0f,
+                 {0.4f, 0.8f, 1.2f, 1.6f, 2.0f, 0.3f},
+                 {0, 1, 0, 1, 0, -2},
+                 0}),
+    [](const ::testing::TestParamInfo<ZRunCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
+    });
+
+TEST(ExecuteMove, ZStepsBeyondTheFieldAreRefused) {
+    UnitMachine m;
+    MachineState& s = m.machine.state;
+    s.start[2] = -2e9f;  // each end fits 32 bits, their difference does not
+    EXPECT_EQ(m.moveTo(0, 0, 2e9f), MoveResult::RefusedRange);
+    EXPECT_TRUE(m.log.empty());
 }
 
 TEST(ExecuteMove, PlansFromStartNotFromPositionAndLeavesStart) {

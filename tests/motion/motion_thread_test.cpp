@@ -171,6 +171,26 @@ TEST(MotionThread, ImmediateStopEndsARunInTheMiddleOfALine) {
     EXPECT_FLOAT_EQ(s.start[0], 0.25f);
 }
 
+// Stopped inside a Z move that began half-way between two steps, the program's Z is put on
+// the step the tool stands on: the next move then ends on its own rounded target. Z 0.00125
+// is 0.5 step (0 by the even rule), Z 0.01 is 4 steps. Placed at 0.00125 + 1 step =
+// 1.5 steps, the next plan would round to 2 and end one step short.
+TEST(MotionThread, AfterAStopInAZMoveTheNextMoveEndsOnItsTarget) {
+    ThreadedMachine t;
+    t.run(MotionJob::Entry, t.entry("G0 Z0.00125"));
+    const MachineState& s = t.machine.state;
+    EXPECT_EQ(s.position[2], 0);
+    const JobEnd end = t.runHeld(MotionJob::Entry, t.entry("G0 Z0.01"), 1,
+                                 [&](uint64_t id) { t.motion.emergencyStop(id); });
+    EXPECT_TRUE(end.emergencyStopped);
+    EXPECT_EQ(s.position[2], 1);
+    EXPECT_FLOAT_EQ(s.start[2], 0.0025f);
+    EXPECT_FLOAT_EQ(s.target[2], 0.0025f);
+
+    t.run(MotionJob::Entry, t.entry("G0 Z0.01"));
+    EXPECT_EQ(s.position[2], 4);
+}
+
 // New settings act from the next step: the step in progress finishes on the old step pin.
 TEST(MotionThread, SettingsAppliedDuringAMoveActFromTheNextStep) {
     ThreadedMachine t;
