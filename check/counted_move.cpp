@@ -1,7 +1,6 @@
-// Closed-form moves: the plan of executeMove, and its result on the record.
+// Closed-form moves: executeMove's plan, and its result on the record.
 #include "check/counted_move.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace vorlath {
@@ -21,30 +20,12 @@ int32_t wrappedAdd(int32_t position, int64_t delta) {
 
 MoveResult countMove(MachineState& s, AxisSteps& moved) {
     moved = {};
-    const double scale = s.scale;
-    int64_t startX = 0, startY = 0, startZ = 0, targetX = 0, targetY = 0, targetZ = 0;
-    // The same conversions, in the same order, as executeMove's plan.
-    if (!millimetresToSteps(static_cast<double>(s.start[X]) * scale, s.stepSize[X], startX) ||
-        !millimetresToSteps(static_cast<double>(s.start[Y]) * scale, s.stepSize[Y], startY) ||
-        !millimetresToSteps(static_cast<double>(s.target[X]) * scale, s.stepSize[X], targetX) ||
-        !millimetresToSteps(static_cast<double>(s.target[Y]) * scale, s.stepSize[Y], targetY) ||
-        !millimetresToSteps(s.start[Z], s.stepSize[Z], startZ) ||
-        !millimetresToSteps(s.target[Z], s.stepSize[Z], targetZ)) {
-        return MoveResult::RefusedRange;
-    }
-    const int64_t dx = targetX - startX;
-    const int64_t dy = targetY - startY;
-    const int64_t dz = targetZ - startZ;
-    if (std::llabs(dx) + std::llabs(dy) > INT32_MAX || std::llabs(dz) > INT32_MAX) {
-        return MoveResult::RefusedRange;
-    }
-
-    s.startSteps[X] = static_cast<int32_t>(startX);
-    s.startSteps[Y] = static_cast<int32_t>(startY);
-    s.targetSteps[X] = static_cast<int32_t>(targetX);
-    s.targetSteps[Y] = static_cast<int32_t>(targetY);
-    s.startSteps[Z] = static_cast<int32_t>(startZ);
-    s.targetSteps[Z] = static_cast<int32_t>(targetZ);
+    MovePlan plan;
+    if (!planMove(s, plan)) return MoveResult::RefusedRange;
+    const int64_t dx = plan.targetX - plan.startX;
+    const int64_t dy = plan.targetY - plan.startY;
+    const int64_t dz = plan.targetZ - plan.startZ;
+    setPlannedSteps(s, plan);
     if (dx != 0 || dy != 0) {
         // The interpolation ends with its deviation back at 0 after exactly |dx| X steps and
         // |dy| Y steps, each toward the target.

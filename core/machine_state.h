@@ -9,6 +9,9 @@ enum class AxisId : int { X = 0, Y = 1, Z = 2 };
 inline constexpr int kAxisCount = 3;
 constexpr int index(AxisId axis) { return static_cast<int>(axis); }
 
+// 'X', 'Y' or 'Z': the axis's letter in programs and on the screen.
+constexpr char axisLetter(AxisId axis) { return "XYZ"[index(axis)]; }
+
 // Wiring and resolution of one axis, as loaded from CNC.ini.
 struct AxisSettings {
     int32_t stepPin = 0;      // DB-25 pin of the step line; 2..9 are the data lines D0..D7

@@ -12,18 +12,6 @@ namespace vorlath {
 
 namespace {
 
-// Holds MotionFlags::jogRunning for the lifetime of one jog.
-class JogRunningGuard {
-public:
-    explicit JogRunningGuard(MotionFlags& flags) : flags_(flags) { flags_.jogRunning = true; }
-    ~JogRunningGuard() { flags_.jogRunning = false; }
-    JogRunningGuard(const JogRunningGuard&) = delete;
-    JogRunningGuard& operator=(const JogRunningGuard&) = delete;
-
-private:
-    MotionFlags& flags_;
-};
-
 // Both operands are floats, each within 2^-24 (relative) of the decimal it stands for, so
 // their quotient can fall just short of the whole number the decimals give: 1 mm over
 // 0.001 mm is 999.99995 in floats. A quotient within 2^-22 below a whole number counts as
@@ -44,8 +32,6 @@ JogResult jogStepCount(float jogDistanceMm, float stepSizeMm, int32_t& steps) {
     return JogResult::Done;
 }
 
-bool scaleIsUnusable(float scale) { return !std::isfinite(scale) || std::fabs(scale) <= 1e-7; }
-
 // The readout text in program units, narrowed to the float it is stored as.
 bool readoutToStart(std::string_view text, double divisor, float& start) {
     start = static_cast<float>(toNumber(text) / divisor);
@@ -65,7 +51,7 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
     const JogResult count = jogStepCount(jogDistance, machine.state.stepSize[index(axis)], steps);
     if (count != JogResult::Done) return count;
 
-    JogRunningGuard guard(machine.flags);
+    ScopedFlag running(machine.flags.jogRunning);
     for (int32_t i = 0; i < steps; ++i) {
         if (machine.flags.abortRequested) return JogResult::Aborted;
         stepAxis(machine, axis, direction);

@@ -8,21 +8,7 @@
 
 namespace vorlath {
 
-namespace {
-
-QString axisName(AxisId axis) {
-    switch (axis) {
-        case AxisId::X:
-            return QStringLiteral("X");
-        case AxisId::Y:
-            return QStringLiteral("Y");
-        case AxisId::Z:
-            return QStringLiteral("Z");
-    }
-    return QString();
-}
-
-}  // namespace
+QString axisName(AxisId axis) { return QString(QLatin1Char(axisLetter(axis))); }
 
 QString runNotice(const RunReport& report) {
     switch (report.end) {

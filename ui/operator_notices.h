@@ -21,6 +21,9 @@ inline constexpr std::size_t kEntryShownBytes = 4096;
 // Appended to the shown part when the text was cut.
 inline constexpr const char* kEntryCutMarker = "…";
 
+// The axis's letter as the windows show it.
+QString axisName(AxisId axis);
+
 // Why a Start came back without running, or how it ended when the operator needs telling;
 // empty when the run ended the usual way (Stop, M2, abort).
 QString runNotice(const RunReport& report);

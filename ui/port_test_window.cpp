@@ -17,6 +17,7 @@
 #include "core/step_delay.h"
 #include "motion/port_test.h"
 #include "ui/latency_plot.h"
+#include "ui/operator_notices.h"
 
 namespace vorlath {
 
@@ -34,8 +35,6 @@ namespace {
 constexpr int kRefreshMs = 100;            // live results: ten times a second is plenty
 constexpr int64_t kSquareHalfUs = 500000;  // 1 Hz
 constexpr int kWindowWidth = 560;          // room for the longest latency line
-
-QString axisName(AxisId axis) { return QString(QLatin1Char("XYZ"[index(axis)])); }
 
 QPushButton* namedButton(const QString& name, const QString& text) {
     auto* button = new QPushButton(text);

@@ -212,6 +212,40 @@ TEST(ExecuteMove, AbortEndsTheMoveAtTheNextStep) {
     EXPECT_EQ(m.stepOrder(), (Order{"X+"}));
 }
 
+// placeProgramAtTool is planMove's inverse: after a move stopped part of the way, in the
+// X/Y leg or in the Z leg, with a scale on X and Y, the program's point plans to exactly
+// the steps the tool stands on.
+TEST(PlaceProgramAtTool, ThePlacedPointPlansToTheToolsSteps) {
+    for (int stopAfter : {1, 1234, 3199, 3201, 3599}) {
+        FakeMachine m;
+        MachineState& s = m.machine.state;
+        for (float& size : s.stepSize) size = 0.0025f;
+        s.scale = 2.0f;
+        s.target[0] = 3.0f;   // 2400 X steps
+        s.target[1] = 1.0f;   // 800 Y steps
+        s.target[2] = -1.0f;  // then 400 Z steps down
+        int steps = 0;
+        std::function<void()> countStep = [&] {  // the fake pump runs a handler once
+            if (++steps == stopAfter) {
+                m.machine.flags.abortRequested = true;
+            } else {
+                m.pump.nested = countStep;
+            }
+        };
+        m.pump.nested = countStep;
+        ASSERT_EQ(executeMove(m.machine), MoveResult::Aborted) << stopAfter;
+        placeProgramAtTool(s);
+        EXPECT_EQ(s.remaining, 0);
+        EXPECT_EQ(s.zStepsRemaining, 0);
+        for (int a = 0; a < kAxisCount; ++a) EXPECT_EQ(s.start[a], s.target[a]);
+        MovePlan plan;
+        ASSERT_TRUE(planMove(s, plan));
+        EXPECT_EQ(plan.startX, s.position[0]) << stopAfter;
+        EXPECT_EQ(plan.startY, s.position[1]) << stopAfter;
+        EXPECT_EQ(plan.startZ, s.position[2]) << stopAfter;
+    }
+}
+
 struct BadTargetCase {
     const char* name;
     float x, y, z, scale;
