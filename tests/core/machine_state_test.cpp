@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/millimetre_text.h"
+#include "core/move.h"
 #include "core/numbers.h"
 #include "core/start_up_reset.h"
 #include "core/step_delay.h"
@@ -62,7 +63,13 @@ TEST(DeriveStepSizes, UsesTheRoundedSizeOfEachAxis) {
     EXPECT_EQ(s.stepSize[0], 0.0025f);
     EXPECT_EQ(s.stepSize[1], 0.00312f);
     EXPECT_EQ(s.stepSize[2], 0.00333f);
-    EXPECT_EQ(std::trunc(roundHalfEven(1.0 / s.stepSize[0], 0)), 400);
+    // A millimetre in steps follows the rounded size: 1 / 0.00312 = 320.5 rounds to 321.
+    const int64_t expected[3] = {400, 321, 300};
+    for (int a = 0; a < 3; ++a) {
+        int64_t steps = -1;
+        ASSERT_TRUE(millimetresToSteps(1.0, s.stepSize[a], steps));
+        EXPECT_EQ(steps, expected[a]) << a;
+    }
 }
 
 TEST(DeriveStepSizes, AnAxisWithoutUsablePulsesGetsSizeZero) {
@@ -164,6 +171,8 @@ TEST(ToNumber, OverflowGivesInfinityAndKeepsTheSign) {
     EXPECT_EQ(toNumber("1e309"), INFINITY);
     EXPECT_EQ(toNumber("-1e309"), -INFINITY);
     EXPECT_EQ(toNumber("-0"), 0.0);
+    EXPECT_TRUE(std::signbit(toNumber("-0")));
+    EXPECT_FALSE(std::signbit(toNumber("0")));
 }
 
 TEST(ToNumber, IgnoresTheProcessLocale) {

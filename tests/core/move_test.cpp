@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
+#include <string>
 
 #include "core/start_up_reset.h"
 #include "fakes.h"
@@ -36,6 +38,16 @@ struct LineCase {
     Order order;
 };
 
+// A case is named by its target: "ToXMinus2Y3".
+std::string nameOf(const LineCase& c) {
+    const auto part = [](char axis, float mm) {
+        return std::string(1, axis) + (mm < 0 ? "Minus" : "") +
+               std::to_string(static_cast<int>(std::fabs(mm)));
+    };
+    return "To" + part('X', c.x) + part('Y', c.y);
+}
+void PrintTo(const LineCase& c, std::ostream* os) { *os << nameOf(c); }
+
 class InterpolationTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(InterpolationTest, StepsHugTheLineInTableOrder) {
@@ -61,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{0, 2, Quadrant::Second, {"Y+", "Y+"}},
                       LineCase{-2, 0, Quadrant::Third, {"X-", "X-"}},
                       LineCase{0, -2, Quadrant::Fourth, {"Y-", "Y-"}},
-                      LineCase{0, 0, Quadrant::None, {}}));
+                      LineCase{0, 0, Quadrant::None, {}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return nameOf(info.param); });
 
 TEST(ExecuteMove, RunsXYFirstThenZ) {
     UnitMachine m;

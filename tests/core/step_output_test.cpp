@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "fakes.h"
 
 namespace vorlath {
@@ -40,6 +43,13 @@ struct DirectionCase {
     bool high;
 };
 
+// A case is named by its axis, direction and invert setting: "YMinusInvert1".
+std::string nameOf(const DirectionCase& c) {
+    return std::string(1, "XYZ"[index(c.axis)]) + (c.direction > 0 ? "Plus" : "Minus") + "Invert" +
+           std::to_string(c.invert);
+}
+void PrintTo(const DirectionCase& c, std::ostream* os) { *os << nameOf(c); }
+
 class DirectionLevelTest : public ::testing::TestWithParam<DirectionCase> {};
 
 TEST_P(DirectionLevelTest, WritesTheTableLevelOnTheDirectionPin) {
@@ -64,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectionCase{AxisId::Z, +1, 0, true}, DirectionCase{AxisId::Z, -1, 0, false},
                       DirectionCase{AxisId::Z, +1, 1, false}, DirectionCase{AxisId::Z, -1, 1, true},
                       DirectionCase{AxisId::Z, +1, 2, true},
-                      DirectionCase{AxisId::Z, -1, 2, false}));
+                      DirectionCase{AxisId::Z, -1, 2, false}),
+    [](const ::testing::TestParamInfo<DirectionCase>& info) { return nameOf(info.param); });
 
 TEST(StepAxis, SettingsReloadedInsideTheDispatchActOnThisStep) {
     FakeMachine f;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace vorlath {
@@ -21,6 +22,9 @@ struct WordCase {
     float x, y, z;    // expected targets (start values 1, 2, 3)
     bool stops;       // M2 recognised: lineNumber 1 and stopRequested 1
 };
+
+// Names the case in failure messages (instead of its bytes).
+void PrintTo(const WordCase& c, std::ostream* os) { *os << c.name; }
 
 MachineState freshState() {
     MachineState s;
@@ -49,6 +53,7 @@ const WordCase kCases[] = {
     {"M20Stops", "M20" + kEnd, kUnchanged, 1, 2, 3, true},
     {"M30DoesNotStop", "M30" + kEnd, kUnchanged, 1, 2, 3, false},
     {"LastWordWins", "X1 X2" + kEnd, kUnchanged, 2, 2, 3, false},
+    {"FirstLetterInAWordWins", "X1X2 Y3Z4Y5" + kEnd, kUnchanged, 1, 3, 4, false},
     {"GluedG1X", "G1X10" + kEnd, kCuttingUs, 10, 2, 3, false},
     {"GluedXY", "X5Y7" + kEnd, kUnchanged, 5, 7, 3, false},
     {"OtherWordsIgnored", "N10 F100 S100 T1" + kEnd, kUnchanged, 1, 2, 3, false},

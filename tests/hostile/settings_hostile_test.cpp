@@ -16,6 +16,7 @@
 #include "settings/settings_file.h"
 #include "tests/hostile/hostile_files.h"
 #include "tests/support/settings_fields.h"
+#include "tests/support/unprivileged.h"
 #include "tests/support/write_call_faults.h"
 
 namespace vorlath::hostile {
@@ -128,9 +129,9 @@ const SettingsTexts kNewTexts = {"956", "9", "8", "1", "320", "7",    "6",  "1",
                                  "320", "5", "4", "1", "320", "1200", "150"};
 constexpr Fields kNewFields = {956, 9, 8, 1, 320, 7, 6, 1, 320, 5, 4, 1, 320, 1200, 150};
 
-// A folder that refuses writes. Tests may run as root, where permission bits do not stop
-// a write, so the refusal is injected at the writer's system calls (EROFS, as a read-only
-// mount answers); without root the folder's permissions are taken away as well.
+// A folder that refuses writes: first the refusal is injected at the writer's system calls
+// (EROFS, as a read-only mount answers), then the folder's permissions are taken away, with
+// the save made as an unprivileged user (root's writes ignore permission bits).
 TEST(UnwritableSettingsFolder, SaveKeepsTheOldFileAndReportsNothing) {
     CncFolder cnc(cncIni(kSampleTexts));
     ASSERT_EQ(cnc.loadFields(), kSampleFields);
@@ -148,13 +149,15 @@ TEST(UnwritableSettingsFolder, SaveKeepsTheOldFileAndReportsNothing) {
     EXPECT_EQ(cnc.folder.entries(), std::vector<std::string>{"CNC.ini"});
     EXPECT_EQ(cnc.loadFields(), kSampleFields);
 
-    if (::geteuid() != 0) {
+    test::runAsUnprivilegedUser({cnc.folder.path()}, [&] {
         std::filesystem::permissions(cnc.folder.path(), std::filesystem::perms::owner_read |
                                                             std::filesystem::perms::owner_exec);
         savePortSettings(cnc.file, kNewTexts);
         EXPECT_EQ(readBytes(cnc.path()), before);
         EXPECT_EQ(cnc.folder.entries(), std::vector<std::string>{"CNC.ini"});
-    }
+    });
+    EXPECT_EQ(readBytes(cnc.path()), before);
+    EXPECT_EQ(cnc.folder.entries(), std::vector<std::string>{"CNC.ini"});
 }
 
 // A "folder" that is a regular file: nothing can be read or written under it.

@@ -286,12 +286,18 @@ TEST(SimHostileFiles, CarriageReturnOnlyLinesNeverMoveXYAtTheWrongHeight) {
     writeBytes(folder.file("program.GC"), "G0 Z5\rG0 X10 Y10\rG1 Z-1\rG1 X20\rG0 Z5\r");
     const ProcessResult run = runSim(folder, traceInto(folder));
     ASSERT_TRUE(run.exited);
+    // Each carriage return ends a line, as a line feed does: the five lines run.
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
     const std::string vcd = readBytes(folder.file("trace.vcd"));
     constexpr int64_t kSafeZ = 5 * 400;
     constexpr int64_t kCutZ = -1 * 400;
+    int64_t xySteps = 0;
     int64_t stepsAtWrongHeight = 0;
+    Triple end{};
     TraceReplay::replay(vcd, [&](int axis, const Triple& p) {
+        end = p;
         if (axis == 2) return;
+        ++xySteps;
         // Allowed: the rapid to (10, 10) at Z5, and the cut along Y10 at Z-1.
         const bool rapidAtSafeHeight = p[2] == kSafeZ;
         const bool cutAtDepth = p[2] == kCutZ && p[1] == 4000 && axis == 0;
@@ -300,6 +306,8 @@ TEST(SimHostileFiles, CarriageReturnOnlyLinesNeverMoveXYAtTheWrongHeight) {
     EXPECT_EQ(stepsAtWrongHeight, 0)
         << "X/Y steps with the tool neither at the safe height nor on the cutting line: "
         << run.out;
+    EXPECT_EQ(xySteps, 8000 + 4000);  // X 10 and Y 10 on the rapid, X 10 on the cut
+    EXPECT_EQ(end, (Triple{8000, 4000, kSafeZ}));
 }
 
 // The same program with LF endings: the replay above sees the path the program draws

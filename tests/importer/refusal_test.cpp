@@ -1,8 +1,10 @@
 // What the import refuses, with the line it names, and its bounds on hostile input.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "importer/converter.h"
 
@@ -142,17 +144,39 @@ TEST(ImportDropsHarmlessStops, ToolOffAndOnAroundALiftLeavesItRunning) {
         << result.report.notes[3].text;
 }
 
-// Any bytes: a program or a refusal, and the program stays within its bounds.
+// Any bytes: a program exactly where the byte reads as something that converts, else a
+// refusal that names the line and says why; the program stays within its bounds.
 TEST(ImportHostileInput, EveryByteValueGivesAProgramOrARefusal) {
     ImportOptions options;
     options.maxOutputLines = 1000;
-    for (int byte = 0; byte < 256; ++byte) {
-        for (const char* around : {"G1 X%", "G2 X1 Y1 I%", "%", "(%)"}) {
-            std::string source(around);
-            source.replace(source.find('%'), 1, 1, static_cast<char>(byte));
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const struct {
+        const char* around;
+        std::function<bool(char)> converts;
+    } templates[] = {
+        {"G1 X%", isDigit},
+        {"G2 X1 Y1 I%", [](char c) { return c == '1'; }},  // only I1 puts the end on the arc
+        // Blanks, line ends, a % or $ line, a ; comment and grbl's status query '?'.
+        {"%",
+         [](char c) { return std::string_view("\t\n\r %$;?").find(c) != std::string_view::npos; }},
+        // Inside a comment every byte is text, except a line end or ')' that ends it early.
+        {"(%)", [](char c) { return c != '\n' && c != '\r' && c != ')'; }},
+    };
+    for (const auto& t : templates) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            std::string source(t.around);
+            source.replace(source.find('%'), 1, 1, c);
             const ImportResult result = convertProgram(source, options);
-            if (!result.refusal) {
-                EXPECT_TRUE(result.program.ends_with("M2\r\n")) << source;
+            SCOPED_TRACE(std::string(t.around) + " with byte " + std::to_string(byte));
+            EXPECT_EQ(!result.refusal, t.converts(c))
+                << (result.refusal ? result.refusal->reason : result.program);
+            if (result.refusal) {
+                EXPECT_EQ(result.refusal->line, 1);
+                EXPECT_FALSE(result.refusal->reason.empty());
+                EXPECT_TRUE(result.program.empty());
+            } else {
+                EXPECT_TRUE(result.program.ends_with("M2\r\n"));
                 EXPECT_LE(result.report.linesOut, 1001);
             }
         }

@@ -158,17 +158,23 @@ TEST(MotionThread, ALateImmediateStopDoesNotReachTheNextJob) {
     EXPECT_EQ(t.machine.state.position[0], 800);
 }
 
-// The immediate stop also ends a program run: no further line starts.
+// The immediate stop also ends a program run: no further line starts. The stop comes in
+// the second line, whose move starts at X1, not at step 0: the tool stands at the steps
+// made since that move began, counted from the move's start.
 TEST(MotionThread, ImmediateStopEndsARunInTheMiddleOfALine) {
     ThreadedMachine t;
-    const JobEnd end = t.runHeld(MotionJob::Program, t.program("G0 X1\r\nG0 Y1\r\nM2\r\n"), 100,
-                                 [&](uint64_t id) { t.motion.emergencyStop(id); });
+    const JobEnd end = t.runHeld(MotionJob::Program, t.program("G0 X1\r\nG0 X2\r\nG0 Y1\r\nM2\r\n"),
+                                 400 + 100, [&](uint64_t id) { t.motion.emergencyStop(id); });
     const MachineState& s = t.machine.state;
     EXPECT_TRUE(end.emergencyStopped);
-    EXPECT_EQ(s.position[0], 100);
+    EXPECT_EQ(s.position[0], 500);
     EXPECT_EQ(s.position[1], 0);
-    EXPECT_EQ(s.lineNumber, 2);  // the next Start goes on with line 2 from where the tool is
-    EXPECT_FLOAT_EQ(s.start[0], 0.25f);
+    EXPECT_EQ(s.lineNumber, 3);  // the next Start goes on with line 3 from where the tool is
+    EXPECT_FLOAT_EQ(s.start[0], 1.25f);
+    EXPECT_FLOAT_EQ(s.target[0], 1.25f);
+
+    t.run(MotionJob::Program, t.program("G0 X0\r\nM2\r\n"));  // back to the origin
+    EXPECT_EQ(s.position[0], 0);
 }
 
 // Stopped inside a Z move that began half-way between two steps, the program's Z is put on

@@ -39,7 +39,9 @@ TEST(PublishedDisplay, RingKeepsOrderAndLosesNothingUnderASlowConsumer) {
 }
 
 // With no consumer at all the motion thread still never waits: past the ring's capacity it
-// drops the newest records and counts them; the ones kept are the oldest, in order.
+// drops the newest records and counts them; the ones kept are the oldest, in order. Once the
+// window has caught up, the ring takes records again, through its second lap of indices and
+// past a second fill.
 TEST(PublishedDisplay, AFullRingDropsTheNewestAndCountsThem) {
     auto display = std::make_unique<PublishedDisplay>();
     const auto capacity = static_cast<int32_t>(PublishedDisplay::kPlotCapacity);
@@ -48,6 +50,15 @@ TEST(PublishedDisplay, AFullRingDropsTheNewestAndCountsThem) {
     int32_t next = 0;
     display->replayPlots([&](const PlotRecord& r) { EXPECT_EQ(r.xSteps, next++); });
     EXPECT_EQ(next, capacity);
+
+    for (int32_t i = 0; i < capacity + 20; ++i) display->plotToolPosition(0, i, 0);
+    EXPECT_EQ(display->droppedPlots(), 10u + 20u);
+    next = 0;
+    bool inOrder = true;
+    display->replayPlots([&](const PlotRecord& r) { inOrder = inOrder && r.ySteps == next++; });
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(next, capacity);
+    EXPECT_EQ(display->pendingPlots(), 0u);
 }
 
 TEST(PublishedDisplay, SlotsGiveTheNewestValueOnceAndWholeTexts) {

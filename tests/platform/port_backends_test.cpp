@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 #include "platform/direct_io_port.h"
 #include "platform/port_router.h"
@@ -127,19 +129,31 @@ TEST_F(FakeProc, RouterFallsBackWhenTheDeviceCannotBeOpened) {
     EXPECT_NE(router.backendFor(888), PortBackendKind::Ppdev);  // no /dev/parport0 there
 }
 
+// With the kernel's own calls: a missing device is not opened, and a path that opens but is
+// no parport (a regular file) is not claimed and never written.
 TEST(PpdevPort, AnUnopenedDeviceWritesNothingAndDoesNotCrash) {
-    PpdevPort port("/nonexistent/parport0", 888);
-    EXPECT_FALSE(port.isOpen());
-    port.SetPortBit(888, 0);
-    port.NotPortBit(888, 9);
-}
-
-TEST(DirectIoPort, RefusesAddressesOutsideTheIoSpace) {
-    for (int32_t address : {0, -888, 0x10000}) {
-        DirectIoPort port(address);
-        EXPECT_FALSE(port.isOpen()) << address;
-        port.SetPortBit(address, 0);
+    {
+        PpdevPort port("/nonexistent/parport0", 888);
+        EXPECT_FALSE(port.isOpen());
+        port.SetPortBit(888, 0);
+        port.NotPortBit(888, 9);
     }
+    EXPECT_FALSE(fs::exists("/nonexistent/parport0"));
+
+    const fs::path file = fs::temp_directory_path() /
+                          ("vorlath-not-a-parport-" +
+                           std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::ofstream(file, std::ios::binary) << "\xA5";
+    {
+        PpdevPort port(file.string(), 888);
+        EXPECT_FALSE(port.isOpen());
+        port.SetPortBit(888, 0);
+        port.NotPortBit(888, 3);
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "\xA5");
+    fs::remove(file);
 }
 
 TEST(PortRouter, WithoutHardwareEveryAddressIsSimulated) {

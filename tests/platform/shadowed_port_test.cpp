@@ -206,5 +206,22 @@ TEST(DirectIoPort, WithoutPermissionNothingIsReadOrWritten) {
     EXPECT_EQ(fake.permissions.size(), 1u);  // nothing to give back
 }
 
+// An address outside the 16-bit I/O space is refused before any permission is asked for, so
+// no port is read or written (0x10378 must not reach 0x378 through a 16-bit port number).
+TEST(DirectIoPort, RefusesAddressesOutsideTheIoSpace) {
+    for (const int32_t address : {0, -888, 0x10000, 0x10378}) {
+        FakePortIo fake;
+        {
+            DirectIoPort port(address, fake);
+            EXPECT_FALSE(port.isOpen()) << address;
+            port.SetPortBit(address, 0);
+            port.NotPortBit(address, 3);
+        }
+        EXPECT_TRUE(fake.permissions.empty()) << address;
+        EXPECT_EQ(fake.reads, 0) << address;
+        EXPECT_TRUE(fake.writes.empty()) << address;
+    }
+}
+
 }  // namespace
 }  // namespace vorlath

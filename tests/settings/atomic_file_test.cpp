@@ -14,6 +14,7 @@
 
 #include "platform/ini_file.h"
 #include "tests/settings/test_files.h"
+#include "tests/support/unprivileged.h"
 #include "tests/support/write_call_faults.h"
 
 namespace vorlath {
@@ -213,11 +214,13 @@ TEST(AtomicReplace, ReadOnlyFolderFailsAndKeepsTheFile) {
     const std::string path = folder.file("CNC.ini");
     writeBytes(path, kOld);
     ::chmod(folder.path().c_str(), 0555);
-    if (::access(folder.path().c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "running with rights that ignore folder permissions (root)";
-    }
-    EXPECT_FALSE(replaceFileAtomically(path, kNew));
+    test::runAsUnprivilegedUser({folder.path()}, [&] {
+        ASSERT_NE(::access(folder.path().c_str(), W_OK), 0);
+        EXPECT_FALSE(replaceFileAtomically(path, kNew));
+        EXPECT_EQ(readBytes(path), kOld);
+    });
     EXPECT_EQ(readBytes(path), kOld);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"CNC.ini"});
 }
 
 TEST(IniFileService, ReadsWritesAndNeverOverwritesWhatItCannotRead) {

@@ -14,6 +14,7 @@
 #include "tests/settings/test_files.h"
 #include "tests/support/settings_fields.h"
 #include "tests/support/settings_keys_gbk.h"
+#include "tests/support/unprivileged.h"
 #include "tests/support/write_call_faults.h"
 
 namespace vorlath {
@@ -218,10 +219,11 @@ TEST(SavePortSettings, AReadOnlyFolderKeepsTheOldFile) {
     ASSERT_TRUE(setup.load());
     const std::string old = readBytes(setup.path());
     ::chmod(setup.folder.path().c_str(), 0555);
-    if (::access(setup.folder.path().c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "running with rights that ignore folder permissions (root)";
-    }
-    savePortSettings(setup.file, textsOf(Fields{}));
+    test::runAsUnprivilegedUser({setup.folder.path()}, [&] {
+        ASSERT_NE(::access(setup.folder.path().c_str(), W_OK), 0);
+        savePortSettings(setup.file, textsOf(Fields{}));
+        EXPECT_EQ(readBytes(setup.path()), old);
+    });
     EXPECT_EQ(readBytes(setup.path()), old);
 }
 

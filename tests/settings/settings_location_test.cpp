@@ -12,6 +12,7 @@
 #include "core/machine_state.h"
 #include "settings/settings_file.h"
 #include "tests/settings/test_files.h"
+#include "tests/support/unprivileged.h"
 
 namespace vorlath {
 namespace {
@@ -132,25 +133,27 @@ TEST(SettingsFolder, UserFolderFollowsXdgConfigHomeThenHome) {
 }
 
 // The whole way with a folder made read-only by its permissions and the real access check:
-// the chosen file loads and Save changes it. Root ignores the permissions, so it skips.
+// the chosen file loads and Save changes it. Root ignores the permissions, so the check runs
+// as an unprivileged user.
 TEST(SettingsFolder, SaveWorksWhenTheProgramFolderIsReallyReadOnly) {
     Places p;
-    ::chmod(p.program.path().c_str(), 0555);
-    if (folderIsWritable(p.program.path())) {
-        GTEST_SKIP() << "running with rights that ignore folder permissions (root)";
-    }
     writeBytes(p.share.file("CNC.ini"), readBytes(VORLATH_SAMPLE_CNC_INI));
-    SettingsFile file;
-    file.programFolder = settingsFolderFor(p.places());
-    EXPECT_EQ(file.programFolder, p.places().userFolder);
-    PortSettings settings;
-    ASSERT_TRUE(loadPortSettings(file, settings));
-    std::array<std::string, kSettingsKeyCount> texts;
-    for (int i = 0; i < kSettingsKeyCount; ++i) texts[i] = std::to_string(100 + i);
-    savePortSettings(file, texts);
-    ASSERT_TRUE(loadPortSettings(file, settings));
-    EXPECT_EQ(settings.portAddress, 100);
+    ::chmod(p.program.path().c_str(), 0555);
+    test::runAsUnprivilegedUser({p.program.path(), p.share.path(), p.home.path()}, [&] {
+        ASSERT_FALSE(folderIsWritable(p.program.path()));
+        SettingsFile file;
+        file.programFolder = settingsFolderFor(p.places());
+        EXPECT_EQ(file.programFolder, p.places().userFolder);
+        PortSettings settings;
+        ASSERT_TRUE(loadPortSettings(file, settings));
+        std::array<std::string, kSettingsKeyCount> texts;
+        for (int i = 0; i < kSettingsKeyCount; ++i) texts[i] = std::to_string(100 + i);
+        savePortSettings(file, texts);
+        ASSERT_TRUE(loadPortSettings(file, settings));
+        EXPECT_EQ(settings.portAddress, 100);
+    });
     EXPECT_TRUE(p.program.entries().empty());
+    EXPECT_NE(readBytes(p.userFile()).find("=100\r\n"), std::string::npos);
 }
 
 }  // namespace

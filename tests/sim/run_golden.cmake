@@ -7,10 +7,12 @@
 #   args             required; one argument per line; @CASE@ stands for the case folder, @OUT@ for
 #                    the scratch folder (a trace goes to @OUT@/trace.vcd)
 #   expected.json    stdout, byte for byte (absent: stdout must be empty)
-#   expected.vcd     compared with @OUT@/trace.vcd; required when a run succeeds with a trace
-#   expected.GC      compared with @OUT@/program.GC (what --import wrote); required likewise
+#   expected.vcd     compared with @OUT@/trace.vcd; required whenever a trace was written
+#   expected.GC      compared with @OUT@/program.GC (what --import wrote); required likewise,
+#                    so a refusal or an error that still writes its output fails the case
 #   expected.status  optional: the exit status (default 0)
-#   expected.stderr  optional: stderr, byte for byte, after @CASE@ substitution
+#   expected.stderr  stderr, byte for byte, after @CASE@ substitution (absent: stderr must be
+#                    empty)
 # With UPDATE=ON the expected files are rewritten from this run (review the diff!).
 
 cmake_minimum_required(VERSION 3.25)  # new policies: "@CASE@" is text, not a variable
@@ -65,6 +67,8 @@ if(UPDATE)
   if(NOT err STREQUAL "")
     string(REPLACE "${CASE}" "@CASE@" err "${err}")
     file(WRITE "${CASE}/expected.stderr" "${err}")
+  else()
+    file(REMOVE "${CASE}/expected.stderr")
   endif()
   message(STATUS "updated ${CASE}")
   return()
@@ -94,8 +98,9 @@ else()
   endif()
 endif()
 
-# A trace or converted program that was written is compared, so it needs its expected file.
-# A macro, so that it adds to the caller's failures.
+# A trace or converted program that was written is compared, so it needs its expected file;
+# a run that failed (a refusal, an error) must have written none. A macro, so that it adds
+# to the caller's failures.
 macro(compare_written written expected what)
   if(EXISTS "${CASE}/${expected}")
     if(NOT EXISTS "${OUT}/${written}")
@@ -103,20 +108,26 @@ macro(compare_written written expected what)
     else()
       compare_output("${OUT}/${written}" "${CASE}/${expected}" "${what}")
     endif()
-  elseif(EXISTS "${OUT}/${written}" AND status STREQUAL "0")
-    string(APPEND failures "a ${what} was written but ${CASE}/${expected} is missing\n")
+  elseif(EXISTS "${OUT}/${written}")
+    if(status STREQUAL "0")
+      string(APPEND failures "a ${what} was written but ${CASE}/${expected} is missing\n")
+    else()
+      string(APPEND failures "exit status ${status}, yet a ${what} was written to ${OUT}/${written}\n")
+    endif()
   endif()
 endmacro()
 compare_written(trace.vcd expected.vcd trace)
 compare_written(program.GC expected.GC program)
 
+# stderr is always compared: a case without expected.stderr must write nothing there.
+set(wanted "")
 if(EXISTS "${CASE}/expected.stderr")
   file(READ "${CASE}/expected.stderr" wanted)
   string(REPLACE "@CASE@" "${CASE}" wanted "${wanted}")
-  file(READ "${OUT}/actual.stderr" err)
-  if(NOT err STREQUAL wanted)
-    string(APPEND failures "stderr is\n${err}expected\n${wanted}")
-  endif()
+endif()
+file(READ "${OUT}/actual.stderr" err)
+if(NOT err STREQUAL wanted)
+  string(APPEND failures "stderr differs; got:\n${err}\nexpected:\n${wanted}\n")
 endif()
 
 if(failures)

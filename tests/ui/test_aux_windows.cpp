@@ -8,6 +8,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
 #include "tests/ui/modal_helpers.h"
 #include "ui/about_window.h"
@@ -113,7 +114,7 @@ private slots:
         QFETCH(QString, target);
         QFETCH(int, button);
         QFETCH(bool, closes);
-        bool stillOpen = true;
+        std::optional<bool> stillOpen;  // set only once the splash has been shown
         whenModal<SplashWindow>([&](SplashWindow* splash) {
             if (target == "key") {
                 QTest::keyClick(splash, Qt::Key_Escape);
@@ -126,7 +127,8 @@ private slots:
             stillOpen = splash->isVisible();
         });
         runSplash(nullptr, 60000);  // the timer cannot be what closes it here
-        QCOMPARE(stillOpen, !closes);
+        QVERIFY(stillOpen.has_value());
+        QCOMPARE(*stillOpen, !closes);
     }
 
     void aboutShowsTheMainCaptionVersionAndFeatures() {

@@ -540,7 +540,8 @@ private slots:
             1,
             [&] {
                 c.find<QPushButton>("按钮7")->click();
-                QVERIFY(!c.window().noticeText().isEmpty());
+                QCOMPARE(c.window().noticeText(),
+                         QStringLiteral("运动进行中：请等它结束，或按急停（Esc）"));
             },
             [&] { c.pressEnter(); }));
         const MachineState& s = c.machine().state;

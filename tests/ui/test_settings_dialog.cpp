@@ -386,20 +386,23 @@ private slots:
             {1, "12", "X步进 12 超出 2–9"},
             {8, "0", "Y脉冲数 0 超出 1–100000"},
             {13, "200000", "最大进给速度 200000 超出 1–100000"},
-            {0, "70000", "并口地址 70000 不是任何端口的地址"},
+            {0, "70000", "并口地址 70000 不是任何端口的地址（0 或 1–65535）"},
         };
         for (const auto& c : cases) {
             dialog.setFieldText(c.key, QString::fromUtf8(c.text));
             QVERIFY2(dialog.isMarked(c.key), c.text);
-            QVERIFY2(dialog.noteText().contains(QString::fromUtf8(c.reason)) ||
-                         dialog.noteText().contains(QStringLiteral("另有")),
-                     qPrintable(dialog.noteText()));
+            QCOMPARE(dialog.noteText(),
+                     QStringLiteral("仍按输入保存，但：") + QString::fromUtf8(c.reason));
             dialog.setFieldText(c.key, QString::fromLatin1(kFileB[c.key]));
             QVERIFY(!dialog.isMarked(c.key));
             QCOMPARE(dialog.noteText(), QString());
         }
         dialog.setFieldText(1, "12");
-        QVERIFY(dialog.noteText().contains(QStringLiteral("X步进 12 超出 2–9")));
+        QCOMPARE(dialog.noteText(), QStringLiteral("仍按输入保存，但：X步进 12 超出 2–9"));
+        dialog.setFieldText(8, "0");  // a second problem is counted after the first
+        QCOMPARE(dialog.noteText(),
+                 QStringLiteral("仍按输入保存，但：X步进 12 超出 2–9（另有 1 项）"));
+        dialog.setFieldText(8, QString::fromLatin1(kFileB[8]));
         dialog.saveSettings();
         QVERIFY(readIni().contains("X\xB2\xBD\xBD\xF8=12\r\n"));
     }

@@ -19,7 +19,7 @@ private slots:
     void spriteMovesNeedTheSprite();
     void fitToHeightShowsZeroUntilTheNextZStep();
     void stepWritesReachTheWidgetsAtTheNextFrame();
-    void positionsOutsideTheRangeDoNotCrash();
+    void positionsOutsideTheRangeStayDefined();
     void spindleSpriteHasThreeDistinctFramesAndAnimates();
 };
 
@@ -140,18 +140,44 @@ void TestZIndicator::stepWritesReachTheWidgetsAtTheNextFrame() {
     QTRY_COMPARE(z.animationBox()->spritePosition(), QPoint(0, 142));
 }
 
-void TestZIndicator::positionsOutsideTheRangeDoNotCrash() {
+void TestZIndicator::positionsOutsideTheRangeStayDefined() {
     QWidget group;
     ZIndicator z(&group);
     z.createSprite();
     group.resize(60, 420);
     group.show();
     QVERIFY(QTest::qWaitForWindowExposed(&group));
-    for (double zMm : {1e6, -1e6, 1e300, -1e300, std::nan("")}) {
-        z.setSlider(zMm);
-        z.moveSprite(zMm);
+    // Form range 1..100 (middle 50), sprite 32 high. The model keeps the unchecked
+    // position and the slider clamps it to its range; a value beyond the 64-bit range, and
+    // NaN, truncate to 0 (the top).
+    const struct {
+        double zMm;
+        int32_t model;
+        int slider;
+        int spriteY;
+    } cases[] = {
+        {1e6, 50 - 1000000, 1, 50 - 32 - 1000000},
+        {-1e6, 50 + 1000000, 100, 50 - 32 + 1000000},
+        {1e300, 0, 1, 0},
+        {-1e300, 0, 1, 0},
+        {std::nan(""), 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        z.setSlider(c.zMm);
+        z.moveSprite(c.zMm);
         z.flush();
         QCoreApplication::processEvents();
+        const auto shown = [&](int32_t model, int slider, QPoint sprite, QPoint box) {
+            return QStringLiteral("Z %1: model %2, slider %3, sprite %4, box %5")
+                .arg(c.zMm)
+                .arg(model)
+                .arg(slider)
+                .arg(sprite.y())
+                .arg(box.y());
+        };
+        QCOMPARE(shown(z.sliderPosition(), z.slider()->value(), z.spritePosition(),
+                       z.animationBox()->spritePosition()),
+                 shown(c.model, c.slider, QPoint(0, c.spriteY), QPoint(0, c.spriteY)));
     }
     z.fitToHeight(-40);  // a window smaller than its fixed parts
     QCOMPARE(z.animationBox()->height(), 0);
