@@ -93,7 +93,7 @@ void ProgramCheck::account(const std::array<int64_t, 3>& moved) {
         unwrapped_[a] += moved[a];
         extentSteps_[a][0] = std::min(extentSteps_[a][0], unwrapped_[a]);
         extentSteps_[a][1] = std::max(extentSteps_[a][1], unwrapped_[a]);
-        readoutValues_[a] = static_cast<double>(state_.position[a]) * state_.stepSize[a];
+        readoutValues_[a] = static_cast<double>(state_.position[a]) * state_.stepSizeMm[a];
     }
     report_.stepsMade += steps;
     // Two delays of stepDelayUs per step; the virtual clock adds each exactly.
@@ -132,8 +132,8 @@ ProgramCheckReport ProgramCheck::finish() {
         run.target[i] = s.target[a];
         run.readouts[i] = formatMillimetres(readoutValues_[i]);
         run.steps[i] = edges_.risingEdges(bitOfPin(s.settings.axis[a].stepPin));
-        report_.extentsMm[i] = {toMillimetres(extentSteps_[i][0], s.stepSize[a]),
-                                toMillimetres(extentSteps_[i][1], s.stepSize[a])};
+        report_.extentsMm[i] = {toMillimetres(extentSteps_[i][0], s.stepSizeMm[a]),
+                                toMillimetres(extentSteps_[i][1], s.stepSizeMm[a])};
     }
     return std::move(report_);
 }

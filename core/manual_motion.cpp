@@ -18,7 +18,7 @@ namespace {
 // that number; real fractions (0.01 / 0.003 = 3.33) still truncate.
 constexpr double kFloatQuotientTolerance = 0x1p-22;
 
-// n = trunc(jogDistance / stepSize) in double, up to float noise. NoSteps for n <= 0 or an
+// n = trunc(jogDistance / stepSizeMm) in double, up to float noise. NoSteps for n <= 0 or an
 // unusable axis; RefusedRange when the quotient is NaN, +infinity or not below 2^31.
 JogResult jogStepCount(float jogDistanceMm, float stepSizeMm, int32_t& steps) {
     steps = 0;
@@ -48,7 +48,7 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
     if (machine.flags.jogRunning) return JogResult::RefusedBusy;
     if (direction != 1 && direction != -1) return JogResult::NoSteps;
     int32_t steps = 0;
-    const JogResult count = jogStepCount(jogDistance, machine.state.stepSize[index(axis)], steps);
+    const JogResult count = jogStepCount(jogDistance, machine.state.stepSizeMm[index(axis)], steps);
     if (count != JogResult::Done) return count;
 
     ScopedFlag running(machine.flags.jogRunning);

@@ -19,14 +19,16 @@ constexpr int Z = index(AxisId::Z);
 
 bool planMove(const MachineState& s, MovePlan& plan) {
     const double scale = s.scale;
-    if (!millimetresToSteps(static_cast<double>(s.start[X]) * scale, s.stepSize[X], plan.startX) ||
-        !millimetresToSteps(static_cast<double>(s.start[Y]) * scale, s.stepSize[Y], plan.startY) ||
-        !millimetresToSteps(static_cast<double>(s.target[X]) * scale, s.stepSize[X],
+    if (!millimetresToSteps(static_cast<double>(s.start[X]) * scale, s.stepSizeMm[X],
+                            plan.startX) ||
+        !millimetresToSteps(static_cast<double>(s.start[Y]) * scale, s.stepSizeMm[Y],
+                            plan.startY) ||
+        !millimetresToSteps(static_cast<double>(s.target[X]) * scale, s.stepSizeMm[X],
                             plan.targetX) ||
-        !millimetresToSteps(static_cast<double>(s.target[Y]) * scale, s.stepSize[Y],
+        !millimetresToSteps(static_cast<double>(s.target[Y]) * scale, s.stepSizeMm[Y],
                             plan.targetY) ||
-        !millimetresToSteps(s.start[Z], s.stepSize[Z], plan.startZ) ||
-        !millimetresToSteps(s.target[Z], s.stepSize[Z], plan.targetZ)) {
+        !millimetresToSteps(s.start[Z], s.stepSizeMm[Z], plan.startZ) ||
+        !millimetresToSteps(s.target[Z], s.stepSizeMm[Z], plan.targetZ)) {
         return false;
     }
     // ex + ey must fit `remaining`, |dz| `zStepsRemaining`.
@@ -53,7 +55,7 @@ void placeProgramAtTool(MachineState& s) {
     for (int a = 0; a < kAxisCount; ++a) {
         const bool z = a == Z;
         const double divisor = z ? 1.0 : static_cast<double>(s.scale);
-        const double step = s.stepSize[a];
+        const double step = s.stepSizeMm[a];
         if (!(step > 0.0) || (!z && scaleIsUnusable(s.scale))) continue;
         const double made = static_cast<double>(s.position[a]) - s.moveStartPosition[a];
         const double from = z ? static_cast<double>(s.startSteps[a]) * step : s.start[a];

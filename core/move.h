@@ -49,7 +49,7 @@ void interpolateLine(Machine& machine, Quadrant quadrant);
 // Runs zStepsRemaining steps of Z toward targetSteps[Z] (up when it lies above startSteps[Z]).
 void moveZ(Machine& machine);
 
-// Steps for `mm` on an axis of `stepSizeMm`: truncate(roundHalfEven(mm / stepSize, 0)).
+// Steps for `mm` on an axis of `stepSizeMm`: truncate(roundHalfEven(mm / stepSizeMm, 0)).
 // An unusable axis (step size not a finite value > 0) gives 0 steps. Returns false when
 // the count is not finite or lies outside the signed 32-bit range.
 bool millimetresToSteps(double mm, float stepSizeMm, int64_t& steps);

@@ -52,7 +52,7 @@ void stepAxis(Machine& machine, AxisId axis, int direction) {
     delayMicroseconds(machine.counter, state.stepDelayUs);
 
     const double zMm =
-        static_cast<double>(state.position[index(AxisId::Z)]) * state.stepSize[index(AxisId::Z)];
+        static_cast<double>(state.position[index(AxisId::Z)]) * state.stepSizeMm[index(AxisId::Z)];
     if (axis == AxisId::Z) {
         machine.display.setSlider(zMm);
     } else {
@@ -66,7 +66,8 @@ void stepAxis(Machine& machine, AxisId axis, int direction) {
 
     char text[kMillimetreTextCapacity];
     machine.display.showReadout(
-        axis, formatMillimetres(static_cast<double>(state.position[a]) * state.stepSize[a], text));
+        axis,
+        formatMillimetres(static_cast<double>(state.position[a]) * state.stepSizeMm[a], text));
     if (axis == AxisId::Z) machine.display.moveSprite(zMm);
 }
 

@@ -211,7 +211,7 @@ void MotionThread::placeProgramAtTool() {
     for (int a = 0; a < kAxisCount; ++a) {
         machine_->display.showReadout(
             static_cast<AxisId>(a),
-            formatMillimetres(static_cast<double>(s.position[a]) * s.stepSize[a], text));
+            formatMillimetres(static_cast<double>(s.position[a]) * s.stepSizeMm[a], text));
     }
 }
 

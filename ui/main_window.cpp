@@ -285,8 +285,8 @@ void MainWindow::emergencyStop() {
 void MainWindow::onEntryEnter() {
     if (refuseWhileBusy()) return;
     // Without a usable axis (no CNC.ini: every pulses per mm 0) a line would move nothing.
-    const float* stepSize = machine_.state.stepSize;
-    if (!(stepSize[0] > 0.0f || stepSize[1] > 0.0f || stepSize[2] > 0.0f)) {
+    const float* stepSizeMm = machine_.state.stepSizeMm;
+    if (!(stepSizeMm[0] > 0.0f || stepSizeMm[1] > 0.0f || stepSizeMm[2] > 0.0f)) {
         showNotice(noUsableAxisNotice());
         return;
     }
@@ -424,7 +424,7 @@ void MainWindow::requestJog(AxisId axis, int direction) {
         return;
     }
     // Idle, so the machine is the window's to read.
-    if (!(machine_.state.stepSize[index(axis)] > 0.0f)) {
+    if (!(machine_.state.stepSizeMm[index(axis)] > 0.0f)) {
         showNotice(unusableAxisNotice(axis));
         return;
     }

@@ -66,7 +66,7 @@ QString noUsableAxisNotice() {
 QString jogNotice(JogResult result, AxisId axis, const MachineState& state) {
     switch (result) {
         case JogResult::NoSteps:
-            if (!(state.stepSize[index(axis)] > 0.0f)) return unusableAxisNotice(axis);
+            if (!(state.stepSizeMm[index(axis)] > 0.0f)) return unusableAxisNotice(axis);
             return QCoreApplication::translate("vorlath::OperatorNotices",
                                                "未移动：单步距离小于%1轴的一步")
                 .arg(axisName(axis));

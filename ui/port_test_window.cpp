@@ -15,7 +15,7 @@
 #include <atomic>
 
 #include "core/step_delay.h"
-#include "motion/port_test.h"
+#include "motion/port_bench.h"
 #include "ui/latency_plot.h"
 #include "ui/operator_notices.h"
 

@@ -22,7 +22,7 @@ using Order = std::vector<std::string>;
 // One step per millimetre keeps the step counts readable.
 struct UnitMachine : FakeMachine {
     UnitMachine() {
-        for (float& size : machine.state.stepSize) size = 1.0f;
+        for (float& size : machine.state.stepSizeMm) size = 1.0f;
     }
     MoveResult moveTo(float x, float y, float z = 0.0f) {
         machine.state.target[0] = x;
@@ -105,7 +105,7 @@ TEST(ExecuteMove, ScaleAppliesToXYOnly) {
 // the rounding of one move never carries into the next.
 struct ZRunCase {
     const char* name;
-    float stepSize;
+    float stepSizeMm;
     std::vector<float> targets;
     std::vector<int32_t> steps;  // signed Z steps of each move, derived by hand
     int32_t end;                 // round(last target / step size)
@@ -117,7 +117,7 @@ TEST_P(ZRunTest, EachMoveEndsOnTheRoundedTarget) {
     const ZRunCase& c = GetParam();
     FakeMachine f;
     MachineState& s = f.machine.state;
-    s.stepSize[2] = c.stepSize;
+    s.stepSizeMm[2] = c.stepSizeMm;
     ASSERT_EQ(c.targets.size(), c.steps.size());
     for (std::size_t i = 0; i < c.targets.size(); ++i) {
         s.start[2] = s.target[2];
@@ -232,7 +232,7 @@ TEST(PlaceProgramAtTool, ThePlacedPointPlansToTheToolsSteps) {
     for (int stopAfter : {1, 1234, 3199, 3201, 3599}) {
         FakeMachine m;
         MachineState& s = m.machine.state;
-        for (float& size : s.stepSize) size = 0.0025f;
+        for (float& size : s.stepSizeMm) size = 0.0025f;
         s.scale = 2.0f;
         s.target[0] = 3.0f;   // 2400 X steps
         s.target[1] = 1.0f;   // 800 Y steps

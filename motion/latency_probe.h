@@ -1,4 +1,4 @@
-// The latency test: how late a busy-waiting thread wakes against its target, and the
+// The latency probe: how late a busy-waiting thread wakes against its target, and the
 // highest step rate that lateness allows.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The port test bench's jobs on fakes: pin wiring, single-pin writes, the square wave and
 // the pulse train.
-#include "motion/port_test.h"
+#include "motion/port_bench.h"
 
 #include <gtest/gtest.h>
 

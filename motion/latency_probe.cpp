@@ -1,5 +1,5 @@
-// The latency test's loop, its live counters and the summary.
-#include "motion/latency_test.h"
+// The latency probe's loop, its live counters and the summary.
+#include "motion/latency_probe.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The latency test on a scripted counter: the lateness it records, its histogram, the
 // percentiles and the safe step rate.
-#include "motion/latency_test.h"
+#include "motion/latency_probe.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "motion/motion_thread.h"
-#include "motion/port_test.h"
+#include "motion/port_bench.h"
 #include "motion/published_display.h"
 #include "platform/monotonic_clock.h"
 #include "platform/simulated_port.h"

@@ -1,5 +1,5 @@
 // The port test bench's jobs: pin writes, the square wave and the pulse train.
-#include "motion/port_test.h"
+#include "motion/port_bench.h"
 
 #include <chrono>
 #include <cmath>
@@ -68,7 +68,7 @@ int32_t stepDelayForRate(double rateHz) {
 int32_t runPulseTrain(Machine& machine, const PulseTrain& train, const std::atomic<bool>& stop) {
     MachineState& state = machine.state;
     if (train.direction != 1 && train.direction != -1) return 0;
-    if (!(state.stepSize[index(train.axis)] > 0.0f)) return 0;  // unconfigured: no steps
+    if (!(state.stepSizeMm[index(train.axis)] > 0.0f)) return 0;  // unconfigured: no steps
 
     const int32_t savedDelayUs = state.stepDelayUs;
     state.stepDelayUs = stepDelayForRate(train.rateHz);

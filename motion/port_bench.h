@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/machine.h"
-#include "motion/latency_test.h"
+#include "motion/latency_probe.h"
 
 namespace vorlath {
 
