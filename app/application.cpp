@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -13,6 +14,7 @@
 #include "platform/termination_signals.h"
 #include "settings/settings_location.h"
 #include "ui/main_window.h"
+#include "ui/stop_reach.h"
 
 namespace vorlath {
 namespace {
@@ -73,6 +75,10 @@ Application::Application(ApplicationOptions options)
     window_ = std::make_unique<MainWindow>(
         MainWindowServices{machine_, runner_, settingsFile_, display_, motion_, published_,
                            motionControls_, router_.get(), options_.showSplash, &realtimeGrant_});
+    MainWindow& window = *window_;
+    stopReach_ = std::make_unique<StopReach>(
+        *window.findChild<QPushButton*>(QStringLiteral("急停")),
+        [&window] { return window.motionBusy(); }, [&window] { window.emergencyStop(); });
     if (options_.handleTerminationSignals) watchTerminationSignals();
     motion_.start(machine_);
     keepOffTheMotionCpu();
@@ -132,6 +138,7 @@ MotionThread::Hooks Application::motionHooks() {
 
 Application::~Application() {
     motion_.stop();
+    stopReach_.reset();
     window_.reset();
     if (signalsInstalled_) restoreTerminationSignals();
     exitCleanUp(runner_, settingsFile_);

@@ -22,6 +22,7 @@ class QWidget;
 namespace vorlath {
 
 class MainWindow;
+class StopReach;
 
 struct ApplicationOptions {
     // Where CNC.ini is looked for; empty: the executable's folder.
@@ -84,7 +85,8 @@ private:
     MotionThread motion_;
     Machine machine_;
     std::unique_ptr<MainWindow> window_;
-    RealtimeGrant realtimeGrant_;  // written on the motion thread before its first job
+    std::unique_ptr<StopReach> stopReach_;  // Escape and 急停 from every window; goes first
+    RealtimeGrant realtimeGrant_;           // written on the motion thread before its first job
     bool signalsInstalled_ = false;
 };
 

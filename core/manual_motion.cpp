@@ -38,6 +38,30 @@ bool readoutToStart(std::string_view text, double divisor, float& start) {
     return std::isfinite(start);
 }
 
+// The move from state.start to the origin (state.target, all 0). A move runs X/Y first and
+// Z last, which with the tool below Z 0 would drag it through the work to X/Y 0. So below 0
+// Z is raised to 0 first, on its own (X/Y stay where they are), then the usual move takes
+// X/Y home; at or above 0 the order is that of any move. The end point is the same either
+// way, and so is the record left behind: start stays the point the readouts gave.
+MoveResult moveHome(Machine& machine) {
+    MachineState& state = machine.state;
+    constexpr int z = index(AxisId::Z);
+    const float zStart = state.start[z];
+    if (!(zStart < 0.0f)) return executeMove(machine);
+
+    // X/Y targets equal to their starts make no X/Y step, at any scale.
+    const float homeTarget[kAxisCount] = {state.target[0], state.target[1], state.target[2]};
+    for (int a = 0; a < kAxisCount; ++a) state.target[a] = a == z ? 0.0f : state.start[a];
+    const MoveResult raised = executeMove(machine);
+    for (int a = 0; a < kAxisCount; ++a) state.target[a] = homeTarget[a];
+    if (raised != MoveResult::Done) return raised;  // refused (nothing moved) or stopped
+
+    state.start[z] = 0.0f;
+    const MoveResult result = moveHome(machine);
+    state.start[z] = zStart;
+    return result;
+}
+
 }  // namespace
 
 // Beyond the float range the distance is an infinity of its sign: jogStepCount refuses
@@ -103,7 +127,7 @@ MoveResult returnToOrigin(Machine& machine, std::string_view xText, std::string_
         oldStart[a] = std::exchange(state.start[a], start[a]);
         oldTarget[a] = std::exchange(state.target[a], 0.0f);
     }
-    const MoveResult result = executeMove(machine);
+    const MoveResult result = moveHome(machine);
     if (result == MoveResult::RefusedRange) {  // nothing moved: leave the program's points
         for (int a = 0; a < kAxisCount; ++a) {
             state.start[a] = oldStart[a];

@@ -85,6 +85,10 @@ KeyboardPollResult pollKeyboardJog(const HeldKeys& keys, bool keyboardControlTic
 // Moves from the point the readouts show back to (0, 0, 0):
 //   start = (toNumber(xText) / scale, toNumber(yText) / scale, toNumber(zText)), Z unscaled;
 //   target = (0, 0, 0); executeMove.
+// With the tool below Z 0 (the Z start < 0) that move would take X/Y home first with the
+// tool still in the work: then Z goes up to 0 alone first, and X/Y follow. At Z >= 0 the
+// order is that of any move (X/Y, then Z). Either way the tool ends at (0, 0, 0) and start
+// and target are left as one move would leave them.
 // Refused with RefusedBusy, changing nothing, while a move, a jog or a program run is in
 // progress. A scale within 1e-7 of 0 (or not finite) gives RefusedRange and changes nothing:
 // every X/Y coordinate then maps to step 0, so no X/Y start can be recovered from the

@@ -30,18 +30,17 @@ double sweepOf(double a0, double a1, bool clockwise, bool fullCircle) {
 
 }  // namespace
 
-std::variant<std::vector<Point3>, std::string> arcChords(const ArcRequest& arc) {
+std::variant<std::vector<Point3>, NoteMessage> arcChords(const ArcRequest& arc) {
     const double sx = arc.start[0] - arc.centre[0], sy = arc.start[1] - arc.centre[1];
     const double ex = arc.end[0] - arc.centre[0], ey = arc.end[1] - arc.centre[1];
     const double r0 = std::hypot(sx, sy), r1 = std::hypot(ex, ey);
-    if (!(r0 > 1e-9) || !(r1 > 1e-9)) return std::string("arc of radius 0");
+    if (!(r0 > 1e-9) || !(r1 > 1e-9)) return NoteMessage{NoteCode::ArcRadiusZero};
     if (r0 > kMaxArcRadiusMm || r1 > kMaxArcRadiusMm) {
-        return "arc radius " + numberText(std::max(r0, r1)) + " mm is beyond " +
-               numberText(kMaxArcRadiusMm) + " mm";
+        return NoteMessage{NoteCode::ArcRadiusBeyond,
+                           {numberText(std::max(r0, r1)), numberText(kMaxArcRadiusMm)}};
     }
     if (std::fabs(r0 - r1) > kRadiusSlackMm + 0.001 * r0) {
-        return "end point is not on the arc: radius " + numberText(r0) + " mm at the start, " +
-               numberText(r1) + " mm at the end";
+        return NoteMessage{NoteCode::ArcEndOffArc, {numberText(r0), numberText(r1)}};
     }
     const bool fullCircle = std::hypot(arc.end[0] - arc.start[0], arc.end[1] - arc.start[1]) < 1e-9;
     const double a0 = std::atan2(sy, sx);
@@ -60,8 +59,8 @@ std::variant<std::vector<Point3>, std::string> arcChords(const ArcRequest& arc) 
     if (!(needed <= static_cast<double>(arc.maxChords))) {
         const std::string count =
             needed < 1e15 ? std::to_string(static_cast<int64_t>(needed)) : std::string("over 1e15");
-        return "arc would need " + count + " chords at a tolerance of " +
-               numberText(arc.toleranceMm) + " mm, more than " + std::to_string(arc.maxChords);
+        return NoteMessage{NoteCode::ArcTooManyChords,
+                           {count, numberText(arc.toleranceMm), std::to_string(arc.maxChords)}};
     }
     const auto n = static_cast<int64_t>(needed);
     const double direction = arc.clockwise ? -1.0 : 1.0;

@@ -14,30 +14,55 @@ namespace vorlath {
 
 namespace import_detail {
 
+namespace {
+
+// Where the line after the one ending at `end` begins: CR LF, LF or a lone CR ends a line.
+std::size_t nextLineBegin(std::string_view source, std::size_t end) {
+    if (end >= source.size()) return end;
+    return end +
+           (source[end] == '\r' && end + 1 < source.size() && source[end + 1] == '\n' ? 2 : 1);
+}
+
+ImportNote noteOf(int64_t line, LineAction action, std::vector<NoteMessage> messages) {
+    ImportNote note{line, action, std::move(messages), {}};
+    note.text = englishText(note.messages);
+    return note;
+}
+
+}  // namespace
+
+void Converter::refuse(ImportResult& result, int64_t line, NoteMessage message) {
+    report_.notes.push_back(noteOf(line, LineAction::Refused, {message}));
+    result.refusal = ImportRefusal{line, std::move(message), report_.notes.back().text};
+    result.report = std::move(report_);
+}
+
 ImportResult Converter::run(std::string_view source) {
     ImportResult result;
+    report_.chordMm = options_.chordMm;
     if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);  // UTF-8 mark
     int64_t number = 0;
     std::size_t begin = 0;
+    bool refused = false;
     while (begin < source.size()) {
         std::size_t end = source.find_first_of("\r\n", begin);
         if (end == std::string_view::npos) end = source.size();
         ++number;
-        if (ended_) {
-            report_.notes.push_back({number, LineAction::Dropped, "after the program end"});
+        if (refused) {
+            // The lines after a refusal are only counted.
+        } else if (ended_) {
+            report_.notes.push_back(
+                noteOf(number, LineAction::Dropped, {{NoteCode::AfterProgramEnd}}));
             ++report_.dropped;
-        } else if (!convertLine(number, source.substr(begin, end - begin))) {
-            report_.linesIn = number;
-            result.refusal = ImportRefusal{report_.notes.back().line, report_.notes.back().text};
-            result.report = std::move(report_);
-            return result;
+        } else if (auto problem = convertLine(number, source.substr(begin, end - begin))) {
+            refuse(result, refusalLine_ != 0 ? refusalLine_ : number, std::move(*problem));
+            refused = true;
         }
-        begin = end;
-        if (begin < source.size()) {  // CR LF, LF or a lone CR ends a line
-            begin += source[begin] == '\r' && begin + 1 < source.size() && source[begin + 1] == '\n'
-                         ? 2
-                         : 1;
-        }
+        begin = nextLineBegin(source, end);
+    }
+    if (refused) {
+        result.report.linesIn = number;
+        return result;
     }
     report_.linesIn = number;
     const OutputProgram& out = path_.output();
@@ -45,57 +70,61 @@ ImportResult Converter::run(std::string_view source) {
     // this is a laser or pen program.
     const bool zNeverMoved = out.minimum().axis[2] == 0 && out.maximum().axis[2] == 0;
     if (firstToolOn_ != 0 && cutYet_ && zNeverMoved) {
-        report_.notes.push_back(
-            {firstToolOn_, LineAction::Refused,
-             "the program switches a tool on but never moves Z (a laser or "
-             "pen program); give tool-up and tool-down Z heights to convert it"});
-        result.refusal = ImportRefusal{firstToolOn_, report_.notes.back().text};
-        result.report = std::move(report_);
+        refuse(result, firstToolOn_, {NoteCode::ToolOnWithoutZ});
         return result;
     }
     finishReport(result);
     return result;
 }
 
-bool Converter::convertLine(int64_t number, std::string_view text) {
+Problem Converter::convertLine(int64_t number, std::string_view text) {
     LineContext ctx;
     ctx.number = number;
     const int64_t linesBefore = path_.linesWritten();
     auto read = readSourceLine(text, parameters_);
-    Problem problem;
-    if (auto* reason = std::get_if<std::string>(&read)) {
-        problem = *reason;
-    } else {
-        const SourceLine& line = std::get<SourceLine>(read);
-        LineWords words;
-        problem = sortWords(line, words);
-        if (!problem) problem = apply(words, ctx);
-        if (!problem) {
-            for (const auto& [name, value] : line.assignments) {
-                parameters_[name] = value;
-                ctx.said.push_back("#<" + name + "> = " + numberText(value));
-            }
-            if (!line.ignored.empty() && ctx.said.empty()) ctx.said.push_back(line.ignored);
-        }
+    if (auto* reason = std::get_if<NoteMessage>(&read)) return *reason;
+    const SourceLine& line = std::get<SourceLine>(read);
+    LineWords words;
+    if (Problem p = sortWords(line, words)) return p;
+    if (Problem p = apply(words, ctx)) return p;
+    for (const auto& [name, value] : line.assignments) {
+        parameters_[name] = value;
+        ctx.said.push_back({NoteCode::ParameterSet, {name, numberText(value)}});
     }
-    if (problem) {
-        const int64_t line = refusalLine_ != 0 ? refusalLine_ : number;
-        report_.notes.push_back({line, LineAction::Refused, *problem});
-        return false;
-    }
+    if (line.ignored && ctx.said.empty()) ctx.said.push_back({*line.ignored});
     const int64_t written = path_.linesWritten() - linesBefore;
-    ImportNote note{number, LineAction::Dropped, ""};
+    LineAction action = LineAction::Dropped;
     if (written > 0) {
-        note.action = written == 1 && !ctx.transformed ? LineAction::Kept : LineAction::Converted;
-        ctx.said.push_back(std::to_string(written) + (written == 1 ? " line" : " lines"));
+        action = written == 1 && !ctx.transformed ? LineAction::Kept : LineAction::Converted;
+        ctx.said.push_back(written == 1
+                               ? NoteMessage{NoteCode::OneLineWritten}
+                               : NoteMessage{NoteCode::LinesWritten, {std::to_string(written)}});
     }
-    if (ctx.said.empty()) ctx.said.push_back("empty");
-    for (std::size_t i = 0; i < ctx.said.size(); ++i) note.text += (i ? "; " : "") + ctx.said[i];
-    (note.action == LineAction::Kept        ? report_.kept
-     : note.action == LineAction::Converted ? report_.converted
-                                            : report_.dropped) += 1;
-    report_.notes.push_back(std::move(note));
-    return true;
+    if (ctx.said.empty()) ctx.said.push_back({NoteCode::Empty});
+    (action == LineAction::Kept        ? report_.kept
+     : action == LineAction::Converted ? report_.converted
+                                       : report_.dropped) += 1;
+    report_.notes.push_back(noteOf(number, action, std::move(ctx.said)));
+    return std::nullopt;
+}
+
+// With tool heights the tool words alone set Z. A Z word that leaves the source's Z where it
+// is (a closing "G1 Z0") says nothing and goes; one that moves Z is refused, and so is one
+// of G28/G30 (a named Z homes). G92's sets an offset. Read after the line's modes: units,
+// distance mode and offsets of the same line apply to it.
+Problem Converter::toolHeightsZ(LineWords& w, LineContext& ctx) {
+    if (!options_.toolHeights || !w.has('Z')) return std::nullopt;
+    bool homes = false;
+    for (int g : w.g) {
+        if (g == 920) return std::nullopt;
+        homes = homes || g == 280 || g == 300;
+    }
+    const double mm = w.value('Z') * unitMm_;
+    const double z = absolute_ ? mm + offsetMm_[2] : kSourceZ + mm;
+    if (homes || toTicks(z) != toTicks(kSourceZ)) return NoteMessage{NoteCode::ZWithToolHeights};
+    ctx.said.push_back({NoteCode::UnchangedZDropped, {joined("Z", numberText(w.value('Z')))}});
+    w.letter['Z' - 'A'].reset();
+    return std::nullopt;
 }
 
 Problem Converter::checkWords(const LineWords& w) {
@@ -104,42 +133,44 @@ Problem Converter::checkWords(const LineWords& w) {
         motions += isMotionCode(g) ? 1 : 0;
         axisUsers += g == 280 || g == 300 || g == 920 ? 1 : 0;
     }
-    if (motions > 1) return std::string("two motion G words on one line");
+    if (motions > 1) return NoteMessage{NoteCode::TwoMotionWords};
     if (axisUsers > 1 || (axisUsers == 1 && motions == 1 && w.hasAxis())) {
-        return std::string("two G words on one line both use the axis words");
-    }
-    // With tool heights the tool words alone set Z; a G92 Z offset moves nothing.
-    const bool offsetOnly = std::find(w.g.begin(), w.g.end(), 920) != w.g.end();
-    if (options_.toolHeights && w.has('Z') && !offsetOnly) {
-        return std::string("Z word in a program converted with tool-up/down heights");
+        return NoteMessage{NoteCode::TwoAxisUsers};
     }
     return std::nullopt;
 }
 
-Problem Converter::apply(const LineWords& w, LineContext& ctx) {
+Problem Converter::apply(LineWords& w, LineContext& ctx) {
     if (Problem p = checkWords(w)) return p;
     if (w.has('F')) {
         ctx.use('F');
-        ctx.said.push_back(joined("F", numberText(w.value('F'))) + ": feed not kept (two speeds)");
+        ctx.said.push_back({NoteCode::FeedNotKept, {joined("F", numberText(w.value('F')))}});
+    }
+    // A tool length offset's number alone: like G43 Hn, read as no offset.
+    if (w.has('H') && std::find(w.g.begin(), w.g.end(), 430) == w.g.end()) {
+        ctx.use('H');
+        ctx.said.push_back(
+            {NoteCode::ToolLengthOffsetNone, {joined("H", numberText(w.value('H')))}});
     }
     if (Problem p = toolWords(w, ctx)) return p;
     for (int g : w.g) {
         if (Problem p = modeCode(g, w, ctx)) return p;
     }
+    if (Problem p = toolHeightsZ(w, ctx)) return p;
     for (int g : w.g) {
         if (Problem p = homeOrOffset(g, w, ctx)) return p;
     }
     if (Problem p = motion(w, ctx)) return p;
     for (int m : w.m) {
-        if (m == 0 || m == 1) stopEvent(mName(m) + " pause", ctx);
+        if (m == 0 || m == 1) stopEvent(StopKind::Pause, mName(m), ctx);
         if (m == 2 || m == 30) {
             ended_ = true;
-            ctx.said.push_back(mName(m) + ": program end");
+            ctx.said.push_back({NoteCode::ProgramEnd, {mName(m)}});
         }
     }
     for (char c : {'I', 'J', 'K', 'R', 'P', 'Q', 'L'}) {
         if (w.has(c) && !(ctx.used & (1u << (c - 'A')))) {
-            return std::string(1, c) + " word is not used by anything on this line";
+            return NoteMessage{NoteCode::WordNotUsed, {std::string(1, c)}};
         }
     }
     return std::nullopt;
@@ -156,8 +187,8 @@ Problem Converter::modeCode(int g, const LineWords& w, LineContext& ctx) {
         case 200:
         case 210:
             unitMm_ = g == 200 ? kMmPerInch : 1.0;
-            unitsStated_ = true;
-            ctx.said.push_back(g == 200 ? "G20: inches" : "G21: millimetres");
+            report_.unitsStated = true;
+            ctx.said.push_back({g == 200 ? NoteCode::UnitsInches : NoteCode::UnitsMillimetres});
             return std::nullopt;
         case 900:
         case 910:
@@ -173,29 +204,48 @@ Problem Converter::modeCode(int g, const LineWords& w, LineContext& ctx) {
             break;
         case 40:
             ctx.use('P');
-            ctx.said.push_back("G4 P" + numberText(w.value('P')) + ": dwell not kept");
+            ctx.said.push_back({NoteCode::DwellNotKept, {"G4 P" + numberText(w.value('P'))}});
             return std::nullopt;
         case 400:
-        case 490:
         case 540:
+        case 940:
+            ctx.said.push_back({NoteCode::NothingToDo, {name}});
+            return std::nullopt;
+        case 430:
+        case 490: {
+            // No tool table: Z zero is set at the tool's tip, so every offset is none.
+            std::string word = name;
+            if (g == 430 && w.has('H')) {
+                ctx.use('H');
+                word += joined(" H", numberText(w.value('H')));
+            }
+            ctx.said.push_back({NoteCode::ToolLengthOffsetNone, {word}});
+            return std::nullopt;
+        }
         case 610:
         case 611:
-        case 640:
-        case 940:
-            ctx.said.push_back(name + ": nothing to do");
+        case 640: {
+            // Path blending and exact stop: the controller stops at every corner anyway.
+            std::string word = name;
+            for (char c : {'P', 'Q'}) {
+                if (g != 640 || !w.has(c)) continue;
+                ctx.use(c);
+                word += joined(c == 'P' ? " P" : " Q", numberText(w.value(c)));
+            }
+            ctx.said.push_back({NoteCode::PathControlDropped, {word}});
             return std::nullopt;
+        }
         case 410:
         case 411:
         case 420:
         case 421:
-            return name + " cutter compensation depends on the tool's radius";
-        case 430:
+            return NoteMessage{NoteCode::CutterCompensation, {name}};
         case 431:
         case 432:
         case 433:
-            return name + " tool length offset comes from a tool table this machine does not have";
+            return NoteMessage{NoteCode::ToolLengthOffsetTable, {name}};
         case 530:
-            return name + " machine coordinates are not known to the program";
+            return NoteMessage{NoteCode::MachineCoordinates, {name}};
         case 550:
         case 560:
         case 570:
@@ -204,32 +254,26 @@ Problem Converter::modeCode(int g, const LineWords& w, LineContext& ctx) {
         case 591:
         case 592:
         case 593:
-            return name + " work offset is not known to the program (G54 is the only one)";
+            return NoteMessage{NoteCode::WorkOffset, {name}};
         default:
             if (isMotionCode(g) || g == 280 || g == 300 || g == 920 || g == 921)
                 return std::nullopt;
-            return name + " is not supported";
+            return NoteMessage{NoteCode::NotSupported, {name}};
     }
-    ctx.said.push_back(name);
+    ctx.said.push_back({NoteCode::ModeSet, {name}});
     return std::nullopt;
 }
 
 void Converter::finishReport(ImportResult& result) {
-    const std::string tolerance = numberText(options_.chordMm);
-    if (!ended_) report_.notes.push_back({0, LineAction::Converted, "no M2 or M30: M2 added"});
-    if (!unitsStated_) {
-        report_.notes.push_back(
-            {0, LineAction::Converted,
-             std::string("no G20 or G21: read as ") +
-                 (options_.unitsWithoutStatement == SourceUnits::Inches ? "inches"
-                                                                        : "millimetres")});
+    if (!ended_) report_.notes.push_back(noteOf(0, LineAction::Converted, {{NoteCode::M2Added}}));
+    if (!report_.unitsStated) {
+        report_.notes.push_back(noteOf(0, LineAction::Converted,
+                                       {{options_.unitsWithoutStatement == SourceUnits::Inches
+                                             ? NoteCode::UnitsUnstatedInches
+                                             : NoteCode::UnitsUnstatedMillimetres}}));
     }
     report_.notes.push_back(
-        {0, LineAction::Converted,
-         "tool starts at X0 Y0 Z0; Z rises before X/Y travel and falls after it; arcs and ramps "
-         "within " +
-             tolerance + " mm"});
-    report_.chordMm = options_.chordMm;
+        noteOf(0, LineAction::Converted, {{NoteCode::PathRules, {numberText(options_.chordMm)}}}));
     report_.hasExtents = path_.output().hasExtents();
     for (int a = 0; a < 3; ++a) {
         report_.minMm[a] = static_cast<double>(path_.output().minimum().axis[a]) / kTicksPerMm;

@@ -27,17 +27,20 @@ Point3 Converter::targetOf(const LineWords& w, LineContext& ctx, bool rapid) con
 Problem Converter::homeOrOffset(int g, const LineWords& w, LineContext& ctx) {
     if (g == 921) {
         for (double& offset : offsetMm_) offset = 0.0;
-        ctx.said.push_back("G92.1: offsets cleared");
+        ctx.said.push_back({NoteCode::OffsetsCleared});
     } else if (g == 920) {
-        if (!w.hasAxis()) return std::string("G92 without axis words");
+        if (!w.hasAxis()) return NoteMessage{NoteCode::G92WithoutAxis};
         for (int a = 0; a < 3; ++a) {
             const char letter = "XYZ"[a];
             if (!w.has(letter)) continue;
             ctx.use(letter);
-            offsetMm_[a] = path_.position()[a] - w.value(letter) * unitMm_;
+            // With tool heights the tool's Z is the tool's state, not the source's Z.
+            const double at = a == 2 && options_.toolHeights ? kSourceZ : path_.position()[a];
+            offsetMm_[a] = at - w.value(letter) * unitMm_;
         }
-        ctx.said.push_back("G92: offsets X" + numberText(offsetMm_[0]) + " Y" +
-                           numberText(offsetMm_[1]) + " Z" + numberText(offsetMm_[2]) + " mm");
+        ctx.said.push_back(
+            {NoteCode::OffsetsSet,
+             {numberText(offsetMm_[0]), numberText(offsetMm_[1]), numberText(offsetMm_[2])}});
     } else if (g == 280 || g == 300) {
         return goHome(g, w, ctx);
     }
@@ -69,8 +72,7 @@ Problem Converter::goHome(int g, const LineWords& w, LineContext& ctx) {
         if (Problem p = path_.travel(point)) return p;
     }
     ctx.said.push_back(
-        gName(g) + (all ? ": to the origin" : ": through the intermediate point to the origin") +
-        ", Z up to " + numberText(liftZ) + " first");
+        {all ? NoteCode::HomeToOrigin : NoteCode::HomeThroughPoint, {gName(g), numberText(liftZ)}});
     return afterMoves(linesBefore, false);
 }
 
@@ -124,7 +126,7 @@ Problem Converter::motion(const LineWords& w, LineContext& ctx) {
                 break;
             case 800:
                 motion_ = MotionMode::None;
-                ctx.said.push_back("G80: cycle off");
+                ctx.said.push_back({NoteCode::CycleOff});
                 break;
             default:
                 motion_ = MotionMode::Drill;
@@ -139,12 +141,13 @@ Problem Converter::motion(const LineWords& w, LineContext& ctx) {
                        ((motion_ == MotionMode::ArcCw || motion_ == MotionMode::ArcCcw) &&
                         (w.has('I') || w.has('J') || w.has('R')));
     if (!moves) {
-        if (explicitCode && motion_ != MotionMode::None) ctx.said.push_back("motion mode set");
+        if (explicitCode && motion_ != MotionMode::None)
+            ctx.said.push_back({NoteCode::MotionModeSet});
         return std::nullopt;
     }
     switch (motion_) {
         case MotionMode::None:
-            if (w.hasAxis()) return std::string("coordinates without a motion mode (G0, G1, ...)");
+            if (w.hasAxis()) return NoteMessage{NoteCode::CoordinatesWithoutMotionMode};
             return std::nullopt;
         case MotionMode::Rapid:
         case MotionMode::Linear:
@@ -183,12 +186,16 @@ Problem Converter::straight(const LineWords& w, LineContext& ctx) {
 Problem Converter::arc(const LineWords& w, LineContext& ctx) {
     const std::string name = motion_ == MotionMode::ArcCw ? "G2" : "G3";
     if (plane_ != 170) {
-        return "arc in the " + std::string(plane_ == 180 ? "XZ" : "YZ") + " plane (" +
-               gName(plane_) + "): only arcs in the XY plane (G17) can be converted";
+        return NoteMessage{NoteCode::ArcOutsideXY, {plane_ == 180 ? "XZ" : "YZ", gName(plane_)}};
     }
-    if (w.has('K')) return name + " with a K word in the XY plane";
     const bool byCentre = w.has('I') || w.has('J');
-    if (byCentre == w.has('R')) return name + " needs either I/J or R";
+    if (byCentre == w.has('R')) return NoteMessage{NoteCode::ArcNeedsCentre, {name}};
+    // K offsets the centre along Z, which no arc of the XY plane has; I and J are its pair.
+    if (w.has('K')) {
+        ctx.use('K');
+        ctx.said.push_back(
+            {NoteCode::ArcWordOutsidePlane, {joined("K", numberText(w.value('K')))}});
+    }
     for (char c : {'I', 'J', 'R', 'P'}) {
         if (w.has(c)) ctx.use(c);
     }
@@ -199,7 +206,7 @@ Problem Converter::arc(const LineWords& w, LineContext& ctx) {
     if (w.has('P')) {
         const double turns = w.value('P');
         if (!(turns >= 1.0 && turns == std::floor(turns) && turns <= 1e6)) {
-            return name + " P (turns) must be a whole number of 1 or more";
+            return NoteMessage{NoteCode::ArcTurns, {name}};
         }
         request.extraTurns = static_cast<int64_t>(turns) - 1;
     }
@@ -214,9 +221,8 @@ Problem Converter::arc(const LineWords& w, LineContext& ctx) {
         const double x = request.end[0] - start[0], y = request.end[1] - start[1];
         const double r = w.value('R') * unitMm_;
         const double d = std::hypot(x, y);
-        if (!(d > 1e-9)) return name + " with R cannot make a full circle";
-        if (d / 2.0 > std::fabs(r) + 0.002)
-            return name + " radius R is shorter than half the distance to the end point";
+        if (!(d > 1e-9)) return NoteMessage{NoteCode::ArcFullCircleByR, {name}};
+        if (d / 2.0 > std::fabs(r) + 0.002) return NoteMessage{NoteCode::ArcRadiusTooShort, {name}};
         double h = -std::sqrt(std::max(0.0, 4.0 * r * r - d * d)) / d;
         if (!request.clockwise) h = -h;
         if (r < 0.0) h = -h;
@@ -226,29 +232,34 @@ Problem Converter::arc(const LineWords& w, LineContext& ctx) {
     ctx.transformed = true;
     const int64_t linesBefore = path_.linesWritten();
     if (Problem p = settleTool(ctx)) return p;
-    if (Problem p = path_.arc(request)) return name + ": " + *p;
-    ctx.said.push_back(name + " arc as chords");
+    if (Problem p = path_.arc(request)) return p->subject = name, p;
+    ctx.said.push_back({NoteCode::ArcAsChords, {name}});
     return afterMoves(linesBefore, true);
 }
 
 Problem Converter::drill(const LineWords& w, LineContext& ctx) {
     static constexpr const char* kNames[] = {"G81", "G82", "G83", "G73"};
     const std::string name = kNames[static_cast<int>(drillKind_)];
-    if (options_.toolHeights) return name + " drilling needs Z moves";
-    if (plane_ != 170) return name + " drilling outside the XY plane (G17)";
-    if (!returnToOldZ_) return name + " without G98 or G99: where to retract is not stated";
+    if (options_.toolHeights) return NoteMessage{NoteCode::DrillNeedsZMoves, {name}};
+    if (plane_ != 170) return NoteMessage{NoteCode::DrillOutsideXY, {name}};
+    if (!returnToOldZ_) {
+        // Every controller starts in a retract mode; G98 (back to the higher of the start Z
+        // and R) is the one that never leaves the tool lower. Noted once: the mode then holds.
+        returnToOldZ_ = true;
+        ctx.said.push_back({NoteCode::RetractReadAsG98, {name}});
+    }
     for (char c : {'Z', 'R', 'Q', 'P', 'L'}) {
         if (w.has(c)) ctx.use(c);
     }
     if (w.has('Z')) cycleZ_ = w.value('Z');
     if (w.has('R')) cycleR_ = w.value('R');
     if (w.has('Q')) cycleQ_ = w.value('Q');
-    if (!cycleZ_ || !cycleR_) return name + " needs Z and R";
+    if (!cycleZ_ || !cycleR_) return NoteMessage{NoteCode::DrillNeedsZR, {name}};
     const bool pecking = drillKind_ == DrillKind::Peck83 || drillKind_ == DrillKind::ChipBreak73;
-    if (pecking && !cycleQ_) return name + " needs Q";
+    if (pecking && !cycleQ_) return NoteMessage{NoteCode::DrillNeedsQ, {name}};
     const double repeats = w.has('L') ? w.value('L') : 1.0;
     if (!(repeats >= 1.0 && repeats <= 10000.0 && repeats == std::floor(repeats))) {
-        return name + " L (repeats) must be a whole number from 1 to 10000";
+        return NoteMessage{NoteCode::DrillRepeats, {name}};
     }
     ctx.transformed = true;
     DrillHole hole;
@@ -269,12 +280,11 @@ Problem Converter::drill(const LineWords& w, LineContext& ctx) {
         hole.bottomZ =
             absolute_ ? *cycleZ_ * unitMm_ + offsetMm_[2] : hole.retractZ + *cycleZ_ * unitMm_;
         if (Problem p = drillHole(path_, hole, options_.maxSegmentsPerMove))
-            return name + ": " + *p;
+            return p->subject = name, p;
     }
-    std::string said = name + " drilling cycle";
+    ctx.said.push_back({NoteCode::DrillingCycle, {name}});
     if (drillKind_ == DrillKind::Dwell82)
-        said += "; dwell P" + numberText(w.value('P')) + " not kept";
-    ctx.said.push_back(said);
+        ctx.said.push_back({NoteCode::DrillDwellNotKept, {numberText(w.value('P'))}});
     return afterMoves(linesBefore, true);
 }
 

@@ -18,6 +18,10 @@ namespace vorlath::import_detail {
 
 inline constexpr double kMmPerInch = 25.4;
 
+// The source's Z, in millimetres without offsets, in a program converted with tool heights:
+// any Z word that would move it is refused, so it stays where the tool starts.
+inline constexpr double kSourceZ = 0.0;
+
 enum class MotionMode { None, Rapid, Linear, ArcCw, ArcCcw, Drill };
 
 inline bool isMotionCode(int g) {
@@ -41,8 +45,10 @@ inline bool isMotionCode(int g) {
 // further move follows; the line is refused if one does.
 struct Pending {
     int64_t line = 0;
-    std::string reason;
+    NoteMessage reason;
 };
+
+enum class StopKind { Pause, ToolChange };
 
 // A tool switched off between cuts, and what the tool did since: a spindle program lifts Z
 // above where it switched off before any X/Y travel, a laser or pen program travels at the
@@ -58,7 +64,7 @@ struct ToolOff {
 // What one source line did, gathered while it is converted.
 struct LineContext {
     int64_t number = 0;
-    std::vector<std::string> said;  // fragments of the note
+    std::vector<NoteMessage> said;  // what the note says, in order
     bool transformed = false;       // its moves needed more than copying G0/G1 words
     unsigned used = 0;              // letters whose words something used (bit per letter)
     void use(char c) { used |= 1u << (c - 'A'); }
@@ -73,14 +79,17 @@ public:
     ImportResult run(std::string_view source);
 
 private:
-    bool convertLine(int64_t number, std::string_view text);
-    Problem apply(const LineWords& w, LineContext& ctx);
+    Problem convertLine(int64_t number, std::string_view text);
+    void refuse(ImportResult& result, int64_t line, NoteMessage message);
+    Problem apply(LineWords& w, LineContext& ctx);
+    Problem toolHeightsZ(LineWords& w, LineContext& ctx);
     Problem checkWords(const LineWords& w);
     Problem toolWords(const LineWords& w, LineContext& ctx);
     Problem toolSwitch(bool before, bool after, const std::string& what, LineContext& ctx);
+    Problem markDot(const std::string& what, LineContext& ctx);
     Problem modeCode(int g, const LineWords& w, LineContext& ctx);
     Problem toolOnAgain(const std::string& what, LineContext& ctx);
-    void stopEvent(const std::string& what, LineContext& ctx);
+    void stopEvent(StopKind kind, const std::string& what, LineContext& ctx);
     Problem homeOrOffset(int g, const LineWords& w, LineContext& ctx);
     Problem goHome(int g, const LineWords& w, LineContext& ctx);
     Problem motion(const LineWords& w, LineContext& ctx);
@@ -109,14 +118,13 @@ private:
 
     // Modes.
     double unitMm_ = 1.0;
-    bool unitsStated_ = false;
     bool absolute_ = true;
     bool arcCentreAbsolute_ = false;
     int plane_ = 170;
     MotionMode motion_ = MotionMode::None;
     DrillKind drillKind_ = DrillKind::Plain81;
-    std::optional<bool> returnToOldZ_;                // G98 true, G99 false; unset until stated
-    double offsetMm_[3]{};                            // G92
+    std::optional<bool> returnToOldZ_;  // G98 true, G99 false; unset until stated or read
+    double offsetMm_[3]{};              // G92
     std::optional<double> cycleZ_, cycleR_, cycleQ_;  // source values, modal
     ParameterTable parameters_;
 
@@ -124,7 +132,8 @@ private:
     bool spindleOn_ = false, penDown_ = false;
     double spindleSpeed_ = -1.0;  // S value; negative until an S word
     bool cutYet_ = false;
-    int64_t firstToolOn_ = 0;  // line that first switched a tool on (without tool heights)
+    int64_t firstToolOn_ = 0;     // line that first switched a tool on (without tool heights)
+    int64_t linesAtToolOn_ = -1;  // lines written when the tool last went on (tool heights)
     std::optional<Pending> pendingStop_;
     std::optional<ToolOff> toolOff_;
 };

@@ -32,12 +32,12 @@ Problem peck(PathWriter& path, const DrillHole& hole) {
 }  // namespace
 
 Problem drillHole(PathWriter& path, const DrillHole& hole, int64_t maxPecks) {
-    if (!(hole.bottomZ < hole.retractZ)) return std::string("the hole's bottom Z is not below R");
+    if (!(hole.bottomZ < hole.retractZ)) return NoteMessage{NoteCode::HoleBottomNotBelowR};
     const bool pecking = hole.kind == DrillKind::Peck83 || hole.kind == DrillKind::ChipBreak73;
     if (pecking) {
-        if (!(hole.peckMm > 0.0)) return std::string("a pecking cycle needs a Q above 0");
+        if (!(hole.peckMm > 0.0)) return NoteMessage{NoteCode::PeckNeedsQ};
         if (!((hole.retractZ - hole.bottomZ) / hole.peckMm <= static_cast<double>(maxPecks))) {
-            return "the hole would need more than " + std::to_string(maxPecks) + " pecks";
+            return NoteMessage{NoteCode::TooManyPecks, {std::to_string(maxPecks)}};
         }
     }
     const Point3 start = path.position();

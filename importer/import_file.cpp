@@ -37,6 +37,27 @@ std::string millimetreList(const double (&values)[3]) {
     return list + "]";
 }
 
+// {"code": "feed_not_kept", "params": {"word": "F300"}}, with "subject" when it has one.
+void appendMessage(std::string& out, const NoteMessage& message) {
+    const NoteForm& form = noteForm(message.code);
+    out += "{\"code\": \"";
+    out += form.code;
+    out += "\", \"params\": {";
+    const std::vector<std::string_view> names = paramNames(form);
+    for (std::size_t i = 0; i < names.size() && i < message.args.size(); ++i) {
+        out += i == 0 ? "\"" : ", \"";
+        out += names[i];
+        out += "\": ";
+        appendJsonString(out, message.args[i], JsonHighBytes::Escaped);
+    }
+    out += "}";
+    if (!message.subject.empty()) {
+        out += ", \"subject\": ";
+        appendJsonString(out, message.subject, JsonHighBytes::Escaped);
+    }
+    out += "}";
+}
+
 }  // namespace
 
 bool readImportSource(const std::string& path, std::string& bytes, std::string& error) {
@@ -84,6 +105,7 @@ std::string importReportJson(const ImportReport& report) {
     out += "  \"linesIn\": " + std::to_string(report.linesIn) + ",\n";
     out += "  \"linesOut\": " + std::to_string(report.linesOut) + ",\n";
     out += "  \"chordMm\": " + numberText(report.chordMm) + ",\n";
+    out += std::string("  \"unitsStated\": ") + (report.unitsStated ? "true" : "false") + ",\n";
     out += "  \"kept\": " + std::to_string(report.kept) + ",\n";
     out += "  \"converted\": " + std::to_string(report.converted) + ",\n";
     out += "  \"dropped\": " + std::to_string(report.dropped) + ",\n";
@@ -100,7 +122,12 @@ std::string importReportJson(const ImportReport& report) {
         out += actionName(note.action);
         out += "\", \"text\": ";
         appendJsonString(out, note.text, JsonHighBytes::Escaped);
-        out += "}";
+        out += ", \"messages\": [";
+        for (std::size_t m = 0; m < note.messages.size(); ++m) {
+            if (m != 0) out += ", ";
+            appendMessage(out, note.messages[m]);
+        }
+        out += "]}";
     }
     out += report.notes.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;

@@ -25,8 +25,9 @@ std::variant<ImportResult, std::string> importFile(const std::string& sourcePath
                                                    const std::string& outputPath,
                                                    const ImportOptions& options);
 
-// The report as one JSON object: linesIn, linesOut, chordMm, counts, extentsMm (null when
-// the program moves nowhere) and notes [{"line", "action", "text"}].
+// The report as one JSON object: linesIn, linesOut, chordMm, unitsStated, counts, extentsMm
+// (null when the program moves nowhere) and notes [{"line", "action", "text", "messages"}],
+// each message {"code", "params": {name: text}} and "subject" when it has one.
 std::string importReportJson(const ImportReport& report);
 
 }  // namespace vorlath

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "importer/import_messages.h"
+
 namespace vorlath {
 
 enum class SourceUnits { Millimetres, Inches };
@@ -32,22 +34,26 @@ inline constexpr double kMaxChordMm = 10.0;
 
 enum class LineAction { Kept, Converted, Dropped, Refused };
 
-// What became of one source line (1-based); line 0 is about the whole file.
+// What became of one source line (1-based); line 0 is about the whole file. `messages` say
+// it as data, `text` in English: the messages' texts joined by "; ".
 struct ImportNote {
     int64_t line = 0;
     LineAction action = LineAction::Dropped;
+    std::vector<NoteMessage> messages;
     std::string text;
 };
 
 struct ImportRefusal {
     int64_t line = 0;
-    std::string reason;
+    NoteMessage message;
+    std::string reason;  // the message in English
 };
 
 struct ImportReport {
-    int64_t linesIn = 0;   // lines of the source
-    int64_t linesOut = 0;  // lines of the program written, M2 included
-    double chordMm = 0.0;
+    int64_t linesIn = 0;       // lines of the source, all of them also when refused
+    int64_t linesOut = 0;      // lines of the program written, M2 included
+    double chordMm = 0.0;      // the tolerance in force, also when refused
+    bool unitsStated = false;  // the source states G20 or G21 (before a refusal)
     int64_t kept = 0, converted = 0, dropped = 0;
     bool hasExtents = false;        // false when the program moves nowhere
     double minMm[3]{}, maxMm[3]{};  // extents of every point the program moves to

@@ -9,8 +9,8 @@ namespace vorlath {
 
 namespace {
 
-// Letters that name something this machine does not have, with the reason given.
-const char* refusedLetter(char c) {
+// Letters that name something this machine does not have: the refusal's code.
+std::optional<NoteCode> refusedLetter(char c) {
     switch (c) {
         case 'A':
         case 'B':
@@ -18,15 +18,13 @@ const char* refusedLetter(char c) {
         case 'U':
         case 'V':
         case 'W':
-            return "is an axis this machine does not have";
+            return NoteCode::OtherAxis;
         case 'D':
-            return "(cutter radius) needs cutter compensation";
-        case 'H':
-            return "(tool length offset) comes from a tool table this machine does not have";
+            return NoteCode::CutterRadiusWord;
         case 'E':
-            return "(extruder) belongs to 3D printers";
+            return NoteCode::ExtruderWord;
         default:
-            return nullptr;
+            return std::nullopt;
     }
 }
 
@@ -53,21 +51,21 @@ std::string gName(int tenths) {
 
 std::string mName(int code) { return joined("M", std::to_string(code)); }
 
-std::optional<std::string> sortWords(const SourceLine& line, LineWords& words) {
+std::optional<NoteMessage> sortWords(const SourceLine& line, LineWords& words) {
     for (const SourceWord& word : line.words) {
         const std::string name = joined(std::string(1, word.letter), numberText(word.value));
-        if (const char* reason = refusedLetter(word.letter)) return name + " " + reason;
+        if (const auto code = refusedLetter(word.letter)) return NoteMessage{*code, {name}};
         if (word.letter == 'G') {
             const std::optional<int> tenths = wholeTenths(word.value);
-            if (!tenths) return name + " is not supported";
+            if (!tenths) return NoteMessage{NoteCode::NotSupported, {name}};
             words.g.push_back(*tenths);
         } else if (word.letter == 'M') {
             const std::optional<int> tenths = wholeTenths(word.value);
-            if (!tenths || *tenths % 10 != 0) return name + " is not supported";
+            if (!tenths || *tenths % 10 != 0) return NoteMessage{NoteCode::NotSupported, {name}};
             words.m.push_back(*tenths / 10);
         } else {
             std::optional<double>& slot = words.letter[word.letter - 'A'];
-            if (slot) return std::string("two ") + word.letter + " words on one line";
+            if (slot) return NoteMessage{NoteCode::TwoWords, {std::string(1, word.letter)}};
             slot = word.value;
         }
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "importer/import_messages.h"
 #include "importer/source_line.h"
 
 namespace vorlath {
@@ -21,10 +22,10 @@ struct LineWords {
     bool hasAxis() const { return has('X') || has('Y') || has('Z'); }
 };
 
-// Sorts the words; the text is the reason for refusing the line: a letter this machine has
-// no meaning for (other axes, D, H, E), a code that is no whole G (or G n.1) or M
-// number, or a letter given twice.
-std::optional<std::string> sortWords(const SourceLine& line, LineWords& words);
+// Sorts the words; the message is the reason for refusing the line: a letter this machine has
+// no meaning for (other axes, D, E), a code that is no whole G (or G n.1) or M number, or a
+// letter given twice.
+std::optional<NoteMessage> sortWords(const SourceLine& line, LineWords& words);
 
 // a + b. (GCC 12 warns falsely, -Wrestrict, about "literal" + a temporary string.)
 inline std::string joined(std::string_view a, std::string_view b) {

@@ -19,13 +19,14 @@ Problem PathWriter::emit(Motion motion, const Point3& to) {
     TickPoint ticks;
     for (int a = 0; a < 3; ++a) {
         if (!(std::fabs(to[a]) <= kMaxCoordinateMm)) {
-            return std::string(1, kAxisLetters[a]) + " leaves the range of +-" +
-                   formatTicks(toTicks(kMaxCoordinateMm)) + " mm";
+            return NoteMessage{
+                NoteCode::OutOfRange,
+                {std::string(1, kAxisLetters[a]), formatTicks(toTicks(kMaxCoordinateMm))}};
         }
         ticks.axis[a] = toTicks(to[a]);
     }
     if (!output_.lineTo(motion, ticks)) {
-        return "the program would exceed " + std::to_string(output_.maxLines()) + " lines";
+        return NoteMessage{NoteCode::TooManyLines, {std::to_string(output_.maxLines())}};
     }
     position_ = to;
     return std::nullopt;
@@ -50,8 +51,9 @@ Problem PathWriter::cut(const Point3& to) {
     const double step = options_.chordMm - kRoundingAllowanceMm;
     const double pieces = std::max(1.0, std::ceil(std::fabs(dz) / step - 1e-9));
     if (!(pieces <= static_cast<double>(options_.maxSegmentsPerMove))) {
-        return "a ramp of " + numberText(std::fabs(dz)) + " mm in Z would need more than " +
-               std::to_string(options_.maxSegmentsPerMove) + " pieces";
+        return NoteMessage{
+            NoteCode::RampTooLong,
+            {numberText(std::fabs(dz)), std::to_string(options_.maxSegmentsPerMove)}};
     }
     const auto n = static_cast<int64_t>(pieces);
     for (int64_t i = 1; i <= n; ++i) {
@@ -72,7 +74,7 @@ Problem PathWriter::arc(ArcRequest arc) {
     arc.toleranceMm = options_.chordMm;
     arc.maxChords = options_.maxSegmentsPerMove;
     auto chords = arcChords(arc);
-    if (auto* reason = std::get_if<std::string>(&chords)) return *reason;
+    if (auto* reason = std::get_if<NoteMessage>(&chords)) return *reason;
     for (const Point3& point : std::get<std::vector<Point3>>(chords)) {
         if (Problem p = cut(point)) return p;
     }

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "importer/arc_chords.h"
+#include "importer/import_messages.h"
 #include "importer/import_types.h"
 #include "importer/output_program.h"
 
 namespace vorlath {
 
 // A reason for refusing the source line at hand; nullopt when all went well.
-using Problem = std::optional<std::string>;
+using Problem = std::optional<NoteMessage>;
 
 // The controller runs each line's X/Y part first, then Z. So a line that raises Z while it
 // travels would drag the tool low across the work, and one that lowers Z would cut the

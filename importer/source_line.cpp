@@ -21,26 +21,26 @@ std::string byteName(unsigned char c) {
 
 // Removes comments "( ... )" and "; ...", blanks and '?', and lowers the case. Anything but
 // printable ASCII outside a comment is refused. Empty result: nothing but those.
-std::optional<std::string> stripLine(std::string_view text, std::string& ignored,
+std::optional<NoteMessage> stripLine(std::string_view text, std::optional<NoteCode>& ignored,
                                      std::string& kept) {
     kept.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '(') {
             const std::size_t close = text.find(')', i);
-            if (close == std::string_view::npos) return std::string("comment '(' is not closed");
-            ignored = "comment";
+            if (close == std::string_view::npos) return NoteMessage{NoteCode::CommentNotClosed};
+            ignored = NoteCode::Comment;
             i = close;
         } else if (c == ';') {
-            ignored = "comment";
+            ignored = NoteCode::Comment;
             break;
         } else if (c == ' ' || c == '\t') {
         } else if (c == '?') {
-            ignored = "status query '?'";
+            ignored = NoteCode::StatusQuery;
         } else if (c > 0x20 && c < 0x7F) {
             kept.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
         } else {
-            return "unexpected byte " + byteName(c) + " outside a comment";
+            return NoteMessage{NoteCode::UnexpectedByte, {byteName(c)}};
         }
     }
     return std::nullopt;
@@ -51,20 +51,20 @@ public:
     LineParser(std::string_view text, const ParameterTable& parameters)
         : text_(text), parameters_(parameters) {}
 
-    std::optional<std::string> parse(SourceLine& line) {
+    std::optional<NoteMessage> parse(SourceLine& line) {
         while (at_ < text_.size() && !error_) {
             const char c = text_[at_];
             if (c == '#') {
                 assignment(line);
             } else if (c == 'o') {
-                fail("O words (subroutines, loops, conditions) are not supported");
+                fail({NoteCode::OWords});
             } else if (isLetter(c)) {
                 ++at_;
                 const std::optional<double> value = valueOf(std::string(1, c - 'a' + 'A'));
                 if (value && c != 'n')
                     line.words.push_back({static_cast<char>(c - 'a' + 'A'), *value});
             } else {
-                fail(std::string("unexpected character '") + c + "'");
+                fail({NoteCode::UnexpectedCharacter, {std::string(1, c)}});
             }
         }
         return error_;
@@ -75,7 +75,7 @@ private:
         const std::optional<std::string> name = parameterName();
         if (!name) return;
         if (at_ >= text_.size() || text_[at_] != '=') {
-            fail("parameter #<" + *name + "> outside an assignment or a word");
+            fail({NoteCode::ParameterOutsideAssignment, {*name}});
             return;
         }
         ++at_;
@@ -87,12 +87,12 @@ private:
     std::optional<std::string> parameterName() {
         ++at_;
         if (at_ >= text_.size() || text_[at_] != '<') {
-            fail("numbered parameters (#1) are not supported; use #<name>");
+            fail({NoteCode::NumberedParameter});
             return std::nullopt;
         }
         const std::size_t close = text_.find('>', at_);
         if (close == std::string_view::npos || close == at_ + 1) {
-            fail("parameter name #<...> is not closed or empty");
+            fail({NoteCode::ParameterNameNotClosed});
             return std::nullopt;
         }
         std::string name(text_.substr(at_ + 1, close - at_ - 1));
@@ -106,8 +106,7 @@ private:
             const std::optional<std::string> name = parameterName();
             if (!name) return std::nullopt;
             const auto found = parameters_.find(*name);
-            if (found == parameters_.end())
-                return fail("#<" + *name + "> is used before it is set");
+            if (found == parameters_.end()) return fail({NoteCode::ParameterUnset, {*name}});
             return found->second;
         }
         std::size_t i = at_;
@@ -121,9 +120,9 @@ private:
         }
         if (!anyDigit) {
             if (i < text_.size() && (text_[i] == '[' || text_[i] == '#' || isLetter(text_[i]))) {
-                return fail("expressions and functions are not supported (" + what + ")");
+                return fail({NoteCode::Expression, {what}});
             }
-            return fail(what + " without a number");
+            return fail({NoteCode::WithoutNumber, {what}});
         }
         std::string digits(text_.substr(digitsBegin, i - digitsBegin));
         if (digits.back() == '.') digits.pop_back();  // "10." reads as 10
@@ -131,12 +130,12 @@ private:
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value,
                                             std::chars_format::fixed);
         if (result.ec != std::errc() || !std::isfinite(value))
-            return fail(what + " number is too large");
+            return fail({NoteCode::NumberTooLarge, {what}});
         at_ = i;
         return negative ? -value : value;
     }
 
-    std::nullopt_t fail(std::string reason) {
+    std::nullopt_t fail(NoteMessage reason) {
         if (!error_) error_ = std::move(reason);
         at_ = text_.size();
         return std::nullopt;
@@ -145,19 +144,19 @@ private:
     std::string_view text_;
     const ParameterTable& parameters_;
     std::size_t at_ = 0;
-    std::optional<std::string> error_;
+    std::optional<NoteMessage> error_;
 };
 
 }  // namespace
 
-std::variant<SourceLine, std::string> readSourceLine(std::string_view text,
+std::variant<SourceLine, NoteMessage> readSourceLine(std::string_view text,
                                                      const ParameterTable& parameters) {
     SourceLine line;
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return line;
-    if (text[first] == '%') return line.ignored = "% line", line;
-    if (text[first] == '$') return line.ignored = "$ line", line;
-    if (text[first] == '/') return std::string("block delete '/' depends on a machine switch");
+    if (text[first] == '%') return line.ignored = NoteCode::PercentLine, line;
+    if (text[first] == '$') return line.ignored = NoteCode::DollarLine, line;
+    if (text[first] == '/') return NoteMessage{NoteCode::BlockDelete};
     std::string words;
     if (auto error = stripLine(text, line.ignored, words)) return *error;
     if (auto error = LineParser(words, parameters).parse(line)) return *error;

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "importer/import_messages.h"
 
 namespace vorlath {
 
@@ -24,13 +27,13 @@ struct SourceLine {
     // #<name> = value assignments, applied after the line's words are read (so a word of the
     // same line still sees the old value).
     std::vector<std::pair<std::string, double>> assignments;
-    std::string ignored;  // what was skipped without meaning: "comment", "% line", ...
+    std::optional<NoteCode> ignored;  // what was skipped without meaning: a comment, a % line...
 };
 
-// Reads one line (without its line end). The text is a reason for refusing the line.
+// Reads one line (without its line end). The message is a reason for refusing the line.
 // Blanks may stand anywhere outside comments ("G 1 X1 0" is G1 X10); letters may be of
 // either case; numbers are plain decimals with an optional sign and point ("10.", "-.5").
-std::variant<SourceLine, std::string> readSourceLine(std::string_view text,
+std::variant<SourceLine, NoteMessage> readSourceLine(std::string_view text,
                                                      const ParameterTable& parameters);
 
 }  // namespace vorlath

@@ -1,9 +1,11 @@
 // The canvas 画板1: paints the view's image, repaints at screen rate.
 #include "ui/canvas_widget.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include "ui/frame_clock.h"
 #include "ui/program_preview.h"
@@ -67,6 +69,39 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
 void CanvasWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (view_ != nullptr) view_->resizeCanvas(event->size());
+}
+
+}  // namespace vorlath
+
+namespace vorlath {
+
+void CanvasWidget::wheelEvent(QWheelEvent* event) {
+    constexpr int kEighthsPerNotch = 120;  // a usual wheel's notch, in eighths of a degree
+    wheelEighths_ += event->angleDelta().y();
+    const int notches = wheelEighths_ / kEighthsPerNotch;
+    wheelEighths_ -= notches * kEighthsPerNotch;
+    if (view_ != nullptr && notches != 0) view_->wheelZoom(event->position().toPoint(), notches);
+    event->accept();
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    dragging_ = true;
+    dragFrom_ = event->position().toPoint();
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) return QWidget::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (view_ != nullptr) view_->panBy(at.x() - dragFrom_.x(), at.y() - dragFrom_.y());
+    dragFrom_ = at;
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
+    dragging_ = false;
+    unsetCursor();
 }
 
 }  // namespace vorlath

@@ -29,6 +29,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The gestures of a drawing viewer: the wheel zooms about the pointer, dragging with
+    // the left button pans.
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     friend class ToolpathView;
@@ -36,6 +42,9 @@ private:
 
     QPointer<ToolpathView> view_;
     std::function<const QImage*()> underlay_;
+    int wheelEighths_ = 0;  // wheel turn not yet a whole notch (fine-grained wheels, pads)
+    bool dragging_ = false;
+    QPoint dragFrom_;
 };
 
 }  // namespace vorlath

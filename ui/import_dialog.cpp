@@ -12,14 +12,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <variant>
 
 #include "importer/converter.h"
 #include "importer/import_file.h"
 #include "importer/line_words.h"
+#include "ui/import_note_texts.h"
 
 namespace vorlath {
 
@@ -53,14 +56,6 @@ QDoubleSpinBox* millimetreBox(double minimum, double maximum, int decimals, doub
     box->setValue(value);
     box->setSuffix(QStringLiteral(" mm"));
     return box;
-}
-
-// True when the report says the file states neither G20 nor G21.
-bool unitsUnstated(const ImportReport& report) {
-    for (const ImportNote& note : report.notes) {
-        if (note.line == 0 && note.text.starts_with("no G20 or G21")) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -171,7 +166,7 @@ void ImportDialog::convert() {
         return;
     }
     result_ = convertProgram(source_, chosen);
-    unitsBox_->setEnabled(unitsUnstated(result_.report) || result_.refusal.has_value());
+    unitsBox_->setEnabled(!result_.report.unitsStated);
     saveButton_->setEnabled(!result_.refusal);
     reportView_->setPlainText(reportText());
 }
@@ -182,7 +177,7 @@ QString ImportDialog::reportText() const {
     if (result_.refusal) {
         text += tr("拒绝：第%1行：%2\n\n")
                     .arg(result_.refusal->line)
-                    .arg(fromUtf8(result_.refusal->reason));
+                    .arg(importNoteText(result_.refusal->message));
     }
     text += tr("源文件 %1 行，程序 %2 行；保留 %3，转换 %4，丢弃 %5；弦公差 %6 mm\n")
                 .arg(report.linesIn)
@@ -201,7 +196,8 @@ QString ImportDialog::reportText() const {
     text += QLatin1Char('\n');
     for (const ImportNote& note : report.notes) {
         const QString where = note.line == 0 ? tr("全文") : tr("第%1行").arg(note.line);
-        text += tr("%1 %2：%3\n").arg(where, tr(actionText(note.action)), fromUtf8(note.text));
+        text += tr("%1 %2：%3\n")
+                    .arg(where, tr(actionText(note.action)), importNoteText(note.messages));
     }
     return text;
 }
@@ -216,9 +212,31 @@ void ImportDialog::showError(const QString& text) {
     reportView_->setPlainText(text + QStringLiteral("\n\n") + reportText());
 }
 
+bool ImportDialog::mayWrite(const std::string& output) {
+    std::error_code error;
+    // The source itself is refused by the import, without a question.
+    if (!std::filesystem::exists(output, error) ||
+        std::filesystem::equivalent(sourcePath_, output, error)) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Question, tr("替换文件"),
+                    tr("%1 已存在。\n要用转换后的程序替换它吗？").arg(toQt(output)),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("替换确认"));
+    box.button(QMessageBox::Yes)->setText(tr("替换"));
+    box.button(QMessageBox::Yes)->setObjectName(QStringLiteral("replaceButton"));
+    box.button(QMessageBox::No)->setText(tr("不替换"));
+    box.button(QMessageBox::No)->setObjectName(QStringLiteral("keepButton"));
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() == QMessageBox::Yes) return true;
+    showError(tr("未保存：%1 已存在，未替换。").arg(toQt(output)));
+    return false;
+}
+
 bool ImportDialog::saveAndOpen() {
     if (result_.refusal || !readError_.empty()) return false;
     const std::string output = fromQt(outputBox_->text());
+    if (!mayWrite(output)) return false;
     auto written = importFile(sourcePath_, output, options());
     if (auto* error = std::get_if<std::string>(&written)) {
         showError(tr("未保存：") + fromUtf8(*error));
@@ -228,7 +246,7 @@ bool ImportDialog::saveAndOpen() {
         // The source changed on the disk since it was read: nothing was written.
         showError(tr("未保存：源文件已改变，第%1行：%2")
                       .arg(refusal->line)
-                      .arg(fromUtf8(refusal->reason)));
+                      .arg(importNoteText(refusal->message)));
         return false;
     }
     accept();

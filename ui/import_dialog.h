@@ -42,7 +42,8 @@ public:
     // The report as the window shows it.
     QString reportText() const;
     // "保存并打开": writes the program to the output path and opens it; false (with the
-    // reason in the report) when it cannot be written.
+    // reason in the report) when it cannot be written or the operator keeps an existing file
+    // (asked first; the default answer keeps it).
     bool saveAndOpen();
 
 private:
@@ -50,6 +51,7 @@ private:
     void convert();
     void chooseOutput();
     void showError(const QString& text);
+    bool mayWrite(const std::string& output);
 
     std::string sourcePath_;
     std::string source_;

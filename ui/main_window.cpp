@@ -26,8 +26,10 @@
 #include "ui/main_window_texts.h"
 #include "ui/operator_notices.h"
 #include "ui/program_check_panel.h"
+#include "ui/program_file_dialog.h"
 #include "ui/readout_panel.h"
 #include "ui/toolpath_view.h"
+#include "ui/typing_guard.h"
 #include "ui/window_display.h"
 #include "ui/z_indicator.h"
 
@@ -215,6 +217,14 @@ void MainWindow::onScaleChanged() {
     }
     const float scale = toStoredFloat(toNumber(typed));
     scaleInForce_ = scale;
+    // What was read, while it needs saying; a text that has become plain takes its notice away.
+    const QString read = scaleReadNotice(typed, scale);
+    if (!read.isEmpty()) {
+        showNotice(read);
+    } else if (!scaleNotice_.isEmpty() && noticeText() == scaleNotice_) {
+        notice_->clear();
+    }
+    scaleNotice_ = read;
     MotionCommand change;
     change.kind = MotionCommand::Kind::Scale;
     change.value = scale;
@@ -340,16 +350,19 @@ void MainWindow::pollKeyboard() {
 
 // Feeds the keyboard device. While keyboard control is ticked the jog keys are taken from
 // the focused control, so an arrow key does not also step the jog-distance list or move
-// the focus while it jogs.
+// the focus while it jogs. In a text field they are the field's and never jog; a release
+// there still lets go of a key pressed before the focus moved.
 bool MainWindow::handleJogKey(QKeyEvent* event, bool pressed) {
     const std::optional<JogKey> key = jogKeyOf(event->key());
     if (!key) return false;
+    const bool typing = takesTypedKeys(QApplication::focusWidget());
     if (pressed) {
+        if (typing) return false;
         if (keys_.press(*key, event->isAutoRepeat())) pollKeyboard();
     } else {
         keys_.release(*key, event->isAutoRepeat());
     }
-    return keyboardSwitch_->isChecked();
+    return !typing && keyboardSwitch_->isChecked();
 }
 
 // ---- Motion and closing ---------------------------------------------------------------
@@ -384,6 +397,7 @@ bool MainWindow::startMotion(MotionJob job, std::function<void(Machine&)> body) 
     if (refuseWhileBusy()) return false;
     busy_ = true;
     job_ = job;
+    if (job != MotionJob::Claim) checkPanel_->motionStarted(job == MotionJob::Program);
     jobId_ = services_.motion.submit(job, std::move(body));
     return true;
 }
@@ -402,6 +416,11 @@ void MainWindow::onMotionEnded(const JobEnd& end) {
     readouts_->flush();
     refreshPortStatus();
     noticeJobResult();
+    if (job_ == MotionJob::Program && runResult_) {
+        checkPanel_->showRunEnd(
+            runOutcome(*runResult_, end.emergencyStopped, machine_.state.lineNumber),
+            lineNumberBox_->rawText());
+    }
     if (end.emergencyStopped) showNotice(tr("急停：运动已在当前一步停下"));
     if (closePending_) QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -531,14 +550,15 @@ void MainWindow::setProgramFileChooser(std::function<std::optional<std::string>(
 
 std::optional<std::string> MainWindow::showProgramFileDialog() {
     const QString current = QFile::decodeName(QByteArray::fromStdString(fileNameBox_->rawText()));
-    const QString folder =
-        current.isEmpty()
-            ? QFile::decodeName(QByteArray::fromStdString(services_.settingsFile.programFolder))
-            : QFileInfo(current).absolutePath();
+    const QString folder = programDialogFolder(
+        current, rememberedProgramFolder(), installedSamplesFolder(),
+        QFile::decodeName(QByteArray::fromStdString(services_.settingsFile.programFolder)));
     // The filter shows as "*.GC"; its four spellings of the extension stay out of sight.
-    const QString path = QFileDialog::getOpenFileName(this, QString(), folder, programFileFilter(),
-                                                      nullptr, QFileDialog::HideNameFilterDetails);
+    const QString path =
+        QFileDialog::getOpenFileName(this, QString(), folder, programDialogFilters(), nullptr,
+                                     QFileDialog::HideNameFilterDetails);
     if (path.isEmpty()) return std::nullopt;
+    rememberProgramFolder(QFileInfo(path).absolutePath());
     return QFile::encodeName(path).toStdString();
 }
 
@@ -566,6 +586,8 @@ QString MainWindow::portStatusText() const {
 }
 
 void MainWindow::refreshPortStatus() {
+    // Before the start-up has read the settings there is no port to speak of.
+    if (!startUpFinished_) return;
     QString text = portStatusText();
     if (text == shownPortStatus_) return;
     shownPortStatus_ = text;

@@ -222,6 +222,7 @@ private:
     bool startUpFinished_ = false;
     bool settingsFileMissing_ = false;  // no CNC.ini at start-up (or at the last settings window)
     float scaleInForce_ = 1.0f;         // the last scale the box gave that was a number
+    QString scaleNotice_;               // what the status bar says about the scale box's text
     // What the last job returned, written by the job on the motion thread and read by
     // onMotionEnded once the job has been handed back.
     std::optional<RunReport> runResult_;

@@ -17,9 +17,13 @@ void MainWindow::showDefaultSplash() { runSplash(this); }
 // move, from the move's next step). A move runs on while the window is open.
 void MainWindow::openSettings() {
     PortSettings settings = settingsMirror_;
-    openSettingsWindow(this, services_.settingsFile, settings,
-                       [this](QWidget* over) { openPortTest(over); });
+    const SettingsClose closedBy = openSettingsWindow(
+        this, services_.settingsFile, settings, [this](QWidget* over) { openPortTest(over); });
     if (settings != settingsMirror_) applySettings(settings);
+    // Save writes the file and loads nothing: say when what was written takes effect.
+    if (closedBy == SettingsClose::Saved) {
+        showNotice(tr("设置已保存到 CNC.ini：按“应用”或下次打开设置窗口后生效"));
+    }
     // A Save may have created the settings file the start-up did not find.
     if (settingsFileMissing_ && QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(
                                     services_.settingsFile.settingsPath)))) {

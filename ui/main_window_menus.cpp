@@ -54,8 +54,8 @@ QAction* item(QMenu* menu, const char* text) { return menu->addAction(MainWindow
 
 }  // namespace
 
-// The View menu's "选项(&O)" is present and does nothing. "放大" and "缩小" do what the toolbar
-// buttons of the same names do. No keyboard shortcuts, only the mnemonics.
+// The View menu's "选项(&O)" is present, greyed, with a tip that says why. "放大" and "缩小" do
+// what the toolbar buttons of the same names do. No keyboard shortcuts, only the mnemonics.
 void MainWindow::buildMenuBar() {
     QMenuBar* bar = menuBar();
 
@@ -83,7 +83,11 @@ void MainWindow::buildMenuBar() {
             [this] { onToolbarButton(ToolbarButtonId::ZoomOut); });
     connect(item(view, QT_TR_NOOP("刷新(&R)")), &QAction::triggered, this,
             &MainWindow::refreshView);
-    item(view, QT_TR_NOOP("选项(&O)"));
+    // Nothing of the view is configurable: the item stays in its place, greyed, and says so.
+    QAction* viewOptions = item(view, QT_TR_NOOP("选项(&O)"));
+    viewOptions->setEnabled(false);
+    viewOptions->setToolTip(tr("视图没有可设置的选项（缩放：工具条、滑块或滚轮）"));
+    view->setToolTipsVisible(true);
 
     QMenu* settings = bar->addMenu(tr("设置(&S)"));
     connect(item(settings, QT_TR_NOOP("选项(&O)")), &QAction::triggered, this,
@@ -100,7 +104,8 @@ void MainWindow::buildMenuBar() {
 }
 
 // Buttons in ToolbarButtonId order: 打开, 保存, separator, 放大, 缩小, separator, 设置.
-// Each clicked button reports its id to onToolbarButton. Only 打开 and 设置 have tooltips.
+// Each clicked button reports its id to onToolbarButton. Only 打开 and 设置 have tooltips,
+// and 保存, greyed, says why it does nothing.
 void MainWindow::buildToolbar() {
     toolbar_ = new QToolBar(client_);
     toolbar_->setObjectName(QStringLiteral("工具条1"));
@@ -139,7 +144,12 @@ void MainWindow::buildToolbar() {
         auto* widget = new ToolbarButton(action, toolbar_);
         widget->setObjectName(QStringLiteral("工具条1_按钮%1").arg(i));
         toolbar_->addWidget(widget);
-        if (b.tooltip != nullptr) {
+        if (static_cast<ToolbarButtonId>(i) == ToolbarButtonId::Save) {
+            // The program only reads G-code files: there is nothing to save. Greyed, and
+            // its tip says so (a disabled button still shows its tip).
+            action->setEnabled(false);
+            action->setToolTip(tr("没有可保存的内容：G代码文件只读不改；设置在“设置”窗口中保存"));
+        } else if (b.tooltip != nullptr) {
             action->setToolTip(tr(b.tooltip));
         } else {
             // Without a tooltip of its own an action shows its caption; the window's event

@@ -2,6 +2,7 @@
 #include "ui/operator_notices.h"
 
 #include <QCoreApplication>
+#include <charconv>
 #include <cmath>
 
 #include "core/step_delay.h"
@@ -87,6 +88,40 @@ QString scaleNotANumberNotice(float kept) {
     return QCoreApplication::translate("vorlath::OperatorNotices",
                                        "G代码比例不是数字：仍按 %1 运行")
         .arg(static_cast<double>(kept));
+}
+
+QString scaleReadNotice(std::string_view text, float scale) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    double ignoredValue = 0.0;
+    const char* end = std::from_chars(text.data() + i, text.data() + text.size(), ignoredValue,
+                                      std::chars_format::general)
+                          .ptr;
+    std::string_view rest = text.substr(std::size_t(end - text.data()));
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    QString notice;
+    if (!rest.empty()) {
+        const QString number =
+            QString::fromUtf8(text.data() + i, qsizetype(end - text.data()) - qsizetype(i));
+        notice =
+            QCoreApplication::translate("vorlath::OperatorNotices", "G代码比例读作 %1，“%2”被忽略")
+                .arg(static_cast<double>(scale))
+                .arg(QString::fromUtf8(rest.data(), qsizetype(rest.size())));
+        if (rest.front() == ',') {
+            notice +=
+                QCoreApplication::translate("vorlath::OperatorNotices", "（小数点请用“.”：%1.%2）")
+                    .arg(number)
+                    .arg(QString::fromUtf8(rest.data() + 1, qsizetype(rest.size()) - 1));
+        }
+    }
+    if (scale == 0.0f) {
+        if (!notice.isEmpty()) notice += QStringLiteral("；");
+        notice += QCoreApplication::translate(
+            "vorlath::OperatorNotices", "G代码比例为 0：所有 X/Y 坐标都按 0 执行，X/Y 不会移动");
+    }
+    return notice;
 }
 
 QString refusedDuringMotionNotice(std::string_view action) {

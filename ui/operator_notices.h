@@ -37,6 +37,11 @@ QString unusableAxisNotice(AxisId axis);
 QString noUsableAxisNotice();
 // The scale box holds a text that is no number; `kept` stays in force.
 QString scaleNotANumberNotice(float kept);
+// What the scale box's `text`, which begins with a number, was read as, when that needs
+// saying; empty otherwise. Text after the number is ignored ("1,5" is read as 1: the comma
+// is no decimal point here), and a scale of 0 squashes every X/Y coordinate to 0, so no
+// X/Y move goes anywhere.
+QString scaleReadNotice(std::string_view text, float scale);
 // Program file menu items refused during motion.
 QString refusedDuringMotionNotice(std::string_view action);
 // The status bar's addition when no settings file was found at start-up.

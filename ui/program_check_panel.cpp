@@ -17,6 +17,7 @@
 
 #include "ui/canvas_widget.h"
 #include "ui/lower_layer_texts.h"
+#include "ui/run_status.h"
 #include "ui/toolpath_view.h"
 #include "ui/warning_list_dialog.h"
 
@@ -26,15 +27,6 @@ namespace {
 
 constexpr int kProgressPollMs = 100;
 constexpr int kFitMargin = 12;  // pixels clear of each canvas edge after Fit
-
-QString duration(int64_t us) {
-    const int64_t s = std::max<int64_t>(us, 0) / 1000000;
-    const int64_t h = s / 3600;
-    const QString mmss = QStringLiteral("%1:%2")
-                             .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
-                             .arg(s % 60, 2, 10, QLatin1Char('0'));
-    return h > 0 ? QStringLiteral("%1:%2").arg(h).arg(mmss) : mmss;
-}
 
 QString warningLine(const CheckWarning& w) {
     const WarningInfo& info = warningInfo(w.code);
@@ -198,20 +190,42 @@ void ProgramCheckPanel::showRunProgress(bool programRunning, const std::string& 
         wasRunning_ = false;
         return;
     }
-    if (!wasRunning_) runClock_.start();
-    wasRunning_ = true;
+    if (!wasRunning_) motionStarted(true);  // the window was not told (tests)
     bool ok = false;
     const int32_t line = QString::fromStdString(lineNumberText).toInt(&ok);
+    if (line != progressLine_) {
+        progressLine_ = line;
+        lineClock_.start();
+    }
     QString text = tr("第 %1 行").arg(ok ? QString::number(line) : QStringLiteral("-"));
     if (checked_.done) {
         text = tr("第 %1 / %2 行").arg(ok ? line : 0).arg(checked_.lines);
     }
-    text += tr("  已用 ") + duration(runClock_.elapsed() * 1000);
+    text += tr("  已用 ") + runDuration(runClock_.elapsed() * 1000);
     if (checked_.done && ok) {
-        text += tr("  剩余约 ") + duration(checked_.totalUs - checked_.times.before(line));
+        const int64_t left =
+            remainingRunUs(checked_.totalUs, checked_.times.before(line),
+                           checked_.times.before(line + 1), lineClock_.elapsed() * 1000);
+        text += tr("  剩余约 ") + runDuration(left);
     }
     if (run_->text() != text) run_->setText(text);
     run_->show();
+}
+
+void ProgramCheckPanel::showRunEnd(RunOutcome outcome, const std::string& lineNumberText) {
+    wasRunning_ = false;
+    const QString text = runEndText(outcome, QString::fromStdString(lineNumberText).toInt(),
+                                    runClock_.isValid() ? runClock_.elapsed() * 1000 : 0);
+    run_->setText(text);
+    run_->setVisible(!text.isEmpty());
+}
+
+void ProgramCheckPanel::motionStarted(bool programRun) {
+    run_->hide();
+    wasRunning_ = programRun;
+    if (!programRun) return;
+    runClock_.start();
+    progressLine_ = -1;
 }
 
 QString ProgramCheckPanel::runText() const { return run_->isVisible() ? run_->text() : QString(); }
@@ -229,7 +243,7 @@ void ProgramCheckPanel::fitView() {
     if (path.empty()) return;
     const ViewFit fit = fitBox(path.minX(), path.maxX(), path.minY(), path.maxY(),
                                view_.image().size(), kFitMargin);
-    view_.showAt(fit.sliderPosition, fit.viewOriginX, fit.viewOriginY);
+    view_.showAtPermille(fit.zoomPermille, fit.viewOriginX, fit.viewOriginY);
     canvas_.update();
 }
 

@@ -14,6 +14,7 @@
 #include "check/program_check_job.h"
 #include "core/machine_state.h"
 #include "ui/program_preview.h"
+#include "ui/run_status.h"
 
 class QAction;
 class QLabel;
@@ -50,8 +51,15 @@ public:
     // asks once; a declined question asks again at the next Start.
     bool confirmStart();
 
-    // Per frame: the run's line number box text while a program runs.
+    // Per frame: the run's line number box text while a program runs. The remaining time
+    // counts down within a line as well as from line to line.
     void showRunProgress(bool programRunning, const std::string& lineNumberText);
+    // A run has ended: how, after which line (the line-number box's text) and in how long,
+    // kept until the next motion starts.
+    void showRunEnd(RunOutcome outcome, const std::string& lineNumberText);
+    // A motion is starting (a program run or another): the last run's end is no longer
+    // news; a run's clock starts.
+    void motionStarted(bool programRun);
 
     void setPreviewVisible(bool visible);
     bool previewVisible() const { return previewVisible_; }
@@ -87,6 +95,8 @@ private:
     QAction* previewAction_ = nullptr;
     QTimer progressTimer_;
     QElapsedTimer runClock_;
+    QElapsedTimer lineClock_;  // since the line shown began
+    int32_t progressLine_ = -1;
     bool wasRunning_ = false;
 
     std::unique_ptr<ProgramCheckJob> job_;  // the check under way

@@ -82,15 +82,19 @@ ViewFit fitBox(int64_t minX, int64_t maxX, int64_t minY, int64_t maxY, QSize siz
     const double roomY = std::max(1, size.height() - 2 * margin - 1);
     const double spanX = static_cast<double>(maxX - minX);
     const double spanY = static_cast<double>(maxY - minY);
-    int position = kZoomMaximum;
-    // The ratio as the view stores it (a float of position * 0.01), so the fit is exact.
+    int permille = kZoomMaximumPermille;
+    // The ratio as the view stores it, so the fit is exact. The rungs below 10 % are finer
+    // than a whole per cent: a small part still fills the canvas.
     const auto fits = [&](int p) {
-        const double ratio = static_cast<float>(p * 0.01);
+        const double ratio = displayRatioOfPermille(p);
         return spanX * ratio <= roomX && spanY * ratio <= roomY;
     };
-    while (position > kZoomMinimum && !fits(position)) --position;
-    fit.sliderPosition = position;
-    const double ratio = static_cast<float>(position * 0.01);
+    while (permille > kZoomMinimumPermille && !fits(permille)) {
+        permille = zoomStepPermille(permille, -1);
+    }
+    fit.zoomPermille = permille;
+    fit.sliderPosition = std::clamp((permille + 5) / 10, kZoomMinimum, kZoomMaximum);
+    const double ratio = displayRatioOfPermille(permille);
     const double centreX = (static_cast<double>(minX) + static_cast<double>(maxX)) / 2.0;
     const double centreY = (static_cast<double>(minY) + static_cast<double>(maxY)) / 2.0;
     fit.viewOriginX = truncateToInt32(size.width() / 2.0 - centreX * ratio);

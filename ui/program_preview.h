@@ -47,7 +47,8 @@ namespace vorlath {
 // (steps) whole and centred on a canvas of `size`, `margin` pixels clear of every edge:
 // the largest slider position (1..150) whose ratio fits, the origin of the box's centre.
 struct ViewFit {
-    int sliderPosition = kZoomMinimum;
+    int sliderPosition = kZoomMinimum;  // the nearest whole per cent of zoomPermille
+    int zoomPermille = kZoomMinimumPermille;
     int32_t viewOriginX = 0;
     int32_t viewOriginY = 0;
 };

@@ -6,9 +6,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "ui/dialog_fonts.h"
 #include "ui/dialog_resources.h"
@@ -230,16 +232,23 @@ void SettingsDialog::buildButtons() {
         const char* text;
         int x;
         void (SettingsDialog::*handler)();
+        const char* tip;  // what the button does to the file and to the values in force
     };
     const Button buttons[] = {
-        {"按钮1", QT_TR_NOOP("保存"), 272, &SettingsDialog::saveSettings},
-        {"按钮3", QT_TR_NOOP("应用"), 324, &SettingsDialog::applySettings},
-        {"按钮2", QT_TR_NOOP("取消"), 376, &SettingsDialog::closeSettingsWindow},
+        {"按钮1", QT_TR_NOOP("保存"), 272, &SettingsDialog::saveSettings,
+         QT_TR_NOOP("把输入的值写入 CNC.ini 并关闭窗口。\n"
+                    "写入的值在按“应用”或下次打开本窗口后生效。")},
+        {"按钮3", QT_TR_NOOP("应用"), 324, &SettingsDialog::applySettings,
+         QT_TR_NOOP("重新读取 CNC.ini，使文件中的值生效，并关闭窗口。\n"
+                    "未保存的输入不会生效（会先询问）。")},
+        {"按钮2", QT_TR_NOOP("取消"), 376, &SettingsDialog::closeSettingsWindow,
+         QT_TR_NOOP("关闭窗口，文件和生效的值都不变。")},
     };
     for (const Button& b : buttons) {
         QPushButton* button = formButton(this, b.name, tr(b.text), {b.x, 240, 36, 20});
         // Enter in a field must not save by accident: no button is the default.
         button->setAutoDefault(false);
+        button->setToolTip(tr(b.tip));
         connect(button, &QPushButton::clicked, this, b.handler);
     }
 }
@@ -329,7 +338,21 @@ void SettingsDialog::showLoadedValues() {
 }
 
 void SettingsDialog::showPortSettings() {
-    if (loadPortSettings(file_, settings_)) showLoadedValues();
+    if (loadPortSettings(file_, settings_)) {
+        showLoadedValues();
+    } else {
+        // Fifteen blank fields tell a new operator nothing: offer the sample to start from.
+        QPushButton* sample = formButton(
+            this, "示例设置按钮", tr("从示例设置开始（保存前不写入文件）"), {8, 312, 232, 22});
+        sample->setAutoDefault(false);
+        sample->setToolTip(
+            tr("未找到 CNC.ini 的设置：用程序自带的示例值填写各栏，按“保存”才写入文件"));
+        connect(sample, &QPushButton::clicked, this, [this, sample] {
+            if (fillFromSample()) sample->hide();
+        });
+        sample->show();
+    }
+    shownTexts_ = savedTexts();
     showSettingsPath(this, file_.settingsPath);
     // The balloon tips of the form are Qt tool tips; the one on the axis group also shows
     // over its fields, which have no tips of their own.
@@ -338,31 +361,75 @@ void SettingsDialog::showPortSettings() {
     findChild<QWidget*>(QStringLiteral("图片框1"))->setToolTip(tr("此图为并口输出端子排列"));
 }
 
-void SettingsDialog::saveSettings() {
+bool SettingsDialog::writeFields() {
     const SettingsSaveResult result = savePortSettings(file_, savedTexts());
     if (!result.saved && result.error != 0) {
         setNote(saveFailureText(result.error));  // the window stays open: Cancel leaves it
-        return;
+        return false;
     }
+    return true;
+}
+
+void SettingsDialog::saveSettings() {
+    if (!writeFields()) return;
+    closedBy_ = SettingsClose::Saved;
     accept();
 }
 
 void SettingsDialog::applySettings() {
+    if (savedTexts() != shownTexts_) {
+        QMessageBox ask(QMessageBox::Question, tr("应用"),
+                        tr("输入的值还没有保存。“应用”读取的是 CNC.ini 中的值，"
+                           "未保存的输入不会生效。"),
+                        QMessageBox::NoButton, this);
+        ask.setObjectName(QStringLiteral("应用确认"));
+        QPushButton* save = ask.addButton(tr("保存并应用"), QMessageBox::AcceptRole);
+        QPushButton* discard = ask.addButton(tr("放弃修改并应用"), QMessageBox::DestructiveRole);
+        ask.addButton(tr("取消"), QMessageBox::RejectRole);
+        ask.setDefaultButton(save);
+        ask.exec();
+        if (ask.clickedButton() == save) {
+            if (!writeFields()) return;
+        } else if (ask.clickedButton() != discard) {
+            return;  // back to the window, the edits still there
+        }
+    }
     loadPortSettings(file_, settings_);
+    closedBy_ = SettingsClose::Applied;
     accept();
 }
 
 void SettingsDialog::closeSettingsWindow() { reject(); }
 
-void openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettings& settings,
-                        std::function<void(QWidget* over)> openPortTest) {
+bool SettingsDialog::fillFromSample() {
+    // Read through the settings file service, so the sample's values are taken exactly as a
+    // CNC.ini of the same bytes would give them; the copy goes away with the folder.
+    QTemporaryDir folder;
+    if (!folder.isValid() ||
+        !QFile::copy(QStringLiteral(":/vorlath/CNC.ini"), folder.filePath("CNC.ini"))) {
+        return false;
+    }
+    SettingsFile sampleFile{folder.path().toStdString(), {}, {}, 0};
+    PortSettings sample;
+    if (!loadPortSettings(sampleFile, sample)) return false;
+    for (int i = 0; i < kSettingsKeyCount; ++i) {
+        setFieldText(i, QString::number(portSettingsField(sample, i)));
+    }
+    setNote(tr("已填入示例设置：按“保存”写入 CNC.ini"));
+    return true;
+}
+
+SettingsClose openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettings& settings,
+                                 std::function<void(QWidget* over)> openPortTest) {
     // Held by a guard pointer: should the parent be destroyed while the window is open,
     // it takes the window with it and nothing here touches it again.
     QPointer<SettingsDialog> dialog = new SettingsDialog(file, settings, parent);
     if (openPortTest) dialog->addPortTestButton(std::move(openPortTest));
     dialog->showPortSettings();
     dialog->exec();
+    const SettingsClose closedBy = dialog ? dialog->closedBy() : SettingsClose::Cancelled;
     delete dialog;
+    return closedBy;
 }
 
 }  // namespace vorlath

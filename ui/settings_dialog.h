@@ -30,6 +30,13 @@ namespace vorlath {
 // failed save and the path of the file being edited.
 inline constexpr QSize kSettingsClientSize{459 - 6, 303 + 5 + 44};
 
+// How the settings window was left.
+enum class SettingsClose {
+    Cancelled,  // 取消, Escape, the frame: nothing changed
+    Saved,      // 保存: the file holds the fields; the values in force are still the old ones
+    Applied,    // 应用: the file's values were read and go into force
+};
+
 class SettingsDialog : public QDialog {
     Q_OBJECT
 
@@ -44,6 +51,8 @@ public:
     // 按钮1 "保存": writes the fifteen field texts to CNC.ini, then closes.
     void saveSettings();
     // 按钮3 "应用": reloads CNC.ini into `settings` (the fields are not read), then closes.
+    // When fields were edited since the opening, asks first: save them and apply, apply the
+    // file and drop them (dialog 应用确认: 保存并应用 / 放弃修改并应用 / 取消).
     void applySettings();
     // 按钮2 "取消": closes; nothing else.
     void closeSettingsWindow();
@@ -69,6 +78,12 @@ public:
     QString noteText() const;
     // Whether field `keyIndex` is marked as out of range.
     bool isMarked(int keyIndex) const;
+    // How the window was left (Cancelled until a button closed it otherwise).
+    SettingsClose closedBy() const { return closedBy_; }
+    // Without a CNC.ini (or its section) the opening shows the button 示例设置按钮, which
+    // fills the fields with the sample settings compiled into the program; nothing is
+    // written until Save. False when the sample could not be read.
+    bool fillFromSample();
 
 private:
     void buildPortGroup();
@@ -79,21 +94,25 @@ private:
     // Recomputes the speed hints and the marks from the fields' texts.
     void refreshChecks();
     void setNote(const QString& text);
+    // Writes the fields to the file; false (and the reason in the note) when that failed.
+    bool writeFields();
 
     SettingsFile& file_;
     PortSettings& settings_;
     std::array<QWidget*, kSettingsKeyCount> fields_{};
     std::array<QLabel*, 2> speedHints_{};  // beside MaxFeedSpeed and MaxMillingSpeed
     QLabel* note_ = nullptr;
+    std::array<std::string, kSettingsKeyCount> shownTexts_{};  // the fields after the opening
+    SettingsClose closedBy_ = SettingsClose::Cancelled;
 };
 
 // Creates the window with `parent` (the main window) as its parent, runs its opening and
 // shows it modally; returns when it has been closed and destroyed. Called from the menu
 // "设置(&S)" -> "选项(&O)" and toolbar button 6. When called from a handler nested inside a
 // move, the move waits here; the values reloaded at opening or by Apply act from its next
-// step.
+// step. Returns how the window was left.
 // `openPortTest`, when given, opens the port test window from the button "端口测试…".
-void openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettings& settings,
-                        std::function<void(QWidget* over)> openPortTest = {});
+SettingsClose openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettings& settings,
+                                 std::function<void(QWidget* over)> openPortTest = {});
 
 }  // namespace vorlath

@@ -245,32 +245,84 @@ void ToolpathView::applyZoom(int sliderPosition) {
     clear();
 }
 
+int zoomStepPermille(int permille, int direction) {
+    const int p = std::clamp(permille, kZoomMinimumPermille, kZoomMaximumPermille);
+    // The rung spacing on the side of `p` the step goes to.
+    const int up = p < 10 ? 1 : (p < 100 ? 5 : 10);
+    const int down = p <= 10 ? 1 : (p <= 100 ? 5 : 10);
+    const int next = direction > 0 ? (p / up + 1) * up : ((p + down - 1) / down - 1) * down;
+    return std::clamp(next, kZoomMinimumPermille, kZoomMaximumPermille);
+}
+
+float displayRatioOfPermille(int permille) {
+    if (permille % 10 == 0) return static_cast<float>((permille / 10) * 0.01);
+    return static_cast<float>(permille * 0.001);
+}
+
+int ToolpathView::zoomPermille() const {
+    return static_cast<int>(std::lround(static_cast<double>(state_.displayRatio) * 1000.0));
+}
+
+void ToolpathView::applyZoomPermille(int permille) {
+    const int p = std::clamp(permille, kZoomMinimumPermille, kZoomMaximumPermille);
+    if (zoomSlider_ != nullptr) {
+        const QSignalBlocker quiet(zoomSlider_);  // a program change is no operator's move
+        zoomSlider_->setValue(std::clamp((p + 5) / 10, kZoomMinimum, kZoomMaximum));
+    }
+    state_.displayRatio = displayRatioOfPermille(p);
+    if (zoomLabel_ != nullptr) zoomLabel_->setText(zoomLabelText(state_.displayRatio));
+    clear();
+}
+
 void ToolpathView::zoomIn() {
     if (zoomSlider_ == nullptr) return;
-    const int position = zoomSlider_->value();
-    if (position >= kZoomMaximum) return;
-    {
-        const QSignalBlocker quiet(zoomSlider_);  // a program change is no operator's move
-        zoomSlider_->setValue(position + 1);
-    }
-    applyZoom(zoomSlider_->value());
+    const int next = zoomStepPermille(zoomPermille(), +1);
+    if (next != zoomPermille()) applyZoomPermille(next);
 }
 
 void ToolpathView::zoomOut() {
     if (zoomSlider_ == nullptr) return;
-    const int position = zoomSlider_->value();
-    if (position <= kZoomMinimum) return;
-    {
-        const QSignalBlocker quiet(zoomSlider_);
-        zoomSlider_->setValue(position - 1);
-    }
-    applyZoom(zoomSlider_->value());
+    const int next = zoomStepPermille(zoomPermille(), -1);
+    if (next != zoomPermille()) applyZoomPermille(next);
 }
 
-void ToolpathView::showAt(int sliderPosition, int32_t originX, int32_t originY) {
-    const int position = std::clamp(sliderPosition, kZoomMinimum, kZoomMaximum);
+void ToolpathView::wheelZoom(QPoint at, int notches) {
+    if (notches == 0) return;
+    const int from = zoomPermille();
+    const int direction = notches > 0 ? 1 : -1;
+    // About a quarter per notch, on the rungs, at least one rung.
+    const double target = from * std::pow(1.25, notches);
+    int to = from;
+    for (;;) {
+        const int next = zoomStepPermille(to, direction);
+        if (next == to) break;
+        to = next;
+        if (direction > 0 ? to >= target : to <= target) break;
+    }
+    if (to == from) return;
     syncCanvasSize();
-    // The scroll bar position whose pan gives `origin`: origin - size / 2 + maximum / 2.
+    // The machine point under `at` (in steps) stays under it at the new ratio.
+    const double oldRatio = state_.displayRatio;
+    const double newRatio = displayRatioOfPermille(to);
+    const double upFromBottom = image_.height() - at.y();
+    const double xSteps = (at.x() - state_.viewOriginX) / oldRatio;
+    const double ySteps = (upFromBottom - state_.viewOriginY) / oldRatio;
+    showAtPermille(to, truncateToInt32(std::round(at.x() - xSteps * newRatio)),
+                   truncateToInt32(std::round(upFromBottom - ySteps * newRatio)));
+}
+
+void ToolpathView::panBy(int dx, int dy) {
+    if (dx == 0 && dy == 0) return;
+    clearCanvas();
+    state_.viewOriginX += dx;
+    state_.viewOriginY -= dy;  // the origin counts up from the bottom
+    state_.crosshairX = 0;
+    state_.crosshairY = 0;
+    placeScrollBars();
+}
+
+// The scroll bar position whose pan gives the origin: origin - size / 2 + maximum / 2.
+void ToolpathView::placeScrollBars() {
     const auto place = [](QScrollBar* bar, int32_t origin, int size) {
         if (bar == nullptr) return;
         const double wanted = origin - size / 2.0 + bar->maximum() / 2.0;
@@ -278,15 +330,20 @@ void ToolpathView::showAt(int sliderPosition, int32_t originX, int32_t originY) 
         bar->setValue(static_cast<int>(
             std::clamp(std::round(wanted), double(bar->minimum()), double(bar->maximum()))));
     };
-    place(horizontal_, originX, image_.width());
-    place(vertical_, originY, image_.height());
-    if (zoomSlider_ != nullptr) {
-        const QSignalBlocker quiet(zoomSlider_);
-        zoomSlider_->setValue(position);
-    }
+    place(horizontal_, state_.viewOriginX, image_.width());
+    place(vertical_, state_.viewOriginY, image_.height());
+}
+
+void ToolpathView::showAt(int sliderPosition, int32_t originX, int32_t originY) {
+    showAtPermille(std::clamp(sliderPosition, kZoomMinimum, kZoomMaximum) * 10, originX, originY);
+}
+
+void ToolpathView::showAtPermille(int permille, int32_t originX, int32_t originY) {
+    syncCanvasSize();
     state_.viewOriginX = originX;
     state_.viewOriginY = originY;
-    applyZoom(position);
+    placeScrollBars();
+    applyZoomPermille(permille);
 }
 
 void ToolpathView::panHorizontal(int position, int maximum) {

@@ -29,6 +29,21 @@ inline constexpr int32_t kGreenPacked = 65280;      // dot while the Z step coun
 inline constexpr int kZoomMinimum = 1;
 inline constexpr int kZoomMaximum = 150;
 
+// The zoom as the toolbar, the wheel and Fit set it, in thousandths of one pixel per step
+// (per mille, 100 = 10 %). Its rungs: 0.1 % to 1 % by 0.1, on to 10 % by 0.5, on to 150 %
+// by 1. A small part on a machine of many steps per mm fits the canvas only somewhere
+// between 1 % and 10 %, where whole per cents are too coarse. The slider keeps whole per
+// cents and shows the nearest one.
+inline constexpr int kZoomMinimumPermille = 1;
+inline constexpr int kZoomMaximumPermille = 1500;
+
+// The next rung above (direction +1) or below (-1) `permille`, within the range; a zoom
+// between rungs goes to the nearest rung in that direction.
+int zoomStepPermille(int permille, int direction);
+// The stored ratio of a rung; for whole per cents exactly that of the slider
+// (float(percent * 0.01)).
+float displayRatioOfPermille(int permille);
+
 // Form size of the canvas 画板1 before the first layout pass.
 inline constexpr int kCanvasFormWidth = 544;
 inline constexpr int kCanvasFormHeight = 368;
@@ -97,15 +112,29 @@ public:
 
     // displayRatio = sliderPosition * 0.01 (as float), zoom label text, clear().
     void applyZoom(int sliderPosition);
-    // Toolbar 放大 / 缩小: one step of the zoom slider within 1..150 and applyZoom once;
-    // at the bound nothing happens. Needs the bound zoom slider.
+    // Toolbar 放大 / 缩小: one rung of the zoom (see kZoomMinimumPermille) and the canvas
+    // cleared once; at the bound nothing happens. Needs the bound zoom slider.
     void zoomIn();
     void zoomOut();
+    // The zoom at rung `permille` (clamped): ratio, label, the slider at the nearest whole
+    // per cent (no signal), clear().
+    void applyZoomPermille(int permille);
+    // The zoom of the moment in per mille, rounded.
+    int zoomPermille() const;
+
+    // The mouse wheel over the canvas: `notches` (positive: in) of about a quarter each,
+    // on the rungs, about the canvas point `at`: the machine point under it stays there.
+    void wheelZoom(QPoint at, int notches);
+    // Dragging the canvas: the drawing's origin moves with the mouse by (dx, dy) pixels
+    // (y down), the scroll bars follow as far as their range goes, the canvas is cleared.
+    void panBy(int dx, int dy);
 
     // Zoom slider at `sliderPosition` (1..150) and the origin at (originX, originY), the
     // scroll bars at the positions that pan there (as near as their range allows), then
     // applyZoom: the label follows and the canvas is cleared. Used by Fit.
     void showAt(int sliderPosition, int32_t originX, int32_t originY);
+    // The same at the zoom rung `permille`.
+    void showAtPermille(int permille, int32_t originX, int32_t originY);
 
     // Canvas cleared, origin = truncate(size / 2 + (position - maximum / 2)), crosshair
     // forgotten.
@@ -152,6 +181,8 @@ private:
     void markColumn(int32_t x);
     void markRow(int32_t y);
     void markAll();
+    // The scroll bars at the positions whose pan gives the origin of the moment (no signal).
+    void placeScrollBars();
     void onZoomAction();
     void onHorizontalAction();
     void onVerticalAction();

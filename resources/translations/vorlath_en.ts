@@ -265,6 +265,451 @@
         <source>未保存：源文件已改变，第%1行：%2</source>
         <translation>Not saved: the source file has changed, line %1: %2</translation>
     </message>
+    <message>
+        <source>替换文件</source>
+        <translation>Replace file</translation>
+    </message>
+    <message>
+        <source>%1 已存在。
+要用转换后的程序替换它吗？</source>
+        <translation>%1 already exists.
+Replace it with the converted program?</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>不替换</source>
+        <translation>Keep it</translation>
+    </message>
+    <message>
+        <source>未保存：%1 已存在，未替换。</source>
+        <translation>Not saved: %1 exists and was not replaced.</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::ImportNotes</name>
+    <message>
+        <source>在程序结束之后</source>
+        <translation>after the program end</translation>
+    </message>
+    <message>
+        <source>#&lt;%1&gt; = %2</source>
+        <translation>#&lt;%1&gt; = %2</translation>
+    </message>
+    <message>
+        <source>注释</source>
+        <translation>comment</translation>
+    </message>
+    <message>
+        <source>% 行</source>
+        <translation>% line</translation>
+    </message>
+    <message>
+        <source>$ 行</source>
+        <translation>$ line</translation>
+    </message>
+    <message>
+        <source>状态查询“?”</source>
+        <translation>status query &apos;?&apos;</translation>
+    </message>
+    <message>
+        <source>1 行</source>
+        <translation>1 line</translation>
+    </message>
+    <message>
+        <source>%1 行</source>
+        <translation>%1 lines</translation>
+    </message>
+    <message>
+        <source>空行</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>%1：不保留进给（只有两种速度）</source>
+        <translation>%1: feed not kept (two speeds)</translation>
+    </message>
+    <message>
+        <source>G20：英寸</source>
+        <translation>G20: inches</translation>
+    </message>
+    <message>
+        <source>G21：毫米</source>
+        <translation>G21: millimetres</translation>
+    </message>
+    <message>
+        <source>%1：不保留暂停时间</source>
+        <translation>%1: dwell not kept</translation>
+    </message>
+    <message>
+        <source>%1：无需处理</source>
+        <translation>%1: nothing to do</translation>
+    </message>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>%1：程序结束</source>
+        <translation>%1: program end</translation>
+    </message>
+    <message>
+        <source>G92.1：清除偏移</source>
+        <translation>G92.1: offsets cleared</translation>
+    </message>
+    <message>
+        <source>G92：偏移 X%1 Y%2 Z%3 mm</source>
+        <translation>G92: offsets X%1 Y%2 Z%3 mm</translation>
+    </message>
+    <message>
+        <source>%1：回到原点，先将Z抬到 %2</source>
+        <translation>%1: to the origin, Z up to %2 first</translation>
+    </message>
+    <message>
+        <source>%1：经过中间点回到原点，先将Z抬到 %2</source>
+        <translation>%1: through the intermediate point to the origin, Z up to %2 first</translation>
+    </message>
+    <message>
+        <source>G80：取消循环</source>
+        <translation>G80: cycle off</translation>
+    </message>
+    <message>
+        <source>设定运动方式</source>
+        <translation>motion mode set</translation>
+    </message>
+    <message>
+        <source>%1 圆弧转为弦线</source>
+        <translation>%1 arc as chords</translation>
+    </message>
+    <message>
+        <source>%1 钻孔循环</source>
+        <translation>%1 drilling cycle</translation>
+    </message>
+    <message>
+        <source>不保留暂停 P%1</source>
+        <translation>dwell P%1 not kept</translation>
+    </message>
+    <message>
+        <source>%1：不保留主轴转速</source>
+        <translation>%1: spindle speed not kept</translation>
+    </message>
+    <message>
+        <source>%1：不保留冷却液</source>
+        <translation>%1: coolant not kept</translation>
+    </message>
+    <message>
+        <source>%1：刀具状态不变</source>
+        <translation>%1: tool state unchanged</translation>
+    </message>
+    <message>
+        <source>%1：刀具开，下一次切削时Z到 %2</source>
+        <translation>%1: tool on, Z to %2 at the next cut</translation>
+    </message>
+    <message>
+        <source>%1：刀具关，Z到 %2</source>
+        <translation>%1: tool off, Z to %2</translation>
+    </message>
+    <message>
+        <source>%1：第一次切削前开刀具，丢弃</source>
+        <translation>%1: tool on before the first cut, dropped</translation>
+    </message>
+    <message>
+        <source>%1：第一次切削前关刀具，丢弃</source>
+        <translation>%1: tool off before the first cut, dropped</translation>
+    </message>
+    <message>
+        <source>%1：最后一次切削后关刀具，丢弃</source>
+        <translation>%1: tool off after the last cut, dropped</translation>
+    </message>
+    <message>
+        <source>%1：切削之间关刀具且Z已抬起，刀具保持运转</source>
+        <translation>%1: tool off between cuts with Z lifted, left running</translation>
+    </message>
+    <message>
+        <source>%1：再次开刀具，丢弃</source>
+        <translation>%1: tool on again, dropped</translation>
+    </message>
+    <message>
+        <source>%1 暂停在第一次移动之前，丢弃</source>
+        <translation>%1 pause before the first move, dropped</translation>
+    </message>
+    <message>
+        <source>%1 暂停在最后一次移动之后，丢弃</source>
+        <translation>%1 pause after the last move, dropped</translation>
+    </message>
+    <message>
+        <source>%1 换刀在第一次移动之前，丢弃</source>
+        <translation>%1 tool change before the first move, dropped</translation>
+    </message>
+    <message>
+        <source>%1 换刀在最后一次移动之后，丢弃</source>
+        <translation>%1 tool change after the last move, dropped</translation>
+    </message>
+    <message>
+        <source>%1：XY平面（G17）的圆弧只用I和J，忽略</source>
+        <translation>%1: arcs in the XY plane (G17) use I and J only, ignored</translation>
+    </message>
+    <message>
+        <source>%1：刀具长度补偿按无补偿处理（Z零点设在刀尖）</source>
+        <translation>%1: tool length offset read as none (Z zero is set at the tool tip)</translation>
+    </message>
+    <message>
+        <source>%1 未注明G98或G99：按G98处理（退回到起始Z与R中较高者）</source>
+        <translation>%1 without G98 or G99: read as G98 (back to the higher of the start Z and R)</translation>
+    </message>
+    <message>
+        <source>%1：丢弃路径控制（控制器在每个拐角都停下）</source>
+        <translation>%1: path control dropped (the controller stops at every corner)</translation>
+    </message>
+    <message>
+        <source>%1：丢弃电机使能/释放（本机没有使能线）</source>
+        <translation>%1: motor enable/disable dropped (this machine has no enable line)</translation>
+    </message>
+    <message>
+        <source>%1：刀具开后未移动即关：在该点打点，Z下到 %2 再抬回 %3</source>
+        <translation>%1: tool off with no move since it went on: the point is marked, Z down to %2 and back up to %3</translation>
+    </message>
+    <message>
+        <source>%1：Z不变，丢弃</source>
+        <translation>%1: leaves Z where it is, dropped</translation>
+    </message>
+    <message>
+        <source>没有M2或M30：已添加M2</source>
+        <translation>no M2 or M30: M2 added</translation>
+    </message>
+    <message>
+        <source>未注明G20或G21：按英寸读</source>
+        <translation>no G20 or G21: read as inches</translation>
+    </message>
+    <message>
+        <source>未注明G20或G21：按毫米读</source>
+        <translation>no G20 or G21: read as millimetres</translation>
+    </message>
+    <message>
+        <source>刀具从X0 Y0 Z0开始；X/Y移动前先抬Z，移动后再落Z；圆弧和斜线的误差在 %1 mm以内</source>
+        <translation>tool starts at X0 Y0 Z0; Z rises before X/Y travel and falls after it; arcs and ramps within %1 mm</translation>
+    </message>
+    <message>
+        <source>注释“(”没有闭合</source>
+        <translation>comment &apos;(&apos; is not closed</translation>
+    </message>
+    <message>
+        <source>注释之外有意外的字节 %1</source>
+        <translation>unexpected byte %1 outside a comment</translation>
+    </message>
+    <message>
+        <source>不支持O字（子程序、循环、条件）</source>
+        <translation>O words (subroutines, loops, conditions) are not supported</translation>
+    </message>
+    <message>
+        <source>意外的字符“%1”</source>
+        <translation>unexpected character &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>参数 #&lt;%1&gt; 不在赋值或字中</source>
+        <translation>parameter #&lt;%1&gt; outside an assignment or a word</translation>
+    </message>
+    <message>
+        <source>不支持编号参数（#1）；请用 #&lt;名称&gt;</source>
+        <translation>numbered parameters (#1) are not supported; use #&lt;name&gt;</translation>
+    </message>
+    <message>
+        <source>参数名 #&lt;...&gt; 没有闭合或为空</source>
+        <translation>parameter name #&lt;...&gt; is not closed or empty</translation>
+    </message>
+    <message>
+        <source>#&lt;%1&gt; 在赋值之前被使用</source>
+        <translation>#&lt;%1&gt; is used before it is set</translation>
+    </message>
+    <message>
+        <source>不支持表达式和函数（%1）</source>
+        <translation>expressions and functions are not supported (%1)</translation>
+    </message>
+    <message>
+        <source>%1 后面没有数字</source>
+        <translation>%1 without a number</translation>
+    </message>
+    <message>
+        <source>%1 的数字太大</source>
+        <translation>%1 number is too large</translation>
+    </message>
+    <message>
+        <source>程序段跳过“/”取决于机床开关</source>
+        <translation>block delete &apos;/&apos; depends on a machine switch</translation>
+    </message>
+    <message>
+        <source>%1 是本机没有的轴</source>
+        <translation>%1 is an axis this machine does not have</translation>
+    </message>
+    <message>
+        <source>%1（刀具半径）需要刀具半径补偿</source>
+        <translation>%1 (cutter radius) needs cutter compensation</translation>
+    </message>
+    <message>
+        <source>%1（挤出机）属于3D打印机</source>
+        <translation>%1 (extruder) belongs to 3D printers</translation>
+    </message>
+    <message>
+        <source>不支持 %1</source>
+        <translation>%1 is not supported</translation>
+    </message>
+    <message>
+        <source>一行中有两个 %1 字</source>
+        <translation>two %1 words on one line</translation>
+    </message>
+    <message>
+        <source>程序开关刀具但从不移动Z（激光或笔式程序）；请给出抬刀和落刀的Z高度再转换</source>
+        <translation>the program switches a tool on but never moves Z (a laser or pen program); give tool-up and tool-down Z heights to convert it</translation>
+    </message>
+    <message>
+        <source>一行中有两个运动G字</source>
+        <translation>two motion G words on one line</translation>
+    </message>
+    <message>
+        <source>一行中有两个G字都使用坐标字</source>
+        <translation>two G words on one line both use the axis words</translation>
+    </message>
+    <message>
+        <source>用抬刀/落刀Z高度转换的程序中有移动Z的Z字</source>
+        <translation>Z word in a program converted with tool-up/down heights</translation>
+    </message>
+    <message>
+        <source>%1 字在这一行中没有被任何指令使用</source>
+        <translation>%1 word is not used by anything on this line</translation>
+    </message>
+    <message>
+        <source>%1 刀具半径补偿取决于刀具半径</source>
+        <translation>%1 cutter compensation depends on the tool&apos;s radius</translation>
+    </message>
+    <message>
+        <source>%1 刀具长度补偿来自本机没有的刀具表</source>
+        <translation>%1 tool length offset comes from a tool table this machine does not have</translation>
+    </message>
+    <message>
+        <source>%1 机床坐标对程序未知</source>
+        <translation>%1 machine coordinates are not known to the program</translation>
+    </message>
+    <message>
+        <source>%1 工件坐标系对程序未知（只有G54）</source>
+        <translation>%1 work offset is not known to the program (G54 is the only one)</translation>
+    </message>
+    <message>
+        <source>G92 没有坐标字</source>
+        <translation>G92 without axis words</translation>
+    </message>
+    <message>
+        <source>有坐标但没有运动方式（G0、G1……）</source>
+        <translation>coordinates without a motion mode (G0, G1, ...)</translation>
+    </message>
+    <message>
+        <source>%1 平面（%2）中的圆弧：只能转换XY平面（G17）中的圆弧</source>
+        <translation>arc in the %1 plane (%2): only arcs in the XY plane (G17) can be converted</translation>
+    </message>
+    <message>
+        <source>%1 需要I/J或R之一</source>
+        <translation>%1 needs either I/J or R</translation>
+    </message>
+    <message>
+        <source>%1 的P（圈数）必须是1或以上的整数</source>
+        <translation>%1 P (turns) must be a whole number of 1 or more</translation>
+    </message>
+    <message>
+        <source>%1 用R不能画整圆</source>
+        <translation>%1 with R cannot make a full circle</translation>
+    </message>
+    <message>
+        <source>%1 的半径R小于到终点距离的一半</source>
+        <translation>%1 radius R is shorter than half the distance to the end point</translation>
+    </message>
+    <message>
+        <source>%1 钻孔需要Z移动</source>
+        <translation>%1 drilling needs Z moves</translation>
+    </message>
+    <message>
+        <source>%1 钻孔不在XY平面（G17）中</source>
+        <translation>%1 drilling outside the XY plane (G17)</translation>
+    </message>
+    <message>
+        <source>%1 需要Z和R</source>
+        <translation>%1 needs Z and R</translation>
+    </message>
+    <message>
+        <source>%1 需要Q</source>
+        <translation>%1 needs Q</translation>
+    </message>
+    <message>
+        <source>%1 的L（重复次数）必须是1到10000的整数</source>
+        <translation>%1 L (repeats) must be a whole number from 1 to 10000</translation>
+    </message>
+    <message>
+        <source>%1 在切削之间关刀具而不抬Z；请给出抬刀和落刀的Z高度再转换</source>
+        <translation>%1 switches the tool off between cuts without lifting Z; give tool-up and tool-down Z heights to convert it</translation>
+    </message>
+    <message>
+        <source>%1 在切削之间开刀具；请给出抬刀和落刀的Z高度再转换</source>
+        <translation>%1 switches the tool on between cuts; give tool-up and tool-down Z heights to convert it</translation>
+    </message>
+    <message>
+        <source>M300 需要S30（落笔）、S50（抬笔）或S255（关舵机）</source>
+        <translation>M300 needs S30 (pen down), S50 (pen up) or S255 (servo off)</translation>
+    </message>
+    <message>
+        <source>%1 暂停在程序中间：控制器不能为此停下</source>
+        <translation>%1 pause in mid-program: the controller cannot stop for it</translation>
+    </message>
+    <message>
+        <source>%1 换刀在程序中间：控制器不能为此停下</source>
+        <translation>%1 tool change in mid-program: the controller cannot stop for it</translation>
+    </message>
+    <message>
+        <source>%1 超出 ±%2 mm 的范围</source>
+        <translation>%1 leaves the range of +-%2 mm</translation>
+    </message>
+    <message>
+        <source>程序将超过 %1 行</source>
+        <translation>the program would exceed %1 lines</translation>
+    </message>
+    <message>
+        <source>Z方向 %1 mm 的斜线需要超过 %2 段</source>
+        <translation>a ramp of %1 mm in Z would need more than %2 pieces</translation>
+    </message>
+    <message>
+        <source>圆弧半径为0</source>
+        <translation>arc of radius 0</translation>
+    </message>
+    <message>
+        <source>圆弧半径 %1 mm 超过 %2 mm</source>
+        <translation>arc radius %1 mm is beyond %2 mm</translation>
+    </message>
+    <message>
+        <source>终点不在圆弧上：起点半径 %1 mm，终点半径 %2 mm</source>
+        <translation>end point is not on the arc: radius %1 mm at the start, %2 mm at the end</translation>
+    </message>
+    <message>
+        <source>在 %2 mm 公差下圆弧需要 %1 条弦，超过 %3</source>
+        <translation>arc would need %1 chords at a tolerance of %2 mm, more than %3</translation>
+    </message>
+    <message>
+        <source>孔底Z不低于R</source>
+        <translation>the hole&apos;s bottom Z is not below R</translation>
+    </message>
+    <message>
+        <source>啄钻循环需要大于0的Q</source>
+        <translation>a pecking cycle needs a Q above 0</translation>
+    </message>
+    <message>
+        <source>该孔需要超过 %1 次啄钻</source>
+        <translation>the hole would need more than %1 pecks</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
 </context>
 <context>
     <name>vorlath::LanguageMenu</name>
@@ -503,6 +948,22 @@ Origin then does not move, and the next jog shows the old count again</translati
         <source>BrimloVorlathV1.0      -Brimlo网络软件出品</source>
         <translation>BrimloVorlathV1.0      - Brimlo Network Software</translation>
     </message>
+    <message>
+        <source>设置已保存到 CNC.ini：按“应用”或下次打开设置窗口后生效</source>
+        <translation>Settings saved to CNC.ini: they take effect with Apply or the next opening of the settings window</translation>
+    </message>
+    <message>
+        <source>视图没有可设置的选项（缩放：工具条、滑块或滚轮）</source>
+        <translation>The view has no settings (zoom: toolbar, slider or mouse wheel)</translation>
+    </message>
+    <message>
+        <source>没有可保存的内容：G代码文件只读不改；设置在“设置”窗口中保存</source>
+        <translation>Nothing to save: G-code files are only read; settings are saved in the Settings window</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::OperatorNotices</name>
@@ -573,6 +1034,18 @@ Origin then does not move, and the next jog shows the old count again</translati
     <message>
         <source>实际约 %1 mm/分钟</source>
         <translation>actual ≈ %1 mm/min</translation>
+    </message>
+    <message>
+        <source>G代码比例读作 %1，“%2”被忽略</source>
+        <translation>G-code scale read as %1, &quot;%2&quot; ignored</translation>
+    </message>
+    <message>
+        <source>（小数点请用“.”：%1.%2）</source>
+        <translation> (use &quot;.&quot; as the decimal point: %1.%2)</translation>
+    </message>
+    <message>
+        <source>G代码比例为 0：所有 X/Y 坐标都按 0 执行，X/Y 不会移动</source>
+        <translation>G-code scale 0: every X/Y coordinate runs as 0, X/Y do not move</translation>
     </message>
 </context>
 <context>
@@ -847,6 +1320,33 @@ Run it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>vorlath::RunStatus</name>
+    <message>
+        <source>运行完成（M2）</source>
+        <translation>Run complete (M2)</translation>
+    </message>
+    <message>
+        <source>运行完成（到文件末尾）</source>
+        <translation>Run complete (end of file)</translation>
+    </message>
+    <message>
+        <source>已停止：第 %1 行之后</source>
+        <translation>Stopped after line %1</translation>
+    </message>
+    <message>
+        <source>急停：停在第 %1 行</source>
+        <translation>Emergency stop in line %1</translation>
+    </message>
+    <message>
+        <source>已停止：第 %1 行超出范围</source>
+        <translation>Stopped: line %1 out of range</translation>
+    </message>
+    <message>
+        <source>  用时 </source>
+        <translation>  time </translation>
+    </message>
+</context>
+<context>
     <name>vorlath::SettingsChecks</name>
     <message>
         <source>并口地址</source>
@@ -1034,6 +1534,46 @@ Run it anyway?</translation>
     <message>
         <source>此图为并口输出端子排列</source>
         <translation>The pins of the parallel port connector</translation>
+    </message>
+    <message>
+        <source>把输入的值写入 CNC.ini 并关闭窗口。
+写入的值在按“应用”或下次打开本窗口后生效。</source>
+        <translation>Writes the values typed to CNC.ini and closes the window.
+They take effect with Apply or the next opening of this window.</translation>
+    </message>
+    <message>
+        <source>重新读取 CNC.ini，使文件中的值生效，并关闭窗口。
+未保存的输入不会生效（会先询问）。</source>
+        <translation>Reads CNC.ini again, puts its values in force and closes the window.
+Values typed and not saved do not take effect (you are asked first).</translation>
+    </message>
+    <message>
+        <source>关闭窗口，文件和生效的值都不变。</source>
+        <translation>Closes the window; the file and the values in force stay as they are.</translation>
+    </message>
+    <message>
+        <source>输入的值还没有保存。“应用”读取的是 CNC.ini 中的值，未保存的输入不会生效。</source>
+        <translation>The values typed are not saved. Apply reads the values in CNC.ini; values not saved do not take effect.</translation>
+    </message>
+    <message>
+        <source>保存并应用</source>
+        <translation>Save and apply</translation>
+    </message>
+    <message>
+        <source>放弃修改并应用</source>
+        <translation>Discard edits and apply</translation>
+    </message>
+    <message>
+        <source>从示例设置开始（保存前不写入文件）</source>
+        <translation>Start from the sample settings (not written until Save)</translation>
+    </message>
+    <message>
+        <source>未找到 CNC.ini 的设置：用程序自带的示例值填写各栏，按“保存”才写入文件</source>
+        <translation>No settings found in CNC.ini: fills the fields with the sample values that come with the program; only Save writes the file</translation>
+    </message>
+    <message>
+        <source>已填入示例设置：按“保存”写入 CNC.ini</source>
+        <translation>Sample settings filled in: Save writes them to CNC.ini</translation>
     </message>
 </context>
 <context>

@@ -363,6 +363,85 @@ TEST_F(ReturnToOrigin, AfterZeroReadoutsMakesNoMotion) {
     EXPECT_EQ(f.machine.state.position[Z], -400);
 }
 
+// The axes of the port writes in order, one letter per write ("XYXYZZ..."): the sample
+// wiring puts X on bits 0/1, Y on 2/3 and Z on 4/5 (pins 2 to 7).
+std::string axesWritten(const Log& log) {
+    std::string axes;
+    for (const std::string& entry : log) {
+        if (entry.rfind("set ", 0) != 0 && entry.rfind("clr ", 0) != 0 &&
+            entry.rfind("not ", 0) != 0) {
+            continue;
+        }
+        const int bit = std::stoi(entry.substr(entry.rfind(' ') + 1));
+        axes += "XYZ"[bit / 2];
+    }
+    return axes;
+}
+
+// With the tool in the work (Z below 0) the tool first goes up to Z 0, and only then do X
+// and Y go home: no X/Y bit is written before the last Z write. At or above 0 the order is
+// that of any move, X/Y first. Either way every axis ends at step 0 and the record is the
+// one a single move leaves (start = the readouts' point, target = 0).
+struct OriginOrderCase {
+    const char* name;
+    float zJogMm;  // signed
+    bool zFirst;
+};
+
+class ReturnToOriginOrder : public ReturnToOrigin,
+                            public ::testing::WithParamInterface<OriginOrderCase> {};
+
+TEST_P(ReturnToOriginOrder, RaisesZFirstOnlyFromBelowZero) {
+    const OriginOrderCase& c = GetParam();
+    jogAxis(f.machine, AxisId::X, +1, 1.0f);
+    jogAxis(f.machine, AxisId::Y, -1, 0.5f);
+    if (c.zJogMm != 0.0f) jogAxis(f.machine, AxisId::Z, c.zJogMm > 0 ? 1 : -1, std::fabs(c.zJogMm));
+    const std::string texts[] = {lastReadout(f.log, 'X'), lastReadout(f.log, 'Y'),
+                                 lastReadout(f.log, 'Z')};
+    f.log.clear();
+    EXPECT_EQ(returnToOrigin(f.machine, texts[0], texts[1], texts[2]), MoveResult::Done);
+
+    const std::string axes = axesWritten(f.log);
+    const std::size_t lastZ = axes.find_last_of('Z');
+    const std::size_t firstXY = axes.find_first_of("XY");
+    const std::size_t lastXY = axes.find_last_of("XY");
+    const std::size_t firstZ = axes.find_first_of('Z');
+    ASSERT_NE(firstXY, std::string::npos);
+    if (c.zFirst) {
+        ASSERT_NE(lastZ, std::string::npos);
+        EXPECT_LT(lastZ, firstXY) << axes;
+    } else if (firstZ != std::string::npos) {
+        EXPECT_LT(lastXY, firstZ) << axes;
+    }
+    for (int a = 0; a < kAxisCount; ++a) {
+        EXPECT_EQ(f.machine.state.position[a], 0) << a;
+        EXPECT_EQ(f.machine.state.target[a], 0.0f) << a;
+    }
+    EXPECT_EQ(f.machine.state.start[X], 1.0f);
+    EXPECT_EQ(f.machine.state.start[Y], -0.5f);
+    EXPECT_FLOAT_EQ(f.machine.state.start[Z], c.zJogMm);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReturnToOriginOrder,
+                         ::testing::Values(OriginOrderCase{"ZBelowZero", -0.5f, true},
+                                           OriginOrderCase{"ZOneStepBelowZero", -0.0025f, true},
+                                           OriginOrderCase{"ZAtZero", 0.0f, false},
+                                           OriginOrderCase{"ZAboveZero", 0.5f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The immediate stop while Z is still going up ends the return there: X/Y never move.
+TEST_F(ReturnToOrigin, StoppedWhileZRisesLeavesXAndYWhereTheyAre) {
+    jogAxis(f.machine, AxisId::X, +1, 1.0f);
+    jogAxis(f.machine, AxisId::Z, -1, 0.5f);
+    const std::string x = lastReadout(f.log, 'X'), z = lastReadout(f.log, 'Z');
+    f.log.clear();
+    f.pump.nested = [&] { f.machine.flags.abortRequested = true; };  // during Z's first step
+    EXPECT_EQ(returnToOrigin(f.machine, x, "0.0000", z), MoveResult::Aborted);
+    EXPECT_EQ(axesWritten(f.log).find_first_of("XY"), std::string::npos);
+    EXPECT_EQ(f.machine.state.position[X], 400);
+    EXPECT_EQ(f.machine.state.position[Z], -199);
+}
+
 // Refusals change no state: start, target and position stay, nothing reaches the port.
 class ReturnToOriginRefused : public ReturnToOrigin {
 protected:
@@ -419,10 +498,11 @@ TEST_F(ReturnToOriginRefused, WhenTheScaleIsZeroOrUnusable) {
 
 TEST_F(ReturnToOriginRefused, WhenTheReadoutsLeaveTheRange) {
     const char* cases[][3] = {
-        {"1e300", "0", "0"},      // does not fit a float
-        {"0", "0", "1e999"},      // overflows to infinity
-        {"100000000", "0", "0"},  // fits a float, but 4e10 steps do not fit 32 bits
-        {"0", "0", "-6000000"},   // the same for Z
+        {"1e300", "0", "0"},       // does not fit a float
+        {"0", "0", "1e999"},       // overflows to infinity
+        {"100000000", "0", "0"},   // fits a float, but 4e10 steps do not fit 32 bits
+        {"0", "0", "-6000000"},    // the same for Z
+        {"100000000", "0", "-1"},  // X out of range with the tool below 0: Z stays down too
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c[0]) + " " + c[1] + " " + c[2]);

@@ -65,7 +65,7 @@ const Refusal kRefusals[] = {
     // Compensation, offsets and coordinate systems that depend on the machine.
     {"cutter_compensation", "G0 X1\nG41\n", 2, "cutter compensation"},
     {"cutter_radius_word", "G42 D3\n", 1, "D3"},
-    {"tool_length_offset", "G43 Z5\n", 1, "tool length offset"},
+    {"tool_length_offset_by_value", "G43.1 Z5\n", 1, "tool length offset"},
     {"work_offset", "G55\n", 1, "work offset"},
     {"machine_coordinates", "G53 G0 X0\n", 1, "machine coordinates"},
     // Words and codes this machine has no meaning for.
@@ -89,13 +89,16 @@ const Refusal kRefusals[] = {
     // Arcs that are not arcs.
     {"radius_too_short", "G2 X10 Y0 R1\n", 1, "shorter than half"},
     {"full_circle_by_r", "G0 X1\nG2 X1 Y0 R5\n", 2, "full circle"},
-    {"k_in_xy_arc", "G2 X10 Y0 I5 J0 K1\n", 1, "K word"},
+    // Next to the words accepted as every peer reads them (peer_words_test.cpp): K with
+    // no arc, P with no G64, G4 or cycle, an arc with only K.
+    {"k_without_arc", "G1 X10 K0\n", 1, "K word is not used"},
+    {"p_without_g64", "G1 X1 P0.0004\n", 1, "P word is not used"},
+    {"arc_with_only_k", "G2 X10 Y0 K5\n", 1, "needs either I/J or R"},
     {"arc_without_centre", "G2 X10 Y0\n", 1, "needs either I/J or R"},
     {"end_off_the_arc", "G2 X10 Y0 I4\n", 1, "end point is not on the arc"},
     {"arc_radius_zero", "G2 X0 Y0 I0 J0\n", 1, "radius 0"},
     {"huge_radius_named_huge", "G2 X1 Y0 R100000000000000000000\n", 1, "arc radius huge mm"},
     // Drilling cycles whose meaning is not stated.
-    {"cycle_without_retract_mode", "G81 X0 Y0 Z-1 R1\n", 1, "without G98 or G99"},
     {"cycle_bottom_above_r", "G98 G81 X0 Y0 Z2 R1\n", 1, "not below R"},
     {"peck_without_q", "G98 G83 X0 Y0 Z-1 R1\n", 1, "needs Q"},
     {"cycle_without_z", "G98 G81 X0 Y0 R1\n", 1, "needs Z and R"},

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
@@ -74,6 +75,29 @@ int main(int argc, char* argv[]) {
     import.show();
     QTest::qWait(300);
     save(&import, "import");
+
+    // A refused source: the reason and line first, then the file's lines and the tolerance.
+    QTemporaryDir scratch;
+    const auto writeScratch = [&scratch](const char* name, const char* text) {
+        QFile file(scratch.filePath(QString::fromLatin1(name)));
+        if (file.open(QIODevice::WriteOnly)) file.write(text);
+        return QFile::encodeName(file.fileName()).toStdString();
+    };
+    ImportDialog refused(
+        writeScratch("pause.nc", "G21\nG0 Z2\nG0 X10\nM0\nG0 X20\nG0 Z0\nM30\n"),
+        [](const std::string&) {}, &c.window());
+    refused.show();
+    QTest::qWait(300);
+    save(&refused, "import_refused");
+
+    // Saving over an existing program asks first.
+    writeScratch("part.GC", "M2\r\n");
+    ImportDialog overwrite(
+        writeScratch("part.nc", "G21\nG0 X1 Y1\nM30\n"), [](const std::string&) {}, &c.window());
+    overwrite.show();
+    saveModal<QMessageBox>("import_overwrite", [&] { overwrite.saveAndOpen(); });
+    QTest::qWait(100);
+    save(&overwrite, "import_kept");
 
     WarningListDialog warnings(VORLATH_DIALECT_PROGRAM,
                                {{1, WarningCode::FeedIgnored}, {4, WarningCode::Arc}}, nullptr);

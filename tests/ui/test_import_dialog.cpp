@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -21,6 +22,8 @@ namespace {
 
 constexpr char kArcProgram[] = "G90\nG0 Z2\nG0 X10 Y0\nG1 Z-0.5\nG3 X-10 Y0 I-10 J0\nG0 Z2\nM30\n";
 constexpr char kLaserProgram[] = "G21\nM3 S200\nG0 X5 Y5\nG1 X15\nM5\nG0 X0 Y0\nM2\n";
+// Refused at line 3 of 6 (a pause between moves).
+constexpr char kPauseProgram[] = "G21\nG0 X1\nM0\nG0 X2\nG0 X3\nM30\n";
 
 QString writeFile(const QTemporaryDir& folder, const char* name, const char* text) {
     QFile file(folder.filePath(QString::fromUtf8(name)));
@@ -50,7 +53,9 @@ private slots:
         QVERIFY(dialog.result().report.linesOut < fine);
         const QString report =
             dialog.findChild<QPlainTextEdit*>(QStringLiteral("reportView"))->toPlainText();
-        QVERIFY2(report.contains(QStringLiteral("第5行 转换：G3 arc as chords")),
+        QVERIFY2(report.contains(QStringLiteral("第5行 转换：G3 圆弧转为弦线；")),
+                 qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("全文 转换：未注明G20或G21：按毫米读")),
                  qPrintable(report));
         QVERIFY(report.contains(QStringLiteral("弦公差 0.5 mm")));
         QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("outputBox"))->text(),
@@ -98,6 +103,65 @@ private slots:
         QVERIFY(dialog.findChild<QPlainTextEdit*>(QStringLiteral("reportView"))
                     ->toPlainText()
                     .startsWith(QStringLiteral("未保存：")));
+    }
+
+    // The units box is for files that state neither G20 nor G21: the report says so as data.
+    void theUnitsBoxFollowsWhetherTheFileStatesItsUnits() {
+        QTemporaryDir folder;
+        ImportDialog unstated(path(writeFile(folder, "a.nc", "(G21 in a comment)\nG0 X1\n")),
+                              nullptr, nullptr);
+        QVERIFY(unstated.findChild<QComboBox*>(QStringLiteral("unitsBox"))->isEnabled());
+        ImportDialog stated(path(writeFile(folder, "b.nc", "G0 X1\nG20\nG0 X2\n")), nullptr,
+                            nullptr);
+        QVERIFY(!stated.findChild<QComboBox*>(QStringLiteral("unitsBox"))->isEnabled());
+    }
+
+    // A refused file: the reason in the interface language, the tolerance in the field and
+    // the lines of the whole file (not the line it stopped at).
+    void aRefusalShowsTheToleranceInForceAndTheFilesLines() {
+        QTemporaryDir folder;
+        ImportDialog dialog(path(writeFile(folder, "pause.nc", kPauseProgram)), nullptr, nullptr);
+        dialog.findChild<QDoubleSpinBox*>(QStringLiteral("chordBox"))->setValue(0.02);
+        const QString report = dialog.reportText();
+        QVERIFY2(report.startsWith(QStringLiteral(
+                     "拒绝：第3行：M0 暂停在程序中间：控制器不能为此停下\n\n源文件 6 行，")),
+                 qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("弦公差 0.02 mm")), qPrintable(report));
+        QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("saveButton"))->isEnabled());
+    }
+
+    // Saving over an existing program asks first; the default answer keeps the old file.
+    void anExistingProgramIsReplacedOnlyWhenTheOperatorSaysSo() {
+        QTemporaryDir folder;
+        const QString source = writeFile(folder, "part.nc", kArcProgram);
+        const QString old = writeFile(folder, "part.GC", "G0 X1 Y1 Z1\r\nM2\r\n");
+        int opened = 0;
+        ImportDialog dialog(
+            path(source), [&](const std::string&) { ++opened; }, nullptr);
+        QString question, defaultButton;
+        test::whenModal<QMessageBox>([&](QMessageBox* box) {
+            question = box->text();
+            defaultButton = box->defaultButton()->objectName();
+            box->defaultButton()->click();
+        });
+        QVERIFY(!dialog.saveAndOpen());
+        QVERIFY2(question.contains(old), qPrintable(question));
+        QCOMPARE(defaultButton, QStringLiteral("keepButton"));
+        QCOMPARE(opened, 0);
+        QFile kept(old);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("G0 X1 Y1 Z1\r\nM2\r\n"));
+        kept.close();
+        QVERIFY(dialog.findChild<QPlainTextEdit*>(QStringLiteral("reportView"))
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("未保存：")));
+
+        test::whenModal<QMessageBox>([](QMessageBox* box) { test::click(box, "replaceButton"); });
+        QVERIFY(dialog.saveAndOpen());
+        QCOMPARE(opened, 1);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(kept.readAll()),
+                 QString::fromStdString(dialog.result().program));
     }
 
     // File → 导入G代码…: choose the source, save and open; the controller then has the

@@ -12,6 +12,7 @@
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
 #include "ui/dialog_resources.h"
+#include "ui/import_note_texts.h"
 #include "ui/language.h"
 #include "ui/lower_layer_texts.h"
 
@@ -176,6 +177,40 @@ private slots:
         grant.fifoPriority = 50;
         QCOMPARE(realtimeText(grant),
                  QStringLiteral("Real time: not pinned to CPU 1 (not permitted), SCHED_FIFO 50"));
+    }
+
+    // Every note of the importer in both languages: in English exactly the importer's own text
+    // (a code added there without a translation, or with other wording, fails here); in
+    // Chinese the table's text, with the parameters in the same places.
+    void importNotesInBothLanguages() {
+        std::vector<NoteMessage> samples;
+        for (std::size_t i = 0; i < noteForms().size(); ++i) {
+            NoteMessage message{static_cast<NoteCode>(i)};
+            const std::size_t params = paramNames(noteForms()[i]).size();
+            for (std::size_t p = 0; p < params; ++p)
+                message.args.push_back(std::string(2, static_cast<char>('a' + p)));
+            samples.push_back(message);
+        }
+        NoteMessage withSubject{NoteCode::ArcRadiusZero};
+        withSubject.subject = "G2";
+        samples.push_back(withSubject);
+        for (const NoteMessage& m : samples) {
+            const QString chinese = importNoteText(m);
+            QVERIFY2(!chinese.contains(QRegularExpression(QStringLiteral("%\\d"))),
+                     qPrintable(chinese));
+            for (const std::string& arg : m.args) {
+                QVERIFY2(chinese.contains(QString::fromStdString(arg)), qPrintable(chinese));
+            }
+        }
+        QCOMPARE(importNoteText(withSubject), QStringLiteral("G2：圆弧半径为0"));
+        QCOMPARE(importNoteText(std::vector<NoteMessage>{{NoteCode::Comment}, {NoteCode::Empty}}),
+                 QStringLiteral("注释；空行"));
+        InterfaceTexts texts(Language::English);
+        QVERIFY(texts.loaded());
+        for (const NoteMessage& m : samples) {
+            QCOMPARE(importNoteText(m).toStdString(), englishText(m));
+        }
+        QCOMPARE(importNoteText(samples).toStdString(), englishText(samples));
     }
 
     // The pictures and the help page with texts of their own have English twins, named by

@@ -180,9 +180,12 @@ private slots:
             QApplication::sendEvent(button, &hover);
             tips << (probe.reached ? own->toolTip() : QString());
         }
-        QCOMPARE(buttons, QStringList({"打开/打开G代码文件", "保存/", "-", "放大/", "缩小/", "-",
-                                       "设置/端口设置"}));
-        QCOMPARE(tips, QStringList({"打开G代码文件", "", "", "", "端口设置"}));
+        // 保存 has nothing to do: greyed, its tip says why.
+        const QString saveTip =
+            QStringLiteral("没有可保存的内容：G代码文件只读不改；设置在“设置”窗口中保存");
+        QCOMPARE(buttons, QStringList({"打开/打开G代码文件", "保存/" + saveTip, "-", "放大/",
+                                       "缩小/", "-", "设置/端口设置"}));
+        QCOMPARE(tips, QStringList({"打开G代码文件", saveTip, "", "", "端口设置"}));
     }
 
     // ---- Start-up.
@@ -450,12 +453,14 @@ private slots:
         QCOMPARE(c.find<QLabel>("标签7")->text(), QStringLiteral("显示比例:11%"));
         c.window().onToolbarButton(ToolbarButtonId::ZoomOut);
         c.window().onToolbarButton(ToolbarButtonId::ZoomOut);
-        QCOMPARE(c.find<QSlider>("滑块条2")->value(), 9);
-        QCOMPARE(c.window().toolpathView().state().displayRatio, 0.09f);
+        // Below 10 % the steps are half a per cent; the slider shows the nearest whole one.
+        QCOMPARE(c.find<QLabel>("标签7")->text(), QStringLiteral("显示比例:9.5%"));
+        QCOMPARE(c.find<QSlider>("滑块条2")->value(), 10);
+        QCOMPARE(c.window().toolpathView().state().displayRatio, 0.095f);
         for (ToolbarButtonId inert : {ToolbarButtonId::Save, ToolbarButtonId::FileSeparator,
                                       ToolbarButtonId::ViewSeparator})
             c.window().onToolbarButton(inert);  // nothing happens
-        QCOMPARE(c.find<QSlider>("滑块条2")->value(), 9);
+        QCOMPARE(c.window().toolpathView().state().displayRatio, 0.095f);
     }
 
     // ---- Program files, Start and Stop.

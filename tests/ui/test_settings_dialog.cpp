@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -63,6 +64,20 @@ PortSettings sentinelSettings() {
     s.axis[0].pulsesPerMm = 777;
     s.maxFeedSpeed = 42;
     return s;
+}
+
+// The answers of the question before an Apply that would drop edits.
+const char* const kApplyAnswers[] = {"保存并应用", "放弃修改并应用", "取消"};
+
+// Clicks the button of `box` with the text `text`; fails the test when there is none.
+void answerWith(QMessageBox* box, const char* text) {
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == QString::fromUtf8(text)) {
+            b->click();
+            return;
+        }
+    }
+    QFAIL(text);
 }
 
 }  // namespace
@@ -233,6 +248,10 @@ private slots:
             } else if (action == "close") {
                 dialog->close();
             } else {
+                // Apply asks first about the edits: they are dropped.
+                if (action == "按钮3")
+                    whenModal<QMessageBox>(
+                        [](QMessageBox* ask) { answerWith(ask, "放弃修改并应用"); });
                 button(dialog, action.toUtf8().constData())->click();
             }
             wasOpen = dialog->isVisible();
@@ -250,6 +269,52 @@ private slots:
         QCOMPARE(fieldsOf(settings_), settingsFromFileNow ? kValuesB : kValuesA);
     }
 
+    // Apply reads the file, so edits not saved would silently be lost: with edits it asks
+    // first. Save and apply writes them and puts them in force; discard puts the file's
+    // values in force; cancel goes back to the window with the edits. Without edits it
+    // asks nothing.
+    void applyAsksBeforeDroppingEdits_data() {
+        QTest::addColumn<int>("answer");  // 0 save and apply, 1 discard, 2 cancel, -1 no edits
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("fileGetsField");
+        QTest::newRow("save and apply") << 0 << true << true << true;
+        QTest::newRow("discard and apply") << 1 << true << true << false;
+        QTest::newRow("cancel") << 2 << true << false << false;
+        QTest::newRow("no edits") << -1 << false << true << false;
+    }
+    void applyAsksBeforeDroppingEdits() {
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, closed);
+        QFETCH(bool, fileGetsField);
+        writeIni(iniWith(kFileA));
+        bool wasAsked = false;
+        bool stillOpen = false;
+        QString question;
+        QStringList tips;
+        open([&](SettingsDialog* dialog) {
+            for (const char* name : {"按钮1", "按钮3"}) tips << button(dialog, name)->toolTip();
+            if (answer >= 0) dialog->setFieldText(13, QStringLiteral("1234"));
+            if (answer >= 0) {
+                whenModal<QMessageBox>([&](QMessageBox* ask) {
+                    wasAsked = true;
+                    question = ask->text();
+                    answerWith(ask, kApplyAnswers[answer]);
+                });
+            }
+            button(dialog, "按钮3")->click();
+            stillOpen = dialog->isVisible();
+            if (stillOpen) QCOMPARE(dialog->fieldText(13), QStringLiteral("1234"));
+        });
+        QCOMPARE(wasAsked, asked);
+        if (asked) QVERIFY(question.contains(QStringLiteral("还没有保存")));
+        QCOMPARE(stillOpen, !closed);
+        QCOMPARE(readIni().contains("=1234"), fileGetsField);
+        if (closed) QCOMPARE(settings_.maxFeedSpeed, fileGetsField ? 1234 : 600);
+        for (const QString& tip : tips) QVERIFY(tip.contains(QStringLiteral("生效")));
+    }
+
     void withoutFileFieldsStayEmptyAndApplyChangesNothing() {
         QStringList shown;
         QString tip;
@@ -257,12 +322,50 @@ private slots:
             for (int i = 0; i < kSettingsKeyCount; ++i) shown << dialog->fieldText(i);
             tip = dialog->field(0)->toolTip();
             dialog->setFieldText(0, "888");
+            whenModal<QMessageBox>([](QMessageBox* ask) { answerWith(ask, "放弃修改并应用"); });
             button(dialog, "按钮3")->click();
         });
         QCOMPARE(shown, QStringList(kSettingsKeyCount, QString()));
         QCOMPARE(tip, QStringLiteral("并口地址378H=888"));
         QCOMPARE(fieldsOf(settings_), fieldsOf(sentinelSettings()));
         QVERIFY(!QFile::exists(iniPath()));
+    }
+
+    // Without a CNC.ini the window offers the sample settings: they fill the fields, and
+    // only Save writes them.
+    void withoutFileTheSampleCanBeTakenAndIsWrittenOnlyBySave_data() {
+        QTest::addColumn<QString>("close");
+        QTest::newRow("then Cancel") << "按钮2";
+        QTest::newRow("then Save") << "按钮1";
+    }
+    void withoutFileTheSampleCanBeTakenAndIsWrittenOnlyBySave() {
+        QFETCH(QString, close);
+        bool offered = false;
+        bool fileBeforeSave = true;
+        QString feed;
+        open([&](SettingsDialog* dialog) {
+            QPushButton* sample = button(dialog, "示例设置按钮");
+            offered = sample != nullptr && sample->isVisible();
+            if (!offered) return;
+            sample->click();
+            feed = dialog->fieldText(index(SettingsKey::MaxFeedSpeed));
+            fileBeforeSave = QFile::exists(iniPath());
+            button(dialog, close.toUtf8().constData())->click();
+        });
+        QVERIFY(offered);
+        QVERIFY(!feed.isEmpty());
+        QVERIFY(!fileBeforeSave);
+        QCOMPARE(QFile::exists(iniPath()), close == QStringLiteral("按钮1"));
+    }
+
+    void withAFileNoSampleIsOffered() {
+        writeIni(iniWith(kFileA));
+        bool offered = true;
+        open([&](SettingsDialog* dialog) {
+            QPushButton* sample = button(dialog, "示例设置按钮");
+            offered = sample != nullptr && sample->isVisible();
+        });
+        QVERIFY(!offered);
     }
 
     void withoutFileSaveCreatesTheSection() {

@@ -375,27 +375,30 @@ void TestToolpathView::zoomInFromTenGivesElevenAndABlankCanvas() {
 }
 
 void TestToolpathView::zoomStopsAtTheBounds_data() {
-    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("permille");
     QTest::addColumn<bool>("in");
-    QTest::newRow("zoom in at 150") << 150 << true;
-    QTest::newRow("zoom out at 1") << 1 << false;
+    QTest::newRow("zoom in at 150 %") << 1500 << true;
+    QTest::newRow("zoom out at 0.1 %") << 1 << false;
 }
 
 void TestToolpathView::zoomStopsAtTheBounds() {
-    QFETCH(int, position);
+    QFETCH(int, permille);
     QFETCH(bool, in);
     Plotter p;
     QSlider slider(Qt::Horizontal);
     slider.setRange(1, 150);
-    slider.setValue(position);
-    QLabel label(QStringLiteral("unchanged"));
+    QLabel label;
     p.view.bindControls(&slider, &label, nullptr, nullptr);
+    p.view.applyZoomPermille(permille);
+    const int position = slider.value();
+    const QString text = label.text();
+    const float ratio = p.view.state().displayRatio;
     p.plot(100, 50);
     const QImage drawn = p.view.image().copy();
     in ? p.view.zoomIn() : p.view.zoomOut();
     QCOMPARE(slider.value(), position);
-    QCOMPARE(label.text(), QStringLiteral("unchanged"));
-    QCOMPARE(p.view.state().displayRatio, 0.1f);
+    QCOMPARE(label.text(), text);
+    QCOMPARE(p.view.state().displayRatio, ratio);
     QCOMPARE(p.view.image(), drawn);
 }
 

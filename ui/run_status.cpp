@@ -1,0 +1,73 @@
+// runOutcome, runEndText, remainingRunUs: the run's end and progress in words and numbers.
+#include "ui/run_status.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace vorlath {
+RunOutcome runOutcome(const RunReport& report, bool emergencyStopped, int32_t lineNumberAfter) {
+    if (emergencyStopped) return RunOutcome::EmergencyStopped;
+    switch (report.end) {
+        case RunEnd::Stopped:
+            return lineNumberAfter == 1 ? RunOutcome::Finished : RunOutcome::Stopped;
+        case RunEnd::EndOfProgram:
+            return report.linesRun > 0 ? RunOutcome::EndOfFile : RunOutcome::NotRun;
+        case RunEnd::MoveRefused:
+            return RunOutcome::MoveRefused;
+        case RunEnd::Aborted:
+            return RunOutcome::Closing;
+        case RunEnd::RefusedBusy:
+        case RunEnd::EntryIsM2:
+        case RunEnd::NoProgram:
+            break;
+    }
+    return RunOutcome::NotRun;
+}
+
+QString runEndText(RunOutcome outcome, int32_t lastLine, int64_t elapsedUs) {
+    QString text;
+    switch (outcome) {
+        case RunOutcome::Finished:
+            text = QCoreApplication::translate("vorlath::RunStatus", "运行完成（M2）");
+            break;
+        case RunOutcome::EndOfFile:
+            text = QCoreApplication::translate("vorlath::RunStatus", "运行完成（到文件末尾）");
+            break;
+        case RunOutcome::Stopped:
+            text = QCoreApplication::translate("vorlath::RunStatus", "已停止：第 %1 行之后")
+                       .arg(lastLine);
+            break;
+        case RunOutcome::EmergencyStopped:
+            text = QCoreApplication::translate("vorlath::RunStatus", "急停：停在第 %1 行")
+                       .arg(lastLine);
+            break;
+        case RunOutcome::MoveRefused:
+            text = QCoreApplication::translate("vorlath::RunStatus", "已停止：第 %1 行超出范围")
+                       .arg(lastLine);
+            break;
+        case RunOutcome::NotRun:
+        case RunOutcome::Closing:
+            return QString();
+    }
+    return text + QCoreApplication::translate("vorlath::RunStatus", "  用时 ") +
+           runDuration(elapsedUs);
+}
+
+int64_t remainingRunUs(int64_t totalUs, int64_t beforeLineUs, int64_t beforeNextLineUs,
+                       int64_t inLineUs) {
+    const int64_t fromThisLine = totalUs - beforeLineUs;
+    const int64_t afterThisLine = totalUs - std::max(beforeNextLineUs, beforeLineUs);
+    return std::max(std::max<int64_t>(fromThisLine - std::max<int64_t>(inLineUs, 0), afterThisLine),
+                    int64_t{0});
+}
+
+QString runDuration(int64_t us) {
+    const int64_t s = std::max<int64_t>(us, 0) / 1000000;
+    const int64_t h = s / 3600;
+    const QString mmss = QStringLiteral("%1:%2")
+                             .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+                             .arg(s % 60, 2, 10, QLatin1Char('0'));
+    return h > 0 ? QStringLiteral("%1:%2").arg(h).arg(mmss) : mmss;
+}
+
+}  // namespace vorlath
