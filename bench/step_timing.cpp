@@ -218,7 +218,7 @@ void placeTool(MachineState& s, int64_t steps, bool atEnd) {
     for (AxisId axis : {AxisId::X, AxisId::Y}) {
         const int a = index(axis);
         s.position[a] = atEnd ? quarter : -quarter;
-        s.start[a] = s.target[a] = static_cast<float>(s.position[a] * double{s.stepSize[a]});
+        s.start[a] = s.target[a] = static_cast<float>(s.position[a] * double{s.stepSizeMm[a]});
     }
     s.position[index(AxisId::Z)] = 0;
     s.start[index(AxisId::Z)] = s.target[index(AxisId::Z)] = 0.0f;
@@ -227,7 +227,7 @@ void placeTool(MachineState& s, int64_t steps, bool atEnd) {
 // The line that takes the tool from where placeTool left it to the other end.
 std::string diagonalLine(const MachineState& s, int64_t steps, bool outward) {
     const auto quarter = static_cast<int32_t>(steps / 4);
-    const double mm = (outward ? quarter : -quarter) * double{s.stepSize[index(AxisId::X)]};
+    const double mm = (outward ? quarter : -quarter) * double{s.stepSizeMm[index(AxisId::X)]};
     return "G1 X" + formatMillimetres(mm) + " Y" + formatMillimetres(mm);
 }
 

@@ -23,6 +23,19 @@ struct MotionFlags {
     std::atomic<bool> abortRequested{false};
 };
 
+// Holds one of MotionFlags' stack flags set for its own lifetime: the flag says that
+// motion is on the stack, and it is cleared however the motion ends.
+class ScopedFlag {
+public:
+    explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ScopedFlag() { flag_ = false; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
 // Exactly one per process, owned by the application; tests build their own in one line:
 //   Machine m{port, counter, display, pump};
 struct Machine {

@@ -9,6 +9,9 @@ enum class AxisId : int { X = 0, Y = 1, Z = 2 };
 inline constexpr int kAxisCount = 3;
 constexpr int index(AxisId axis) { return static_cast<int>(axis); }
 
+// 'X', 'Y' or 'Z': the axis's letter in programs and on the screen.
+constexpr char axisLetter(AxisId axis) { return "XYZ"[index(axis)]; }
+
 // Wiring and resolution of one axis, as loaded from CNC.ini.
 struct AxisSettings {
     int32_t stepPin = 0;      // DB-25 pin of the step line; 2..9 are the data lines D0..D7
@@ -32,11 +35,12 @@ struct PortSettings {
 // calculated in double; every float-to-integer conversion truncates toward zero.
 struct MachineState {
     PortSettings settings{};
-    float start[kAxisCount]{};     // start of the move about to run; X/Y in program units, Z in mm
-    float target[kAxisCount]{};    // target of the move, same units; modal
-    float scale = 0.0f;            // G-code scale, applied to X and Y only
-    float stepSize[kAxisCount]{};  // mm per step from deriveStepSizes; 0 marks an unusable axis
-    int32_t startSteps[kAxisCount]{};         // start of the current move, in steps
+    float start[kAxisCount]{};   // start of the move about to run: X/Y in program units (unscaled),
+                                 // Z in mm
+    float target[kAxisCount]{};  // target of the move, same units; modal
+    float scale = 0.0f;          // G-code scale, applied to X and Y only
+    float stepSizeMm[kAxisCount]{};    // mm per step from deriveStepSizes; 0 marks an unusable axis
+    int32_t startSteps[kAxisCount]{};  // start of the current move, in steps
     int32_t targetSteps[kAxisCount]{};        // target of the current move, in steps
     int32_t zStepsRemaining = 0;              // Z steps still to run in the current move
     int32_t remaining = 0;                    // X/Y interpolation steps still to run

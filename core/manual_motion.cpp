@@ -12,25 +12,13 @@ namespace vorlath {
 
 namespace {
 
-// Holds MotionFlags::jogRunning for the lifetime of one jog.
-class JogRunningGuard {
-public:
-    explicit JogRunningGuard(MotionFlags& flags) : flags_(flags) { flags_.jogRunning = true; }
-    ~JogRunningGuard() { flags_.jogRunning = false; }
-    JogRunningGuard(const JogRunningGuard&) = delete;
-    JogRunningGuard& operator=(const JogRunningGuard&) = delete;
-
-private:
-    MotionFlags& flags_;
-};
-
 // Both operands are floats, each within 2^-24 (relative) of the decimal it stands for, so
 // their quotient can fall just short of the whole number the decimals give: 1 mm over
 // 0.001 mm is 999.99995 in floats. A quotient within 2^-22 below a whole number counts as
 // that number; real fractions (0.01 / 0.003 = 3.33) still truncate.
 constexpr double kFloatQuotientTolerance = 0x1p-22;
 
-// n = trunc(jogDistance / stepSize) in double, up to float noise. NoSteps for n <= 0 or an
+// n = trunc(jogDistance / stepSizeMm) in double, up to float noise. NoSteps for n <= 0 or an
 // unusable axis; RefusedRange when the quotient is NaN, +infinity or not below 2^31.
 JogResult jogStepCount(float jogDistanceMm, float stepSizeMm, int32_t& steps) {
     steps = 0;
@@ -43,8 +31,6 @@ JogResult jogStepCount(float jogDistanceMm, float stepSizeMm, int32_t& steps) {
     steps = static_cast<int32_t>(std::min(n, kCountLimit - 1.0));
     return JogResult::Done;
 }
-
-bool scaleIsUnusable(float scale) { return !std::isfinite(scale) || std::fabs(scale) <= 1e-7; }
 
 // The readout value in program units, narrowed to the float it is stored as.
 bool readoutToStart(double readoutMm, double divisor, float& start) {
@@ -86,10 +72,10 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
     if (machine.flags.jogRunning) return JogResult::RefusedBusy;
     if (direction != 1 && direction != -1) return JogResult::NoSteps;
     int32_t steps = 0;
-    const JogResult count = jogStepCount(jogDistance, machine.state.stepSize[index(axis)], steps);
+    const JogResult count = jogStepCount(jogDistance, machine.state.stepSizeMm[index(axis)], steps);
     if (count != JogResult::Done) return count;
 
-    JogRunningGuard guard(machine.flags);
+    ScopedFlag running(machine.flags.jogRunning);
     for (int32_t i = 0; i < steps; ++i) {
         if (machine.flags.abortRequested) return JogResult::Aborted;
         stepAxis(machine, axis, direction);

@@ -23,7 +23,7 @@ enum class JogResult {
     Aborted,       // abortRequested was set before or during the jog
 };
 
-// Steps `axis` n times toward `direction` (+1 or -1), n = trunc(jogDistance / stepSize[axis])
+// Steps `axis` n times toward `direction` (+1 or -1), n = trunc(jogDistance / stepSizeMm[axis])
 // in double precision; a quotient that misses a whole number only by the rounding of the two
 // floats (1 / 0.001 = 999.99995) counts as that number, so a 1 mm jog at 1000 steps per mm
 // makes 1000 steps, not 999. Changes `position` only; start and target keep their values,

@@ -15,35 +15,20 @@ constexpr int X = index(AxisId::X);
 constexpr int Y = index(AxisId::Y);
 constexpr int Z = index(AxisId::Z);
 
-// Holds moveRunning for the lifetime of one move.
-class MoveGuard {
-public:
-    explicit MoveGuard(MotionFlags& flags) : flags_(flags) { flags_.moveRunning = true; }
-    ~MoveGuard() { flags_.moveRunning = false; }
-    MoveGuard(const MoveGuard&) = delete;
-    MoveGuard& operator=(const MoveGuard&) = delete;
-
-private:
-    MotionFlags& flags_;
-};
-
-// The whole move in steps, checked before any field of the machine is written. Every axis
-// is converted from its absolute start and target, so each move ends on the rounded target
-// and rounding never adds up over a program. Z is not scaled.
-struct MovePlan {
-    int64_t startX = 0, startY = 0, startZ = 0, targetX = 0, targetY = 0, targetZ = 0;
-};
+}  // namespace
 
 bool planMove(const MachineState& s, MovePlan& plan) {
     const double scale = s.scale;
-    if (!millimetresToSteps(static_cast<double>(s.start[X]) * scale, s.stepSize[X], plan.startX) ||
-        !millimetresToSteps(static_cast<double>(s.start[Y]) * scale, s.stepSize[Y], plan.startY) ||
-        !millimetresToSteps(static_cast<double>(s.target[X]) * scale, s.stepSize[X],
+    if (!millimetresToSteps(static_cast<double>(s.start[X]) * scale, s.stepSizeMm[X],
+                            plan.startX) ||
+        !millimetresToSteps(static_cast<double>(s.start[Y]) * scale, s.stepSizeMm[Y],
+                            plan.startY) ||
+        !millimetresToSteps(static_cast<double>(s.target[X]) * scale, s.stepSizeMm[X],
                             plan.targetX) ||
-        !millimetresToSteps(static_cast<double>(s.target[Y]) * scale, s.stepSize[Y],
+        !millimetresToSteps(static_cast<double>(s.target[Y]) * scale, s.stepSizeMm[Y],
                             plan.targetY) ||
-        !millimetresToSteps(s.start[Z], s.stepSize[Z], plan.startZ) ||
-        !millimetresToSteps(s.target[Z], s.stepSize[Z], plan.targetZ)) {
+        !millimetresToSteps(s.start[Z], s.stepSizeMm[Z], plan.startZ) ||
+        !millimetresToSteps(s.target[Z], s.stepSizeMm[Z], plan.targetZ)) {
         return false;
     }
     // ex + ey must fit `remaining`, |dz| `zStepsRemaining`.
@@ -52,7 +37,36 @@ bool planMove(const MachineState& s, MovePlan& plan) {
     return steps <= INT32_MAX && std::llabs(plan.targetZ - plan.startZ) <= INT32_MAX;
 }
 
-}  // namespace
+void setPlannedSteps(MachineState& s, const MovePlan& plan) {
+    s.startSteps[X] = static_cast<int32_t>(plan.startX);
+    s.startSteps[Y] = static_cast<int32_t>(plan.startY);
+    s.startSteps[Z] = static_cast<int32_t>(plan.startZ);
+    s.targetSteps[X] = static_cast<int32_t>(plan.targetX);
+    s.targetSteps[Y] = static_cast<int32_t>(plan.targetY);
+    s.targetSteps[Z] = static_cast<int32_t>(plan.targetZ);
+}
+
+bool scaleIsUnusable(float scale) {
+    return !std::isfinite(scale) || std::fabs(scale) <= kScaleTolerance;
+}
+
+void placeProgramAtTool(MachineState& s) {
+    if (s.remaining <= 0 && s.zStepsRemaining <= 0) return;
+    for (int a = 0; a < kAxisCount; ++a) {
+        const bool z = a == Z;
+        const double divisor = z ? 1.0 : static_cast<double>(s.scale);
+        const double step = s.stepSizeMm[a];
+        if (!(step > 0.0) || (!z && scaleIsUnusable(s.scale))) continue;
+        const double made = static_cast<double>(s.position[a]) - s.moveStartPosition[a];
+        const double from = z ? static_cast<double>(s.startSteps[a]) * step : s.start[a];
+        const float at = toStoredFloat(from + made * step / divisor);
+        if (!std::isfinite(at)) continue;
+        s.start[a] = at;
+        s.target[a] = at;
+    }
+    s.remaining = 0;
+    s.zStepsRemaining = 0;
+}
 
 bool millimetresToSteps(double mm, float stepSizeMm, int64_t& steps) {
     steps = 0;
@@ -69,14 +83,9 @@ MoveResult executeMove(Machine& machine) {
     MovePlan plan;
     if (!planMove(s, plan)) return MoveResult::RefusedRange;
 
-    MoveGuard guard(machine.flags);
+    ScopedFlag running(machine.flags.moveRunning);
     for (int a = 0; a < kAxisCount; ++a) s.moveStartPosition[a] = s.position[a];
-    s.startSteps[X] = static_cast<int32_t>(plan.startX);
-    s.startSteps[Y] = static_cast<int32_t>(plan.startY);
-    s.targetSteps[X] = static_cast<int32_t>(plan.targetX);
-    s.targetSteps[Y] = static_cast<int32_t>(plan.targetY);
-    s.startSteps[Z] = static_cast<int32_t>(plan.startZ);
-    s.targetSteps[Z] = static_cast<int32_t>(plan.targetZ);
+    setPlannedSteps(s, plan);
 
     const Quadrant quadrant = classifyQuadrant(s);
     if (quadrant != Quadrant::None) interpolateLine(machine, quadrant);

@@ -14,6 +14,22 @@ enum class MoveResult {
     Aborted,       // abortRequested ended the move early
 };
 
+// The whole move in steps, checked before any field of the machine is written. Every axis
+// is converted from its absolute start and target (program units times the scale for X
+// and Y, millimetres for Z, which is not scaled), so each move ends on the rounded target
+// and rounding never adds up over a program.
+struct MovePlan {
+    int64_t startX = 0, startY = 0, startZ = 0, targetX = 0, targetY = 0, targetZ = 0;
+};
+
+// The plan of the move from `start` to `target`; false when a step count is not finite,
+// leaves the 32-bit range, or X and Y together or Z alone would need more than INT32_MAX
+// steps. executeMove and the program check's counted moves both plan with it.
+bool planMove(const MachineState& state, MovePlan& plan);
+
+// startSteps and targetSteps from the plan.
+void setPlannedSteps(MachineState& state, const MovePlan& plan);
+
 // Converts start and target to steps, interpolates X/Y, then runs Z. Refused while another
 // move or a jog runs (no field of the running move is touched). Does not change `start`.
 MoveResult executeMove(Machine& machine);
@@ -33,9 +49,25 @@ void interpolateLine(Machine& machine, Quadrant quadrant);
 // Runs zStepsRemaining steps of Z toward targetSteps[Z] (up when it lies above startSteps[Z]).
 void moveZ(Machine& machine);
 
-// Steps for `mm` on an axis of `stepSizeMm`: truncate(roundHalfEven(mm / stepSize, 0)).
+// Steps for `mm` on an axis of `stepSizeMm`: truncate(roundHalfEven(mm / stepSizeMm, 0)).
 // An unusable axis (step size not a finite value > 0) gives 0 steps. Returns false when
 // the count is not finite or lies outside the signed 32-bit range.
 bool millimetresToSteps(double mm, float stepSizeMm, int64_t& steps);
+
+// A scale within kScaleTolerance of 0, or not finite, cannot be divided by: nothing that
+// turns machine steps back into program units (return to origin, placing the program at
+// the tool) uses it.
+inline constexpr double kScaleTolerance = 1e-7;
+bool scaleIsUnusable(float scale);
+
+// The inverse of planMove after a move ended part of the way (an immediate stop): start
+// and target become the point the tool stands on, so the next line plans from there. The
+// point is the move's start plus the steps made since it began (moveStartPosition), in
+// program units for X and Y (divided by the scale; an unusable scale leaves them) and on
+// Z's step for Z, so the next move's rounding gives exactly the step the tool stands on,
+// even where the start lay half-way between two. An axis without a usable step size, or
+// whose point is no finite float, keeps its start and target. Nothing when no steps were
+// left (the move had ended).
+void placeProgramAtTool(MachineState& state);
 
 }  // namespace vorlath

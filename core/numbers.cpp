@@ -13,6 +13,13 @@ constexpr double kTieTolerance = 1e-7;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Only digits, or a point and a digit, start a number: "inf", "nan" and "0x..." forms are
+// not numbers here. `rest` follows the blanks and the sign.
+bool startsNumber(std::string_view rest) {
+    return !rest.empty() &&
+           (isDigit(rest[0]) || (rest[0] == '.' && rest.size() > 1 && isDigit(rest[1])));
+}
+
 // For a numeric text that from_chars found out of range: true when it is too large (an
 // overflow), false when too small (an underflow). Judged by the decimal exponent of the
 // leading significant digit.
@@ -55,11 +62,7 @@ double toNumber(std::string_view text) {
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     const std::string_view rest = text.substr(i);
-    // Only digits start a number: "inf", "nan" and "0x..." forms are not numbers here.
-    const bool startsNumber =
-        !rest.empty() &&
-        (isDigit(rest[0]) || (rest[0] == '.' && rest.size() > 1 && isDigit(rest[1])));
-    if (!startsNumber) return 0.0;
+    if (!startsNumber(rest)) return 0.0;
     double value = 0.0;
     const auto result =
         std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
@@ -69,6 +72,13 @@ double toNumber(std::string_view text) {
         return 0.0;
     }
     return negative ? -value : value;
+}
+
+bool beginsWithNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    return startsNumber(text.substr(i));
 }
 
 float toStoredFloat(double value) {

@@ -11,6 +11,10 @@ namespace vorlath {
 // begin with a number gives 0; overflow gives +-infinity. Locale-independent.
 double toNumber(std::string_view text);
 
+// True when `text` begins, after blanks, with a number as toNumber reads it (an optional
+// sign, then digits or a point followed by a digit).
+bool beginsWithNumber(std::string_view text);
+
 // A number stored as float (coordinates, scale, jog distance): a value beyond the float
 // range becomes an infinity of its sign (moves refuse it) instead of an undefined
 // conversion; NaN stays NaN.

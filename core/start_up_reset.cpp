@@ -9,7 +9,7 @@ namespace vorlath {
 void deriveStepSizes(MachineState& state) {
     for (int a = 0; a < kAxisCount; ++a) {
         const int32_t pulses = state.settings.axis[a].pulsesPerMm;
-        state.stepSize[a] =
+        state.stepSizeMm[a] =
             pulses > 0 ? static_cast<float>(roundHalfEven(1.0 / static_cast<double>(pulses), 5))
                        : 0.0f;
     }

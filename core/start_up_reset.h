@@ -5,7 +5,7 @@
 
 namespace vorlath {
 
-// stepSize[a] = roundHalfEven(1 / pulsesPerMm, 5). An axis with pulsesPerMm <= 0 gets
+// stepSizeMm[a] = roundHalfEven(1 / pulsesPerMm, 5). An axis with pulsesPerMm <= 0 gets
 // step size 0, which every motion routine treats as "no usable axis: make no steps".
 void deriveStepSizes(MachineState& state);
 

@@ -1,7 +1,9 @@
-// The step delay: the half-period of a step pulse for a configured speed.
+// The step delay: the half-period of a step pulse for a configured speed, and the step
+// rate and feed it gives.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/machine_state.h"
 
@@ -20,5 +22,14 @@ int32_t stepDelayFor(const PortSettings& settings, int32_t speedMmPerMin);
 
 // Steps per second of a pulse train whose half period is `delayUs` (> 0).
 constexpr double stepRateHz(double delayUs) { return 1e6 / (2.0 * delayUs); }
+
+// The step rate a configured speed gives: stepRateHz(stepDelayFor(settings, speed)).
+double configuredStepRateHz(const PortSettings& settings, int32_t speedMmPerMin);
+
+// The feed in mm/min that a configured speed gives with the step delay rule: the step rate
+// is 1e6 / (2 * delay) steps/s with delay = stepDelayFor(settings, speed), which is about
+// five times the configured feed. The delay uses the X pulses per mm, so the feed is
+// measured in X steps. Nothing when the speed or the X pulses per mm cannot move the machine.
+std::optional<double> actualFeedMmPerMin(const PortSettings& settings, int32_t speedMmPerMin);
 
 }  // namespace vorlath

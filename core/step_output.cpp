@@ -50,7 +50,7 @@ void stepAxis(Machine& machine, AxisId axis, int direction) {
     delayMicroseconds(machine.counter, state.stepDelayUs);
 
     const double zMm =
-        static_cast<double>(state.position[index(AxisId::Z)]) * state.stepSize[index(AxisId::Z)];
+        static_cast<double>(state.position[index(AxisId::Z)]) * state.stepSizeMm[index(AxisId::Z)];
     if (axis == AxisId::Z) {
         machine.display.setSlider(zMm);
     } else {
@@ -62,7 +62,7 @@ void stepAxis(Machine& machine, AxisId axis, int direction) {
     machine.port.NotPortBit(port, stepBit);  // low since above: this rising edge is the step
     delayMicroseconds(machine.counter, state.stepDelayUs);
 
-    machine.display.showReadout(axis, static_cast<double>(state.position[a]) * state.stepSize[a]);
+    machine.display.showReadout(axis, static_cast<double>(state.position[a]) * state.stepSizeMm[a]);
     if (axis == AxisId::Z) machine.display.moveSprite(zMm);
 }
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <variant>
 
+#include "check/program_check.h"
 #include "fuzz/fuzz_settings.h"
 #include "fuzz/fuzz_support.h"
 #include "sim/dry_run.h"
-#include "sim/program_check.h"
 
 namespace {
 

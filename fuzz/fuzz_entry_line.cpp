@@ -71,9 +71,9 @@ void referenceInterpret(MachineState& s, std::string_view text) {
 
 bool sameFloat(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-int64_t stepsOf(double mm, float stepSize) {
+int64_t stepsOf(double mm, float stepSizeMm) {
     int64_t steps = 0;
-    FUZZ_CHECK(millimetresToSteps(mm, stepSize, steps));
+    FUZZ_CHECK(millimetresToSteps(mm, stepSizeMm, steps));
     return steps;
 }
 
@@ -88,11 +88,11 @@ void checkMove(const FuzzMachine& m, MoveResult result, const MachineState& befo
     }
     FUZZ_CHECK(result == MoveResult::Done || result == MoveResult::Aborted);
     const double scale = s.scale;
-    const int64_t dx = stepsOf(double{s.target[0]} * scale, s.stepSize[0]) -
-                       stepsOf(double{s.start[0]} * scale, s.stepSize[0]);
-    const int64_t dy = stepsOf(double{s.target[1]} * scale, s.stepSize[1]) -
-                       stepsOf(double{s.start[1]} * scale, s.stepSize[1]);
-    const int64_t dz = stepsOf(s.target[2], s.stepSize[2]) - stepsOf(s.start[2], s.stepSize[2]);
+    const int64_t dx = stepsOf(double{s.target[0]} * scale, s.stepSizeMm[0]) -
+                       stepsOf(double{s.start[0]} * scale, s.stepSizeMm[0]);
+    const int64_t dy = stepsOf(double{s.target[1]} * scale, s.stepSizeMm[1]) -
+                       stepsOf(double{s.start[1]} * scale, s.stepSizeMm[1]);
+    const int64_t dz = stepsOf(s.target[2], s.stepSizeMm[2]) - stepsOf(s.start[2], s.stepSizeMm[2]);
     const int64_t zSteps = std::llabs(dz);
     const int64_t moved[3] = {s.position[0], s.position[1], s.position[2]};
     const int64_t planned[3] = {dx, dy, dz};

@@ -102,8 +102,8 @@ private:
     void checkLine(const MachineState& s) {
         const double scale = s.scale;
         int64_t x = 0, y = 0, z = 0;
-        if (!millimetresToSteps(double{s.target[0]} * scale, s.stepSize[0], x) ||
-            !millimetresToSteps(double{s.target[1]} * scale, s.stepSize[1], y)) {
+        if (!millimetresToSteps(double{s.target[0]} * scale, s.stepSizeMm[0], x) ||
+            !millimetresToSteps(double{s.target[1]} * scale, s.stepSizeMm[1], y)) {
             // No step count for the target (an infinite scale): the move was refused, and
             // nothing may have moved.
             for (int a = 0; a < kAxisCount; ++a) FUZZ_CHECK(s.position[a] == lastPosition[a]);
@@ -111,7 +111,7 @@ private:
         }
         FUZZ_CHECK(s.position[0] == x);
         FUZZ_CHECK(s.position[1] == y);
-        FUZZ_CHECK(millimetresToSteps(s.target[2], s.stepSize[2], z));
+        FUZZ_CHECK(millimetresToSteps(s.target[2], s.stepSizeMm[2], z));
         FUZZ_CHECK(s.position[2] == z);
         askedSteps[0] += std::llabs(x - lastPosition[0]);
         askedSteps[1] += std::llabs(y - lastPosition[1]);

@@ -12,18 +12,6 @@ namespace {
 constexpr std::string_view kLineSuffix = " \r\n";
 constexpr std::size_t kKeptReadBufferBytes = std::size_t{1} << 16;
 
-// Holds runActive for the lifetime of one run.
-class RunGuard {
-public:
-    explicit RunGuard(MotionFlags& flags) : flags_(flags) { flags_.runActive = true; }
-    ~RunGuard() { flags_.runActive = false; }
-    RunGuard(const RunGuard&) = delete;
-    RunGuard& operator=(const RunGuard&) = delete;
-
-private:
-    MotionFlags& flags_;
-};
-
 // Start, Enter and Open all arrive nested inside a step when motion runs; one at a time.
 bool busy(const Machine& machine) { return machine.flags.runActive || machine.motionRunning(); }
 
@@ -124,7 +112,7 @@ RunReport runProgram(Machine& machine, ProgramRunner& runner, RunDisplay& displa
     RunReport report;
     if (busy(machine)) return report;
     {
-        RunGuard guard(machine.flags);
+        ScopedFlag running(machine.flags.runActive);
         std::optional<RunEnd> end;
         while (!end) end = runPass(machine, runner, display, report.linesRun);
         report.end = *end;

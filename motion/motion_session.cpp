@@ -41,8 +41,8 @@ Refusal MotionSession::enterLine(std::shared_ptr<const std::string> entryText,
                                  std::string fileName) {
     if (busy_) return Refusal::Busy;
     // Without a usable axis (no CNC.ini: every pulses per mm 0) a line would move nothing.
-    const float* stepSize = machine_.state.stepSize;
-    if (!(stepSize[0] > 0.0f || stepSize[1] > 0.0f || stepSize[2] > 0.0f)) {
+    const float* stepSizeMm = machine_.state.stepSizeMm;
+    if (!(stepSizeMm[0] > 0.0f || stepSizeMm[1] > 0.0f || stepSizeMm[2] > 0.0f)) {
         return Refusal::NoUsableAxis;
     }
     takeBoxes(std::move(entryText), std::move(fileName));
@@ -70,7 +70,7 @@ Refusal MotionSession::jog(AxisId axis, int direction, float distanceMm) {
         thread_.postJog({axis, static_cast<int8_t>(direction), distanceMm});
         return Refusal::None;
     }
-    if (!(machine_.state.stepSize[index(axis)] > 0.0f)) return Refusal::UnusableAxis;
+    if (!(machine_.state.stepSizeMm[index(axis)] > 0.0f)) return Refusal::UnusableAxis;
     jogResult_.reset();
     jogAxis_ = axis;
     startJob(MotionJob::Jog, [this, axis, direction, distanceMm](Machine& machine) {

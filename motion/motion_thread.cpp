@@ -191,33 +191,14 @@ void MotionThread::runCommands(Phase phase, MotionJob job, bool ended) {
     }
 }
 
-// After an immediate stop the tool stands part of the way along the move: the program's
-// start and target become that point, so the next line plans from where the tool is. The
-// point is the move's start plus the steps made since the move began. Z is placed on its
-// step (the start's step plus those made), so that the next move's rounding of it gives
-// exactly the step the tool stands on, even where the start lay half-way between two.
+// After an immediate stop the program's start and target become where the tool stands
+// (see vorlath::placeProgramAtTool), and the readouts show it.
 void MotionThread::placeProgramAtTool() {
     MachineState& s = machine_->state;
-    const bool cut = s.remaining > 0 || s.zStepsRemaining > 0;
-    if (cut) {
-        for (int a = 0; a < kAxisCount; ++a) {
-            const bool z = a == index(AxisId::Z);
-            const double divisor = z ? 1.0 : static_cast<double>(s.scale);
-            const double step = s.stepSize[a];
-            if (!(step > 0.0) || !std::isfinite(divisor) || std::fabs(divisor) <= 1e-7) continue;
-            const double made = static_cast<double>(s.position[a]) - s.moveStartPosition[a];
-            const double from = z ? static_cast<double>(s.startSteps[a]) * step : s.start[a];
-            const float at = toStoredFloat(from + made * step / divisor);
-            if (!std::isfinite(at)) continue;
-            s.start[a] = at;
-            s.target[a] = at;
-        }
-        s.remaining = 0;
-        s.zStepsRemaining = 0;
-    }
+    vorlath::placeProgramAtTool(s);
     for (int a = 0; a < kAxisCount; ++a) {
         machine_->display.showReadout(static_cast<AxisId>(a),
-                                      static_cast<double>(s.position[a]) * s.stepSize[a]);
+                                      static_cast<double>(s.position[a]) * s.stepSizeMm[a]);
     }
 }
 

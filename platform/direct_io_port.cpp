@@ -1,3 +1,4 @@
+// DirectIoPort: ioperm on the one address, the shadow byte, one outb per bit operation.
 #include "platform/direct_io_port.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && __has_include(<sys/io.h>)

@@ -1,3 +1,4 @@
+// SystemMonotonicCounter: clock_gettime(CLOCK_MONOTONIC) in nanoseconds.
 #include "platform/monotonic_clock.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// PortRouter: trying ppdev, direct I/O and the simulated port in turn, and passing bits on.
 #include "platform/port_router.h"
 
 namespace vorlath {

@@ -1,3 +1,4 @@
+// PpdevPort: finding /dev/parportN by its base address, claiming it, one PPWDATA a bit.
 #include "platform/ppdev_port.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Real-time options: CPU pinning and SCHED_FIFO for the calling thread, and what was granted.
 #include "platform/realtime.h"
 
 #include <pthread.h>

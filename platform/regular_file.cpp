@@ -1,3 +1,4 @@
+// Opening a file for reading without blocking on a FIFO or device, then only if regular.
 #include "platform/regular_file.h"
 
 #include <fcntl.h>

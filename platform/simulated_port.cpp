@@ -1,3 +1,4 @@
+// SimulatedPort: the data registers in memory, and the observer told of each real change.
 #include "platform/simulated_port.h"
 
 #include <cstddef>

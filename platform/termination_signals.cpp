@@ -1,3 +1,4 @@
+// The termination signals' handler: it sets the stop flag and wakes the window's pipe.
 #include "platform/termination_signals.h"
 
 #include <fcntl.h>

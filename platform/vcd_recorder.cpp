@@ -1,3 +1,4 @@
+// VcdRecorder: each change of the data lines with its time, written as a VCD file.
 #include "platform/vcd_recorder.h"
 
 #include <fstream>

@@ -1,9 +1,11 @@
 // writeCheckJson: the check's report as the JSON object vorlath-sim --check prints.
+#include "sim/check_json.h"
+
 #include <charconv>
 #include <cmath>
 #include <ostream>
 
-#include "sim/program_check.h"
+#include "sim/dry_run.h"
 
 namespace vorlath {
 

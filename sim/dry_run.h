@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "check/run_report.h"
 #include "core/machine.h"
 #include "core/machine_state.h"
 #include "platform/shadowed_port_bits.h"
@@ -15,19 +16,6 @@
 #include "sim/step_edge_counter.h"
 
 namespace vorlath {
-
-struct DryRunReport {
-    std::string backend;   // the port backend that received the steps
-    int64_t linesRun = 0;  // program lines executed over all Starts
-    int32_t lineNumber = 0;
-    int32_t stopRequested = 0;
-    std::array<int32_t, 3> position{};    // X, Y, Z in steps
-    std::array<float, 3> target{};        // X, Y, Z in mm, as stored
-    std::array<std::string, 3> readouts;  // the readout texts at the end
-    std::array<int64_t, 3> steps{};       // rising edges of each axis's step line
-    int32_t stepDelayUs = 0;
-    int64_t elapsedUs = 0;  // clock time from opening to the last move's end
-};
 
 // The controller's start-up for the machine record only: the settings (options.settingsPath,
 // else CNC.ini in `settingsFolder`), then resetForStartUp with the scale text. Empty, or

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "motion/latency_test.h"
+#include "motion/latency_probe.h"
 
 namespace vorlath {
 

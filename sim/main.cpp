@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "settings/settings_location.h"
+#include "sim/check_json.h"
 #include "sim/dry_run.h"
 #include "sim/import_command.h"
 #include "sim/latency_report.h"
-#include "sim/program_check.h"
 #include "sim/sim_options.h"
 
 namespace {

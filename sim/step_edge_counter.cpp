@@ -1,3 +1,4 @@
+// StepEdgeCounter: rising edges of each data bit, counted from the register's changes.
 #include "sim/step_edge_counter.h"
 
 namespace vorlath {

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "motion/latency_test.h"
+#include "motion/latency_probe.h"
 
 namespace vorlath {
 

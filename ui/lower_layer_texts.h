@@ -4,8 +4,8 @@
 
 #include <QString>
 
+#include "check/check_warnings.h"
 #include "platform/realtime.h"
-#include "sim/check_warnings.h"
 
 namespace vorlath {
 

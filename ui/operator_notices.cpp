@@ -2,7 +2,6 @@
 #include "ui/operator_notices.h"
 
 #include <QCoreApplication>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -10,21 +9,7 @@
 
 namespace vorlath {
 
-namespace {
-
-QString axisName(AxisId axis) {
-    switch (axis) {
-        case AxisId::X:
-            return QStringLiteral("X");
-        case AxisId::Y:
-            return QStringLiteral("Y");
-        case AxisId::Z:
-            return QStringLiteral("Z");
-    }
-    return QString();
-}
-
-}  // namespace
+QString axisName(AxisId axis) { return QString(QLatin1Char(axisLetter(axis))); }
 
 QString runNotice(const RunReport& report) {
     switch (report.end) {
@@ -82,7 +67,7 @@ QString noUsableAxisNotice() {
 QString jogNotice(JogResult result, AxisId axis, const MachineState& state) {
     switch (result) {
         case JogResult::NoSteps:
-            if (!(state.stepSize[index(axis)] > 0.0f)) return unusableAxisNotice(axis);
+            if (!(state.stepSizeMm[index(axis)] > 0.0f)) return unusableAxisNotice(axis);
             return QCoreApplication::translate("vorlath::OperatorNotices",
                                                "未移动：单步距离小于%1轴的一步")
                 .arg(axisName(axis));
@@ -148,25 +133,6 @@ QString refusedDuringMotionNotice(std::string_view action) {
 QString missingSettingsFileText() {
     return QCoreApplication::translate("vorlath::OperatorNotices",
                                        "未找到设置文件 CNC.ini：各项设置为 0");
-}
-
-bool beginsWithNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const auto digit = [&](std::size_t k) {
-        return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])) != 0;
-    };
-    if (digit(i)) return true;
-    return i < text.size() && text[i] == '.' && digit(i + 1);
-}
-
-std::optional<double> actualFeedMmPerMin(const PortSettings& settings, int32_t speedMmPerMin) {
-    const int32_t pulses = settings.axis[index(AxisId::X)].pulsesPerMm;
-    if (pulses <= 0 || speedMmPerMin <= 0) return std::nullopt;
-    const int32_t delayUs = stepDelayFor(settings, speedMmPerMin);
-    if (delayUs <= 0) return std::nullopt;  // no wait at all: as fast as the port goes
-    return stepRateHz(delayUs) / pulses * 60.0;
 }
 
 QString actualFeedText(const PortSettings& settings, int32_t speedMmPerMin) {

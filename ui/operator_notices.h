@@ -1,14 +1,16 @@
-// The texts that tell the operator why an action did nothing, and the feed a configured
-// speed actually gives. Plain functions, so the windows stay short and the texts testable.
+// The texts that tell the operator why an action did nothing, and the words for the feed
+// a configured speed actually gives. Plain functions, so the windows stay short and the
+// texts testable.
 #pragma once
 
 #include <QString>
-#include <optional>
 #include <string_view>
 
 #include "core/machine_state.h"
 #include "core/manual_motion.h"
 #include "core/move.h"
+#include "core/numbers.h"
+#include "core/step_delay.h"
 #include "gcode/program_runner.h"
 
 namespace vorlath {
@@ -18,6 +20,9 @@ namespace vorlath {
 inline constexpr std::size_t kEntryShownBytes = 4096;
 // Appended to the shown part when the text was cut.
 inline constexpr const char* kEntryCutMarker = "…";
+
+// The axis's letter as the windows show it.
+QString axisName(AxisId axis);
 
 // Why a Start came back without running, or how it ended when the operator needs telling;
 // empty when the run ended the usual way (Stop, M2, abort).
@@ -42,15 +47,6 @@ QString refusedDuringMotionNotice(std::string_view action);
 // The status bar's addition when no settings file was found at start-up.
 QString missingSettingsFileText();
 
-// True when `text` begins, after blanks, with a number as toNumber reads it (an optional
-// sign, then digits or a point followed by a digit).
-bool beginsWithNumber(std::string_view text);
-
-// The feed in mm/min that a configured speed gives with the step delay rule: the step rate
-// is 1e6 / (2 * delay) steps/s with delay = stepDelayFor(settings, speed), which is about
-// five times the configured feed. The delay uses the X pulses per mm, so the feed is
-// measured in X steps. Nothing when the speed or the X pulses per mm cannot move the machine.
-std::optional<double> actualFeedMmPerMin(const PortSettings& settings, int32_t speedMmPerMin);
 // "实际约 1500 mm/分钟" (300 mm/min at 400 pulses per mm), or "实际速度无法计算" when there is
 // no actual feed.
 QString actualFeedText(const PortSettings& settings, int32_t speedMmPerMin);

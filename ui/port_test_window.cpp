@@ -15,8 +15,9 @@
 #include <atomic>
 
 #include "core/step_delay.h"
-#include "motion/port_test.h"
+#include "motion/port_bench.h"
 #include "ui/latency_plot.h"
+#include "ui/operator_notices.h"
 
 namespace vorlath {
 
@@ -34,8 +35,6 @@ namespace {
 constexpr int kRefreshMs = 100;            // live results: ten times a second is plenty
 constexpr int64_t kSquareHalfUs = 500000;  // 1 Hz
 constexpr int kWindowWidth = 560;          // room for the longest latency line
-
-QString axisName(AxisId axis) { return QString(QLatin1Char("XYZ"[index(axis)])); }
 
 QPushButton* namedButton(const QString& name, const QString& text) {
     auto* button = new QPushButton(text);
@@ -57,11 +56,6 @@ QSpinBox* namedSpin(const char* name, int min, int max, int value, const QString
     spin->setValue(value);
     spin->setSuffix(suffix);
     return spin;
-}
-
-// The step rate of a speed as the settings give it: half-period stepDelayFor, in Hz.
-double configuredRateHz(const PortSettings& settings, int32_t speedMmPerMin) {
-    return stepRateHz(stepDelayFor(settings, speedMmPerMin));
 }
 
 }  // namespace
@@ -292,8 +286,8 @@ void PortTestWindow::refresh() {
 }
 
 void PortTestWindow::showLatency() {
-    const double feedHz = configuredRateHz(host_.settings, host_.settings.maxFeedSpeed);
-    const double millHz = configuredRateHz(host_.settings, host_.settings.maxMillingSpeed);
+    const double feedHz = configuredStepRateHz(host_.settings, host_.settings.maxFeedSpeed);
+    const double millHz = configuredStepRateHz(host_.settings, host_.settings.maxMillingSpeed);
     const QString configured =
         tr("当前设置：进给 %1 Hz，铣削 %2 Hz").arg(feedHz, 0, 'f', 0).arg(millHz, 0, 'f', 0);
     if (!latencyShown_) {

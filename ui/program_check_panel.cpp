@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
-#include <filesystem>
 
 #include "ui/canvas_widget.h"
 #include "ui/lower_layer_texts.h"
@@ -26,7 +25,6 @@ namespace vorlath {
 
 namespace {
 
-constexpr int32_t kProgressEveryLines = 4096;  // also how soon a cancel is seen
 constexpr int kProgressPollMs = 100;
 constexpr int kFitMargin = 12;  // pixels clear of each canvas edge after Fit
 
@@ -39,37 +37,6 @@ QString warningLine(const CheckWarning& w) {
 }
 
 }  // namespace
-
-void LineTimeTable::add(int32_t line, int64_t elapsedUs) {
-    if (!entries_.empty() && line < entries_.back().first + stride_) {
-        if (entries_.back().first == line) entries_.back().second = elapsedUs;
-        return;
-    }
-    entries_.emplace_back(line, elapsedUs);
-    if (entries_.size() <= kMaxEntries) return;
-    stride_ *= 2;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < entries_.size(); i += 2) entries_[kept++] = entries_[i];
-    entries_.resize(kept);
-}
-
-int64_t LineTimeTable::before(int32_t line) const {
-    // The last entry of a line before `line`: its time includes everything up to there.
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), line,
-                               [](const auto& e, int32_t l) { return e.first < l; });
-    return it == entries_.begin() ? 0 : std::prev(it)->second;
-}
-
-// One check: its inputs, its cancel flag and progress (read by the window thread while the
-// worker runs), its results (the window's once the worker has posted them).
-struct ProgramCheckPanel::Job {
-    std::atomic<bool> cancel{false};
-    std::atomic<int> percent{0};
-    std::string path;
-    MachineState start;
-    CheckedProgram result;
-    PreviewPath preview;
-};
 
 ProgramCheckPanel::ProgramCheckPanel(QWidget& window, QStatusBar& statusBar, CanvasWidget& canvas,
                                      ToolpathView& view)
@@ -101,7 +68,7 @@ ProgramCheckPanel::ProgramCheckPanel(QWidget& window, QStatusBar& statusBar, Can
         w->hide();
     }
     connect(cancel_, &QToolButton::clicked, this, [this] {
-        if (job_) job_->cancel = true;
+        if (job_) job_->cancel();
     });
     connect(warnings_, &QToolButton::clicked, this, [this] { openWarningList(); });
     progressTimer_.setInterval(kProgressPollMs);
@@ -132,9 +99,7 @@ void ProgramCheckPanel::addViewItems(QMenu& viewMenu) {
 }
 
 void ProgramCheckPanel::stopWorker() {
-    if (job_) job_->cancel = true;
-    if (worker_.joinable()) worker_.join();  // sees the flag within kProgressEveryLines lines
-    job_.reset();
+    job_.reset();  // cancels and waits: the thread sees the cancel within a few thousand lines
     progressTimer_.stop();
 }
 
@@ -154,45 +119,12 @@ void ProgramCheckPanel::programOpened(const std::string& path, const MachineStat
         showIdle();
         return;
     }
-    auto job = std::make_shared<Job>();
-    job->path = path;
-    job->start = idle;
-    job_ = job;
     const uint64_t generation = generation_;
-    worker_ = std::thread([this, job, generation] {
-        std::error_code error;
-        const auto size = static_cast<int64_t>(std::filesystem::file_size(job->path, error));
-        CheckProgress progress;
-        progress.cancel = &job->cancel;
-        progress.everyLines = kProgressEveryLines;
-        progress.onProgress = [&job, size](int64_t, int64_t bytes) {
-            if (size > 0)
-                job->percent = static_cast<int>(std::min<int64_t>(bytes * 100 / size, 100));
-        };
-        job->preview.add(job->start.position[index(AxisId::X)],
-                         job->start.position[index(AxisId::Y)]);
-        progress.onMove = [&job](const CheckedMove& move) {
-            job->preview.add(move.to[0], move.to[1]);
-            job->result.times.add(move.line, move.elapsedUs);
-        };
-        auto outcome = checkProgramFile(job->path, job->start, progress);
-        job->preview.finish();
-        CheckedProgram& r = job->result;
-        r.path = job->path;
-        if (auto* report = std::get_if<ProgramCheckReport>(&outcome)) {
-            r.cancelled = report->cancelled;
-            r.done = !report->cancelled;
-            r.lines = report->lines;
-            r.endLine = report->endLine;
-            r.totalUs = report->run.elapsedUs;
-            for (const CheckWarning& w : report->warnings) {
-                if (warningInfo(w.code).severity == Severity::Danger) r.dangers.push_back(w);
-            }
-        } else {
-            r.error = std::get<std::string>(outcome);
-        }
+    job_ = std::make_unique<ProgramCheckJob>(path, idle, [this, generation] {
+        // On the check's thread: the result goes to the window thread, to this panel if it
+        // still exists.
         QMetaObject::invokeMethod(
-            this, [this, generation, job] { onResult(generation, job); }, Qt::QueuedConnection);
+            this, [this, generation] { onResult(generation); }, Qt::QueuedConnection);
     });
     progress_->setValue(0);
     progress_->show();
@@ -202,16 +134,15 @@ void ProgramCheckPanel::programOpened(const std::string& path, const MachineStat
 }
 
 void ProgramCheckPanel::pollProgress() {
-    if (job_) progress_->setValue(job_->percent.load());
+    if (job_) progress_->setValue(job_->percent());
 }
 
-void ProgramCheckPanel::onResult(uint64_t generation, std::shared_ptr<Job> job) {
-    if (generation != generation_ || job != job_) return;  // a newer program took over
-    if (worker_.joinable()) worker_.join();                // it has posted this: it is ending
+void ProgramCheckPanel::onResult(uint64_t generation) {
+    if (generation != generation_ || !job_) return;  // a newer program took over
     progressTimer_.stop();
-    checked_ = std::move(job->result);
+    checked_ = job_->takeResult();  // it has posted this: its thread is ending
     if (checked_.done) {
-        preview_.setPath(std::move(job->preview));
+        preview_.setPath(job_->takePreview());
         canvas_.update();
     }
     job_.reset();

@@ -7,15 +7,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "check/program_check_job.h"
 #include "core/machine_state.h"
-#include "sim/program_check.h"
 #include "ui/program_preview.h"
 #include "ui/run_status.h"
 
@@ -32,35 +29,6 @@ namespace vorlath {
 class CanvasWidget;
 class ToolpathView;
 class WarningListDialog;
-
-// Machining time up to the end of each line, kept at most every `stride` lines: when the
-// table outgrows its bound the stride doubles and every other entry goes. So a run's
-// remaining time is known to within `stride` lines of any program length.
-class LineTimeTable {
-public:
-    static constexpr std::size_t kMaxEntries = 4096;
-    void add(int32_t line, int64_t elapsedUs);
-    // Machining time of the lines before `line` (as far as the table tells).
-    int64_t before(int32_t line) const;
-    bool exact() const { return stride_ == 1; }
-
-private:
-    std::vector<std::pair<int32_t, int64_t>> entries_;
-    int32_t stride_ = 1;
-};
-
-// What the check of one program left for the window.
-struct CheckedProgram {
-    std::string path;
-    bool done = false;       // a report came back, not cancelled
-    bool cancelled = false;  // stopped by 取消
-    std::string error;       // the file could not be read
-    int64_t lines = 0;
-    int32_t endLine = 0;
-    int64_t totalUs = 0;
-    std::vector<CheckWarning> dangers;  // the warnings of severity danger, by line
-    LineTimeTable times;
-};
 
 class ProgramCheckPanel final : public QObject {
     Q_OBJECT
@@ -100,7 +68,7 @@ public:
     void fitView();
 
     const CheckedProgram& checked() const { return checked_; }
-    bool checking() const { return worker_.joinable() && !checked_.done && !checked_.cancelled; }
+    bool checking() const { return job_ != nullptr; }
     const PreviewLayer& preview() const { return preview_; }
     QString warningsText() const;
     QString runText() const;
@@ -112,9 +80,8 @@ signals:
     void checkFinished();
 
 private:
-    struct Job;
     void stopWorker();
-    void onResult(uint64_t generation, std::shared_ptr<Job> job);
+    void onResult(uint64_t generation);
     void pollProgress();
     void showIdle();
 
@@ -132,8 +99,7 @@ private:
     int32_t progressLine_ = -1;
     bool wasRunning_ = false;
 
-    std::thread worker_;
-    std::shared_ptr<Job> job_;
+    std::unique_ptr<ProgramCheckJob> job_;  // the check under way
     uint64_t generation_ = 0;
     CheckedProgram checked_;
     bool confirmed_ = false;

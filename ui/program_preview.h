@@ -4,50 +4,15 @@
 #include <QImage>
 #include <QPoint>
 #include <QSize>
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "check/preview_path.h"
 #include "ui/toolpath_view.h"
 
 namespace vorlath {
 
 // Light blue: clearly under the path dots (green, blue, red) and the silver crosshair.
 inline constexpr uint32_t kPreviewRgb = 0xFFB4CDF0u;
-
-// The X/Y positions a program's moves pass through, in steps, thinned to at most
-// kMaxPoints: a point closer than `spacing` steps (on both axes) to the last one kept is
-// dropped, and when the path outgrows the bound the spacing doubles and the kept points are
-// thinned again. A million-line program thus costs a few MiB, and at the zooms where the
-// whole of it fits on the canvas the thinning is below a pixel. The bounds are exact.
-class PreviewPath {
-public:
-    static constexpr std::size_t kMaxPoints = std::size_t{1} << 18;
-
-    // The first position (where the run starts), then one per move.
-    void add(int64_t xSteps, int64_t ySteps);
-    // Keeps the last position added, whatever the spacing.
-    void finish();
-
-    const std::vector<std::array<int64_t, 2>>& points() const { return points_; }
-    bool empty() const { return points_.empty(); }
-    // Minimum and maximum of X and Y over every position added.
-    int64_t minX() const { return minX_; }
-    int64_t maxX() const { return maxX_; }
-    int64_t minY() const { return minY_; }
-    int64_t maxY() const { return maxY_; }
-    int64_t spacing() const { return spacing_; }
-
-private:
-    void thin();
-
-    std::vector<std::array<int64_t, 2>> points_;
-    std::array<int64_t, 2> last_{};  // the last position added
-    bool lastKept_ = true;
-    int64_t spacing_ = 1;
-    int64_t minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
-};
 
 // The preview image for the view as it stands: the canvas size, white, with the path in
 // kPreviewRgb on the view's mapping of steps to pixels (the path dots' own). Drawn again

@@ -308,9 +308,9 @@ void SettingsDialog::refreshChecks() {
             texts[std::size_t(key)].empty() ? QString()
                                             : actualFeedText(typed, portSettingsField(typed, key)));
     }
-    const std::vector<SettingsProblem> problems = checkSettingsTexts(texts);
+    const std::vector<SettingsProblemText> problems = settingsProblemTexts(texts);
     std::array<QString, kSettingsKeyCount> reasons;
-    for (const SettingsProblem& p : problems) reasons[std::size_t(p.keyIndex)] = p.reason;
+    for (const SettingsProblemText& p : problems) reasons[std::size_t(p.keyIndex)] = p.reason;
     for (int i = 0; i < kSettingsKeyCount; ++i) {
         QWidget* w = field(i);
         const bool marked = !reasons[std::size_t(i)].isEmpty();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/program_check.h"
+#include "check/program_check.h"
 
 class QPlainTextEdit;
 class QTableWidget;

@@ -44,7 +44,7 @@ public:
 
     // Creates the sprite at (0, truncate(maximum / 2 - 32)); its handle becomes non-zero.
     void createSprite();
-    // StepDisplay half for Z steps (zMm = position[Z] * stepSize[Z]).
+    // StepDisplay half for Z steps (zMm = position[Z] * stepSizeMm[Z]).
     void setSlider(double zMm);   // position = truncate(maximum / 2 - roundHalfEven(zMm, 0))
     void moveSprite(double zMm);  // y = truncate(maximum / 2 - 32 - roundHalfEven(zMm, 0))
     // Layout pass: box height, slider maximum = box height, position = maximum / 2, tick

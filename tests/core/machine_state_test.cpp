@@ -60,14 +60,14 @@ TEST(DeriveStepSizes, UsesTheRoundedSizeOfEachAxis) {
     s.settings.axis[1].pulsesPerMm = 320;
     s.settings.axis[2].pulsesPerMm = 300;
     deriveStepSizes(s);
-    EXPECT_EQ(s.stepSize[0], 0.0025f);
-    EXPECT_EQ(s.stepSize[1], 0.00312f);
-    EXPECT_EQ(s.stepSize[2], 0.00333f);
+    EXPECT_EQ(s.stepSizeMm[0], 0.0025f);
+    EXPECT_EQ(s.stepSizeMm[1], 0.00312f);
+    EXPECT_EQ(s.stepSizeMm[2], 0.00333f);
     // A millimetre in steps follows the rounded size: 1 / 0.00312 = 320.5 rounds to 321.
     const int64_t expected[3] = {400, 321, 300};
     for (int a = 0; a < 3; ++a) {
         int64_t steps = -1;
-        ASSERT_TRUE(millimetresToSteps(1.0, s.stepSize[a], steps));
+        ASSERT_TRUE(millimetresToSteps(1.0, s.stepSizeMm[a], steps));
         EXPECT_EQ(steps, expected[a]) << a;
     }
 }
@@ -78,7 +78,7 @@ TEST(DeriveStepSizes, AnAxisWithoutUsablePulsesGetsSizeZero) {
     s.settings.axis[1].pulsesPerMm = -400;
     s.settings.axis[2].pulsesPerMm = 2000000000;  // 5e-10 mm rounds to 0 at 5 decimals
     deriveStepSizes(s);
-    for (float size : s.stepSize) EXPECT_EQ(size, 0.0f);
+    for (float size : s.stepSizeMm) EXPECT_EQ(size, 0.0f);
 }
 
 TEST(StepDelayFor, FollowsTheFormulaWithTruncation) {
@@ -181,6 +181,17 @@ TEST(ToNumber, IgnoresTheProcessLocale) {
     EXPECT_EQ(toNumber("10.5"), 10.5);
     EXPECT_EQ(toNumber("-0.01"), -0.01);
     EXPECT_EQ(toNumber("10,5"), 10);  // a comma ends the number in every locale
+}
+
+// The scale box refuses a text where toNumber finds no number (it would read 0).
+TEST(BeginsWithNumber, TrueExactlyWhereToNumberFindsANumber) {
+    for (const char* text : {"7", "  -.5", "\t+2", "0", "-0", "1e309", "12mm", "0x10"}) {
+        EXPECT_TRUE(beginsWithNumber(text)) << '"' << text << '"';
+    }
+    for (const char* text :
+         {"", " ", "-", "+", ".", ".e5", "-.", "abc", "nan", "inf", "X5", "--1"}) {
+        EXPECT_FALSE(beginsWithNumber(text)) << '"' << text << '"';
+    }
 }
 
 TEST(TruncateToInt32, KeepsTheLow32BitsOfTheTruncation) {

@@ -60,7 +60,7 @@ std::string lastReadout(const Log& log, char axis) {
 struct JogCase {
     const char* name;
     AxisId axis;
-    float stepSize;  // mm per step of `axis`
+    float stepSizeMm;  // mm per step of `axis`
     float jogDistance;
     int direction;
     JogResult result;
@@ -73,7 +73,7 @@ TEST_P(JogAxisTable, StepsTheIntegerPartOfDistanceOverStepSize) {
     const JogCase& c = GetParam();
     FakeMachine f;
     MachineState& s = f.machine.state;
-    s.stepSize[index(c.axis)] = c.stepSize;
+    s.stepSizeMm[index(c.axis)] = c.stepSizeMm;
     s.start[X] = 3.0f;
     s.target[Y] = 7.0f;
 
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 // (and is cut short by the abort after its first step).
 TEST(JogAxisRange, CountMustFitSigned32Bits) {
     FakeMachine f;
-    f.machine.state.stepSize[X] = 1.0f;
+    f.machine.state.stepSizeMm[X] = 1.0f;
     EXPECT_EQ(jogAxis(f.machine, AxisId::X, +1, 2147483648.0f), JogResult::RefusedRange);
     EXPECT_EQ(f.machine.state.position[X], 0);
 

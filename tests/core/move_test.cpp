@@ -22,7 +22,7 @@ using Order = std::vector<std::string>;
 // One step per millimetre keeps the step counts readable.
 struct UnitMachine : FakeMachine {
     UnitMachine() {
-        for (float& size : machine.state.stepSize) size = 1.0f;
+        for (float& size : machine.state.stepSizeMm) size = 1.0f;
     }
     MoveResult moveTo(float x, float y, float z = 0.0f) {
         machine.state.target[0] = x;
@@ -105,7 +105,7 @@ TEST(ExecuteMove, ScaleAppliesToXYOnly) {
 // the rounding of one move never carries into the next.
 struct ZRunCase {
     const char* name;
-    float stepSize;
+    float stepSizeMm;
     std::vector<float> targets;
     std::vector<int32_t> steps;  // signed Z steps of each move, derived by hand
     int32_t end;                 // round(last target / step size)
@@ -117,7 +117,7 @@ TEST_P(ZRunTest, EachMoveEndsOnTheRoundedTarget) {
     const ZRunCase& c = GetParam();
     FakeMachine f;
     MachineState& s = f.machine.state;
-    s.stepSize[2] = c.stepSize;
+    s.stepSizeMm[2] = c.stepSizeMm;
     ASSERT_EQ(c.targets.size(), c.steps.size());
     for (std::size_t i = 0; i < c.targets.size(); ++i) {
         s.start[2] = s.target[2];
@@ -223,6 +223,40 @@ TEST(ExecuteMove, AbortEndsTheMoveAtTheNextStep) {
     m.pump.nested = [&] { m.machine.flags.abortRequested = true; };
     EXPECT_EQ(m.moveTo(10, 0, 5), MoveResult::Aborted);
     EXPECT_EQ(m.stepOrder(), (Order{"X+"}));
+}
+
+// placeProgramAtTool is planMove's inverse: after a move stopped part of the way, in the
+// X/Y leg or in the Z leg, with a scale on X and Y, the program's point plans to exactly
+// the steps the tool stands on.
+TEST(PlaceProgramAtTool, ThePlacedPointPlansToTheToolsSteps) {
+    for (int stopAfter : {1, 1234, 3199, 3201, 3599}) {
+        FakeMachine m;
+        MachineState& s = m.machine.state;
+        for (float& size : s.stepSizeMm) size = 0.0025f;
+        s.scale = 2.0f;
+        s.target[0] = 3.0f;   // 2400 X steps
+        s.target[1] = 1.0f;   // 800 Y steps
+        s.target[2] = -1.0f;  // then 400 Z steps down
+        int steps = 0;
+        std::function<void()> countStep = [&] {  // the fake pump runs a handler once
+            if (++steps == stopAfter) {
+                m.machine.flags.abortRequested = true;
+            } else {
+                m.pump.nested = countStep;
+            }
+        };
+        m.pump.nested = countStep;
+        ASSERT_EQ(executeMove(m.machine), MoveResult::Aborted) << stopAfter;
+        placeProgramAtTool(s);
+        EXPECT_EQ(s.remaining, 0);
+        EXPECT_EQ(s.zStepsRemaining, 0);
+        for (int a = 0; a < kAxisCount; ++a) EXPECT_EQ(s.start[a], s.target[a]);
+        MovePlan plan;
+        ASSERT_TRUE(planMove(s, plan));
+        EXPECT_EQ(plan.startX, s.position[0]) << stopAfter;
+        EXPECT_EQ(plan.startY, s.position[1]) << stopAfter;
+        EXPECT_EQ(plan.startZ, s.position[2]) << stopAfter;
+    }
 }
 
 struct BadTargetCase {

@@ -8,11 +8,11 @@
 #include <regex>
 #include <string>
 
+#include "check/program_check.h"
 #include "core/numbers.h"
 #include "core/start_up_reset.h"
 #include "core/step_delay.h"
 #include "gcode/interpreter.h"
-#include "sim/program_check.h"
 #include "tests/importer/import_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/sample_settings.h"

@@ -254,9 +254,9 @@ TEST(MotionSession, EachMotionComesBackWithItsOwnResult) {
     EXPECT_EQ(outcome->run->end, RunEnd::NoProgram);
     EXPECT_FALSE(t.session.finishJob(JobEnd{MotionJob::Program, 999}));  // not the running job
 
-    t.session.machine().state.stepSize[1] = 0.0f;  // Y without pulses per mm
+    t.session.machine().state.stepSizeMm[1] = 0.0f;  // Y without pulses per mm
     EXPECT_EQ(t.session.jog(AxisId::Y, +1, 1.0f), Refusal::UnusableAxis);
-    for (float& size : t.session.machine().state.stepSize) size = 0.0f;
+    for (float& size : t.session.machine().state.stepSizeMm) size = 0.0f;
     EXPECT_EQ(t.session.enterLine(text("G1 X1"), ""), Refusal::NoUsableAxis);
     EXPECT_FALSE(t.session.busy());
 }

@@ -1,7 +1,7 @@
 // The program check against the stepping dry run, field by field, over the golden programs
 // and generated ones with settings from the sample machine to the absurd; extents and
 // machining time against hand derivations; progress and cancel.
-#include "sim/program_check.h"
+#include "check/program_check.h"
 
 #include <gtest/gtest.h>
 

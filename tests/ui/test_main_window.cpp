@@ -205,7 +205,7 @@ private slots:
         for (AxisId axis : {AxisId::X, AxisId::Y, AxisId::Z}) {
             QCOMPARE(c.readout(axis), std::string("0.0000"));
             QCOMPARE(s.position[index(axis)], 0);
-            QCOMPARE(s.stepSize[index(axis)], 0.0025f);
+            QCOMPARE(s.stepSizeMm[index(axis)], 0.0025f);
         }
         for (const char* name : {"标签11", "标签12", "标签13"}) {
             QCOMPARE(c.readoutLabel(name), QStringLiteral("0.0000"));
@@ -236,7 +236,7 @@ private slots:
         QVERIFY(c.start());
         const MachineState& s = c.machine().state;
         QCOMPARE(s.settings.portAddress, 0);
-        QCOMPARE(s.stepSize[0], 0.0f);  // unusable axis: jogs and moves make no steps
+        QCOMPARE(s.stepSizeMm[0], 0.0f);  // unusable axis: jogs and moves make no steps
         QCOMPARE(s.stepDelayUs, kMaxStepDelayUs);
         QCOMPARE(c.readout(AxisId::X), std::string("0.0000"));
         QCOMPARE(c.window().portStatusText(),

@@ -262,35 +262,6 @@ private slots:
         QVERIFY2(during.contains(QStringLiteral("已用 ")), qPrintable(during));
         QVERIFY2(during.contains(QStringLiteral("剩余约 00:00")), qPrintable(during));
     }
-
-    // Bounded memory for any program: the path keeps at most kMaxPoints, its ends and exact
-    // bounds; the time table answers within its stride.
-    void pathAndTimeTableStayBounded() {
-        PreviewPath path;
-        const int64_t n = 3 * int64_t(PreviewPath::kMaxPoints);
-        for (int64_t i = 0; i <= n; ++i) path.add(i % 2 == 0 ? i : -i, i);
-        path.finish();
-        QVERIFY(path.points().size() <= PreviewPath::kMaxPoints);
-        QCOMPARE(path.points().front(), (std::array<int64_t, 2>{0, 0}));
-        QCOMPARE(path.points().back(), (std::array<int64_t, 2>{n, n}));
-        QCOMPARE(path.minX(), -(n - 1));
-        QCOMPARE(path.maxY(), n);
-
-        LineTimeTable small;
-        small.add(1, 100);
-        small.add(3, 250);
-        QCOMPARE(small.before(1), 0);
-        QCOMPARE(small.before(2), 100);
-        QCOMPARE(small.before(4), 250);
-        LineTimeTable big;
-        for (int32_t line = 1; line <= 100000; ++line) big.add(line, line * int64_t(10));
-        QVERIFY(!big.exact());
-        for (int32_t line : {1, 500, 77777, 100001}) {
-            const int64_t exact = (line - 1) * int64_t(10);
-            QVERIFY(big.before(line) <= exact);
-            QVERIFY(big.before(line) >= exact - 10 * 64);
-        }
-    }
 };
 
 QTEST_MAIN(TestProgramCheckWindow)

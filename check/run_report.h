@@ -1,0 +1,23 @@
+// What one run leaves behind, as a dry run reports it and the program check predicts it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vorlath {
+
+struct DryRunReport {
+    std::string backend;   // the port backend that received the steps
+    int64_t linesRun = 0;  // program lines executed over all Starts
+    int32_t lineNumber = 0;
+    int32_t stopRequested = 0;
+    std::array<int32_t, 3> position{};    // X, Y, Z in steps
+    std::array<float, 3> target{};        // X, Y, Z in mm, as stored
+    std::array<std::string, 3> readouts;  // the readout texts at the end
+    std::array<int64_t, 3> steps{};       // rising edges of each axis's step line
+    int32_t stepDelayUs = 0;
+    int64_t elapsedUs = 0;  // clock time from opening to the last move's end
+};
+
+}  // namespace vorlath
