@@ -31,9 +31,15 @@ const char* actionName(LineAction action) {
     return "";
 }
 
+// Millimetres in the report as in the program: to the output's 0.0001 mm.
+constexpr int kMillimetreDecimals = 4;
+
 std::string millimetreList(const double (&values)[3]) {
     std::string list = "[";
-    for (int a = 0; a < 3; ++a) list.append(a ? ", " : "").append(numberText(values[a]));
+    for (int a = 0; a < 3; ++a) {
+        if (a > 0) list += ", ";
+        appendJsonNumber(list, values[a], kMillimetreDecimals);
+    }
     return list + "]";
 }
 
@@ -104,7 +110,9 @@ std::string importReportJson(const ImportReport& report) {
     std::string out = "{\n";
     out += "  \"linesIn\": " + std::to_string(report.linesIn) + ",\n";
     out += "  \"linesOut\": " + std::to_string(report.linesOut) + ",\n";
-    out += "  \"chordMm\": " + numberText(report.chordMm) + ",\n";
+    out += "  \"chordMm\": ";
+    appendJsonNumber(out, report.chordMm, kMillimetreDecimals);
+    out += ",\n";
     out += std::string("  \"unitsStated\": ") + (report.unitsStated ? "true" : "false") + ",\n";
     out += "  \"kept\": " + std::to_string(report.kept) + ",\n";
     out += "  \"converted\": " + std::to_string(report.converted) + ",\n";
