@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/machine_state.h"
 #include "importer/converter_state.h"
 
 namespace vorlath::import_detail {
@@ -10,7 +11,7 @@ namespace vorlath::import_detail {
 Point3 Converter::targetOf(const LineWords& w, LineContext& ctx, bool rapid) const {
     Point3 to = path_.position();
     for (int a = 0; a < 3; ++a) {
-        const char letter = "XYZ"[a];
+        const char letter = axisLetter(static_cast<AxisId>(a));
         if (!w.has(letter)) continue;
         ctx.use(letter);
         const double mm = w.value(letter) * unitMm_;
@@ -31,7 +32,7 @@ Problem Converter::homeOrOffset(int g, const LineWords& w, LineContext& ctx) {
     } else if (g == gcodes::kSetOffsets) {
         if (!w.hasAxis()) return NoteMessage{NoteCode::G92WithoutAxis};
         for (int a = 0; a < 3; ++a) {
-            const char letter = "XYZ"[a];
+            const char letter = axisLetter(static_cast<AxisId>(a));
             if (!w.has(letter)) continue;
             ctx.use(letter);
             // With tool heights the tool's Z is the tool's state, not the source's Z.
@@ -60,7 +61,7 @@ Problem Converter::goHome(int g, const LineWords& w, LineContext& ctx) {
     const Point3 via = all ? from : targetOf(w, ctx, true);
     Point3 home = via;
     for (int a = 0; a < 3; ++a) {
-        if (all || w.has("XYZ"[a])) home[a] = 0.0;
+        if (all || w.has(axisLetter(static_cast<AxisId>(a)))) home[a] = 0.0;
     }
     const bool zHomes = all || w.has('Z');
     if (options_.toolHeights) home[2] = options_.toolHeights->upMm;
