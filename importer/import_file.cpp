@@ -1,8 +1,6 @@
 // Reading the source, writing the program, and the report as JSON.
 #include "importer/import_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,7 +9,7 @@
 #include "importer/line_words.h"
 #include "platform/atomic_file.h"
 #include "platform/json_text.h"
-#include "platform/regular_file.h"
+#include "platform/whole_file.h"
 
 namespace vorlath {
 
@@ -67,37 +65,28 @@ void appendMessage(std::string& out, const NoteMessage& message) {
 }  // namespace
 
 bool readImportSource(const std::string& path, std::string& bytes, std::string& error) {
-    const int fd = openRegularFileForReading(path);
-    if (fd < 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > kMaxSourceBytes) {
-            error = "cannot read " + path + ": " +
-                    (got < 0 ? std::strerror(errno) : "larger than 256 MiB");
-            ::close(fd);
-            return false;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return true;
+    if (readWholeFile(path, bytes, kMaxSourceBytes)) return true;
+    error = "cannot read " + path + ": " +
+            (errno == EFBIG ? "larger than 256 MiB" : std::strerror(errno));
+    return false;
 }
 
 std::variant<ImportResult, std::string> importFile(const std::string& sourcePath,
                                                    const std::string& outputPath,
                                                    const ImportOptions& options) {
+    std::string source, readError;
+    if (!readImportSource(sourcePath, source, readError)) return readError;
+    return importSource(source, sourcePath, outputPath, options);
+}
+
+std::variant<ImportResult, std::string> importSource(std::string_view source,
+                                                     const std::string& sourcePath,
+                                                     const std::string& outputPath,
+                                                     const ImportOptions& options) {
     std::error_code error;
     if (std::filesystem::equivalent(sourcePath, outputPath, error)) {
         return "the output " + outputPath + " is the source itself";
     }
-    std::string source, readError;
-    if (!readImportSource(sourcePath, source, readError)) return readError;
     ImportResult result = convertProgram(source, options);
     if (result.refusal) return result;
     if (!replaceFileAtomically(outputPath, result.program)) {
