@@ -116,8 +116,8 @@ Problem Converter::toolHeightsZ(LineWords& w, LineContext& ctx) {
     if (!options_.toolHeights || !w.has('Z')) return std::nullopt;
     bool homes = false;
     for (int g : w.g) {
-        if (g == 920) return std::nullopt;
-        homes = homes || g == 280 || g == 300;
+        if (g == gcodes::kSetOffsets) return std::nullopt;
+        homes = homes || g == gcodes::kHome || g == gcodes::kSecondHome;
     }
     const double mm = w.value('Z') * unitMm_;
     const double z = absolute_ ? mm + offsetMm_[2] : kSourceZ + mm;
@@ -131,7 +131,8 @@ Problem Converter::checkWords(const LineWords& w) {
     int motions = 0, axisUsers = 0;
     for (int g : w.g) {
         motions += isMotionCode(g) ? 1 : 0;
-        axisUsers += g == 280 || g == 300 || g == 920 ? 1 : 0;
+        axisUsers +=
+            g == gcodes::kHome || g == gcodes::kSecondHome || g == gcodes::kSetOffsets ? 1 : 0;
     }
     if (motions > 1) return NoteMessage{NoteCode::TwoMotionWords};
     if (axisUsers > 1 || (axisUsers == 1 && motions == 1 && w.hasAxis())) {
@@ -147,7 +148,7 @@ Problem Converter::apply(LineWords& w, LineContext& ctx) {
         ctx.said.push_back({NoteCode::FeedNotKept, {joined("F", numberText(w.value('F')))}});
     }
     // A tool length offset's number alone: like G43 Hn, read as no offset.
-    if (w.has('H') && std::find(w.g.begin(), w.g.end(), 430) == w.g.end()) {
+    if (w.has('H') && std::find(w.g.begin(), w.g.end(), gcodes::kToolLengthOffset) == w.g.end()) {
         ctx.use('H');
         ctx.said.push_back(
             {NoteCode::ToolLengthOffsetNone, {joined("H", numberText(w.value('H')))}});
@@ -162,8 +163,9 @@ Problem Converter::apply(LineWords& w, LineContext& ctx) {
     }
     if (Problem p = motion(w, ctx)) return p;
     for (int m : w.m) {
-        if (m == 0 || m == 1) stopEvent(StopKind::Pause, mName(m), ctx);
-        if (m == 2 || m == 30) {
+        if (m == mcodes::kPause || m == mcodes::kOptionalPause)
+            stopEvent(StopKind::Pause, mName(m), ctx);
+        if (m == mcodes::kEnd || m == mcodes::kEndRewind) {
             ended_ = true;
             ctx.said.push_back({NoteCode::ProgramEnd, {mName(m)}});
         }
@@ -179,84 +181,86 @@ Problem Converter::apply(LineWords& w, LineContext& ctx) {
 Problem Converter::modeCode(int g, const LineWords& w, LineContext& ctx) {
     const std::string name = gName(g);
     switch (g) {
-        case 170:
-        case 180:
-        case 190:
+        case gcodes::kPlaneXY:
+        case gcodes::kPlaneXZ:
+        case gcodes::kPlaneYZ:
             plane_ = g;
             break;
-        case 200:
-        case 210:
-            unitMm_ = g == 200 ? kMmPerInch : 1.0;
+        case gcodes::kInches:
+        case gcodes::kMillimetres:
+            unitMm_ = g == gcodes::kInches ? kMmPerInch : 1.0;
             report_.unitsStated = true;
-            ctx.said.push_back({g == 200 ? NoteCode::UnitsInches : NoteCode::UnitsMillimetres});
+            ctx.said.push_back(
+                {g == gcodes::kInches ? NoteCode::UnitsInches : NoteCode::UnitsMillimetres});
             return std::nullopt;
-        case 900:
-        case 910:
-            absolute_ = g == 900;
+        case gcodes::kAbsolute:
+        case gcodes::kIncremental:
+            absolute_ = g == gcodes::kAbsolute;
             break;
-        case 901:
-        case 911:
-            arcCentreAbsolute_ = g == 901;
+        case gcodes::kArcCentreAbsolute:
+        case gcodes::kArcCentreIncremental:
+            arcCentreAbsolute_ = g == gcodes::kArcCentreAbsolute;
             break;
-        case 980:
-        case 990:
-            returnToOldZ_ = g == 980;
+        case gcodes::kReturnToOldZ:
+        case gcodes::kReturnToR:
+            returnToOldZ_ = g == gcodes::kReturnToOldZ;
             break;
-        case 40:
+        case gcodes::kDwell:
             ctx.use('P');
             ctx.said.push_back({NoteCode::DwellNotKept, {"G4 P" + numberText(w.value('P'))}});
             return std::nullopt;
-        case 400:
-        case 540:
-        case 940:
+        case gcodes::kCutterCompensationOff:
+        case gcodes::kWorkOffset1:
+        case gcodes::kFeedPerMinute:
             ctx.said.push_back({NoteCode::NothingToDo, {name}});
             return std::nullopt;
-        case 430:
-        case 490: {
+        case gcodes::kToolLengthOffset:
+        case gcodes::kToolLengthCancel: {
             // No tool table: Z zero is set at the tool's tip, so every offset is none.
             std::string word = name;
-            if (g == 430 && w.has('H')) {
+            if (g == gcodes::kToolLengthOffset && w.has('H')) {
                 ctx.use('H');
                 word += joined(" H", numberText(w.value('H')));
             }
             ctx.said.push_back({NoteCode::ToolLengthOffsetNone, {word}});
             return std::nullopt;
         }
-        case 610:
-        case 611:
-        case 640: {
+        case gcodes::kExactPath:
+        case gcodes::kExactStop:
+        case gcodes::kBlending: {
             // Path blending and exact stop: the controller stops at every corner anyway.
             std::string word = name;
             for (char c : {'P', 'Q'}) {
-                if (g != 640 || !w.has(c)) continue;
+                if (g != gcodes::kBlending || !w.has(c)) continue;
                 ctx.use(c);
                 word += joined(c == 'P' ? " P" : " Q", numberText(w.value(c)));
             }
             ctx.said.push_back({NoteCode::PathControlDropped, {word}});
             return std::nullopt;
         }
-        case 410:
-        case 411:
-        case 420:
-        case 421:
+        case gcodes::kCutterLeft:
+        case gcodes::kCutterLeftDynamic:
+        case gcodes::kCutterRight:
+        case gcodes::kCutterRightDynamic:
             return NoteMessage{NoteCode::CutterCompensation, {name}};
-        case 431:
-        case 432:
-        case 433:
+        case gcodes::kToolLengthDynamic:
+        case gcodes::kToolLengthAdditional:
+        case gcodes::kToolLengthVariant:
             return NoteMessage{NoteCode::ToolLengthOffsetTable, {name}};
-        case 530:
+        case gcodes::kMachineCoordinates:
             return NoteMessage{NoteCode::MachineCoordinates, {name}};
-        case 550:
-        case 560:
-        case 570:
-        case 580:
-        case 590:
-        case 591:
-        case 592:
-        case 593:
+        case gcodes::kWorkOffset2:
+        case gcodes::kWorkOffset3:
+        case gcodes::kWorkOffset4:
+        case gcodes::kWorkOffset5:
+        case gcodes::kWorkOffset6:
+        case gcodes::kWorkOffset7:
+        case gcodes::kWorkOffset8:
+        case gcodes::kWorkOffset9:
             return NoteMessage{NoteCode::WorkOffset, {name}};
         default:
-            if (isMotionCode(g) || g == 280 || g == 300 || g == 920 || g == 921)
+            if (isMotionCode(g) || g == gcodes::kHome || g == gcodes::kSecondHome ||
+                g == gcodes::kSetOffsets || g == gcodes::kClearOffsets)
                 return std::nullopt;
             return NoteMessage{NoteCode::NotSupported, {name}};
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/machine_state.h"
 #include "importer/converter_state.h"
 
 namespace vorlath::import_detail {
@@ -10,7 +11,7 @@ namespace vorlath::import_detail {
 Point3 Converter::targetOf(const LineWords& w, LineContext& ctx, bool rapid) const {
     Point3 to = path_.position();
     for (int a = 0; a < 3; ++a) {
-        const char letter = "XYZ"[a];
+        const char letter = axisLetter(static_cast<AxisId>(a));
         if (!w.has(letter)) continue;
         ctx.use(letter);
         const double mm = w.value(letter) * unitMm_;
@@ -25,13 +26,13 @@ Point3 Converter::targetOf(const LineWords& w, LineContext& ctx, bool rapid) con
 }
 
 Problem Converter::homeOrOffset(int g, const LineWords& w, LineContext& ctx) {
-    if (g == 921) {
+    if (g == gcodes::kClearOffsets) {
         for (double& offset : offsetMm_) offset = 0.0;
         ctx.said.push_back({NoteCode::OffsetsCleared});
-    } else if (g == 920) {
+    } else if (g == gcodes::kSetOffsets) {
         if (!w.hasAxis()) return NoteMessage{NoteCode::G92WithoutAxis};
         for (int a = 0; a < 3; ++a) {
-            const char letter = "XYZ"[a];
+            const char letter = axisLetter(static_cast<AxisId>(a));
             if (!w.has(letter)) continue;
             ctx.use(letter);
             // With tool heights the tool's Z is the tool's state, not the source's Z.
@@ -41,7 +42,7 @@ Problem Converter::homeOrOffset(int g, const LineWords& w, LineContext& ctx) {
         ctx.said.push_back(
             {NoteCode::OffsetsSet,
              {numberText(offsetMm_[0]), numberText(offsetMm_[1]), numberText(offsetMm_[2])}});
-    } else if (g == 280 || g == 300) {
+    } else if (g == gcodes::kHome || g == gcodes::kSecondHome) {
         return goHome(g, w, ctx);
     }
     return std::nullopt;
@@ -60,7 +61,7 @@ Problem Converter::goHome(int g, const LineWords& w, LineContext& ctx) {
     const Point3 via = all ? from : targetOf(w, ctx, true);
     Point3 home = via;
     for (int a = 0; a < 3; ++a) {
-        if (all || w.has("XYZ"[a])) home[a] = 0.0;
+        if (all || w.has(axisLetter(static_cast<AxisId>(a)))) home[a] = 0.0;
     }
     const bool zHomes = all || w.has('Z');
     if (options_.toolHeights) home[2] = options_.toolHeights->upMm;
@@ -108,32 +109,33 @@ Problem Converter::motion(const LineWords& w, LineContext& ctx) {
     bool explicitCode = false;
     bool axesTaken = false;
     for (int g : w.g) {
-        axesTaken = axesTaken || g == 280 || g == 300 || g == 920;
+        axesTaken =
+            axesTaken || g == gcodes::kHome || g == gcodes::kSecondHome || g == gcodes::kSetOffsets;
         if (!isMotionCode(g)) continue;
         explicitCode = true;
         switch (g) {
-            case 0:
+            case gcodes::kRapid:
                 motion_ = MotionMode::Rapid;
                 break;
-            case 10:
+            case gcodes::kLinear:
                 motion_ = MotionMode::Linear;
                 break;
-            case 20:
+            case gcodes::kArcCw:
                 motion_ = MotionMode::ArcCw;
                 break;
-            case 30:
+            case gcodes::kArcCcw:
                 motion_ = MotionMode::ArcCcw;
                 break;
-            case 800:
+            case gcodes::kCycleOff:
                 motion_ = MotionMode::None;
                 ctx.said.push_back({NoteCode::CycleOff});
                 break;
             default:
                 motion_ = MotionMode::Drill;
-                drillKind_ = g == 810   ? DrillKind::Plain81
-                             : g == 820 ? DrillKind::Dwell82
-                             : g == 830 ? DrillKind::Peck83
-                                        : DrillKind::ChipBreak73;
+                drillKind_ = g == gcodes::kDrillCycle        ? DrillKind::Plain81
+                             : g == gcodes::kDwellDrillCycle ? DrillKind::Dwell82
+                             : g == gcodes::kPeckDrillCycle  ? DrillKind::Peck83
+                                                             : DrillKind::ChipBreak73;
         }
     }
     if (axesTaken) return std::nullopt;
@@ -185,8 +187,9 @@ Problem Converter::straight(const LineWords& w, LineContext& ctx) {
 
 Problem Converter::arc(const LineWords& w, LineContext& ctx) {
     const std::string name = motion_ == MotionMode::ArcCw ? "G2" : "G3";
-    if (plane_ != 170) {
-        return NoteMessage{NoteCode::ArcOutsideXY, {plane_ == 180 ? "XZ" : "YZ", gName(plane_)}};
+    if (plane_ != gcodes::kPlaneXY) {
+        return NoteMessage{NoteCode::ArcOutsideXY,
+                           {plane_ == gcodes::kPlaneXZ ? "XZ" : "YZ", gName(plane_)}};
     }
     const bool byCentre = w.has('I') || w.has('J');
     if (byCentre == w.has('R')) return NoteMessage{NoteCode::ArcNeedsCentre, {name}};
@@ -241,7 +244,7 @@ Problem Converter::drill(const LineWords& w, LineContext& ctx) {
     static constexpr const char* kNames[] = {"G81", "G82", "G83", "G73"};
     const std::string name = kNames[static_cast<int>(drillKind_)];
     if (options_.toolHeights) return NoteMessage{NoteCode::DrillNeedsZMoves, {name}};
-    if (plane_ != 170) return NoteMessage{NoteCode::DrillOutsideXY, {name}};
+    if (plane_ != gcodes::kPlaneXY) return NoteMessage{NoteCode::DrillOutsideXY, {name}};
     if (!returnToOldZ_) {
         // Every controller starts in a retract mode; G98 (back to the higher of the start Z
         // and R) is the one that never leaves the tool lower. Noted once: the mode then holds.

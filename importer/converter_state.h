@@ -11,6 +11,7 @@
 #include "importer/drill_cycles.h"
 #include "importer/import_types.h"
 #include "importer/line_words.h"
+#include "importer/machine_codes.h"
 #include "importer/path_writer.h"
 #include "importer/source_line.h"
 
@@ -26,15 +27,15 @@ enum class MotionMode { None, Rapid, Linear, ArcCw, ArcCcw, Drill };
 
 inline bool isMotionCode(int g) {
     switch (g) {
-        case 0:
-        case 10:
-        case 20:
-        case 30:
-        case 800:
-        case 810:
-        case 820:
-        case 830:
-        case 730:
+        case gcodes::kRapid:
+        case gcodes::kLinear:
+        case gcodes::kArcCw:
+        case gcodes::kArcCcw:
+        case gcodes::kCycleOff:
+        case gcodes::kDrillCycle:
+        case gcodes::kDwellDrillCycle:
+        case gcodes::kPeckDrillCycle:
+        case gcodes::kChipBreakCycle:
             return true;
         default:
             return false;
@@ -120,7 +121,7 @@ private:
     double unitMm_ = 1.0;
     bool absolute_ = true;
     bool arcCentreAbsolute_ = false;
-    int plane_ = 170;
+    int plane_ = gcodes::kPlaneXY;
     MotionMode motion_ = MotionMode::None;
     DrillKind drillKind_ = DrillKind::Plain81;
     std::optional<bool> returnToOldZ_;  // G98 true, G99 false; unset until stated or read

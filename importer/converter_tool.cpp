@@ -10,7 +10,7 @@ namespace vorlath::import_detail {
 // S, T, M3/M4/M5, M6, M7-M9, M17/M18/M84 and M300.
 Problem Converter::toolWords(const LineWords& w, LineContext& ctx) {
     const bool before = toolOn();
-    const bool pen = std::find(w.m.begin(), w.m.end(), 300) != w.m.end();
+    const bool pen = std::find(w.m.begin(), w.m.end(), mcodes::kPen) != w.m.end();
     std::string what;
     if (w.has('S') && !pen) {
         ctx.use('S');
@@ -22,11 +22,13 @@ Problem Converter::toolWords(const LineWords& w, LineContext& ctx) {
         spindleSpeed_ = speed;
     }
     for (int m : w.m) {
-        if (m == 3 || m == 4) spindleOn_ = true;
-        if (m == 5) spindleOn_ = false;
-        if (m == 7 || m == 8 || m == 9) ctx.said.push_back({NoteCode::CoolantNotKept, {mName(m)}});
-        if (m >= 3 && m <= 5) what += joined(what.empty() ? "" : " ", mName(m));
-        if (m == 300) {
+        if (m == mcodes::kSpindleCw || m == mcodes::kSpindleCcw) spindleOn_ = true;
+        if (m == mcodes::kSpindleOff) spindleOn_ = false;
+        if (m == mcodes::kMist || m == mcodes::kFlood || m == mcodes::kCoolantOff)
+            ctx.said.push_back({NoteCode::CoolantNotKept, {mName(m)}});
+        if (m >= mcodes::kSpindleCw && m <= mcodes::kSpindleOff)
+            what += joined(what.empty() ? "" : " ", mName(m));
+        if (m == mcodes::kPen) {
             ctx.use('S');
             // The pen-plotter convention: S30 lowers the pen, S50 lifts it, S255 switches the
             // servo off and leaves the pen where it is.
@@ -38,14 +40,16 @@ Problem Converter::toolWords(const LineWords& w, LineContext& ctx) {
             what = joined("M300 S", numberText(s));
         }
         // Motors on and off (plotters, printer firmware): this machine has no enable line.
-        if (m == 17 || m == 18 || m == 84)
+        if (m == mcodes::kMotorsOn || m == mcodes::kMotorsOff || m == mcodes::kSteppersOff)
             ctx.said.push_back({NoteCode::MotorsDropped, {mName(m)}});
-        if (m != 0 && m != 1 && m != 2 && m != 30 && m != 300 && m != 17 && m != 18 && m != 84 &&
-            (m < 3 || m > 9)) {
+        if (m != mcodes::kPause && m != mcodes::kOptionalPause && m != mcodes::kEnd &&
+            m != mcodes::kEndRewind && m != mcodes::kPen && m != mcodes::kMotorsOn &&
+            m != mcodes::kMotorsOff && m != mcodes::kSteppersOff &&
+            (m < mcodes::kSpindleCw || m > mcodes::kCoolantOff)) {
             return NoteMessage{NoteCode::NotSupported, {mName(m)}};
         }
     }
-    const bool change = std::find(w.m.begin(), w.m.end(), 6) != w.m.end();
+    const bool change = std::find(w.m.begin(), w.m.end(), mcodes::kToolChange) != w.m.end();
     if (w.has('T') || change) {
         ctx.use('T');
         std::string tool = w.has('T') ? joined("T", numberText(w.value('T'))) : "";

@@ -1,8 +1,6 @@
 // Reading the source, writing the program, and the report as JSON.
 #include "importer/import_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,7 +9,7 @@
 #include "importer/line_words.h"
 #include "platform/atomic_file.h"
 #include "platform/json_text.h"
-#include "platform/regular_file.h"
+#include "platform/whole_file.h"
 
 namespace vorlath {
 
@@ -31,9 +29,15 @@ const char* actionName(LineAction action) {
     return "";
 }
 
+// Millimetres in the report as in the program: to the output's 0.0001 mm.
+constexpr int kMillimetreDecimals = 4;
+
 std::string millimetreList(const double (&values)[3]) {
     std::string list = "[";
-    for (int a = 0; a < 3; ++a) list.append(a ? ", " : "").append(numberText(values[a]));
+    for (int a = 0; a < 3; ++a) {
+        if (a > 0) list += ", ";
+        appendJsonNumber(list, values[a], kMillimetreDecimals);
+    }
     return list + "]";
 }
 
@@ -61,37 +65,28 @@ void appendMessage(std::string& out, const NoteMessage& message) {
 }  // namespace
 
 bool readImportSource(const std::string& path, std::string& bytes, std::string& error) {
-    const int fd = openRegularFileForReading(path);
-    if (fd < 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > kMaxSourceBytes) {
-            error = "cannot read " + path + ": " +
-                    (got < 0 ? std::strerror(errno) : "larger than 256 MiB");
-            ::close(fd);
-            return false;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return true;
+    if (readWholeFile(path, bytes, kMaxSourceBytes)) return true;
+    error = "cannot read " + path + ": " +
+            (errno == EFBIG ? "larger than 256 MiB" : std::strerror(errno));
+    return false;
 }
 
 std::variant<ImportResult, std::string> importFile(const std::string& sourcePath,
                                                    const std::string& outputPath,
                                                    const ImportOptions& options) {
+    std::string source, readError;
+    if (!readImportSource(sourcePath, source, readError)) return readError;
+    return importSource(source, sourcePath, outputPath, options);
+}
+
+std::variant<ImportResult, std::string> importSource(std::string_view source,
+                                                     const std::string& sourcePath,
+                                                     const std::string& outputPath,
+                                                     const ImportOptions& options) {
     std::error_code error;
     if (std::filesystem::equivalent(sourcePath, outputPath, error)) {
         return "the output " + outputPath + " is the source itself";
     }
-    std::string source, readError;
-    if (!readImportSource(sourcePath, source, readError)) return readError;
     ImportResult result = convertProgram(source, options);
     if (result.refusal) return result;
     if (!replaceFileAtomically(outputPath, result.program)) {
@@ -104,7 +99,9 @@ std::string importReportJson(const ImportReport& report) {
     std::string out = "{\n";
     out += "  \"linesIn\": " + std::to_string(report.linesIn) + ",\n";
     out += "  \"linesOut\": " + std::to_string(report.linesOut) + ",\n";
-    out += "  \"chordMm\": " + numberText(report.chordMm) + ",\n";
+    out += "  \"chordMm\": ";
+    appendJsonNumber(out, report.chordMm, kMillimetreDecimals);
+    out += ",\n";
     out += std::string("  \"unitsStated\": ") + (report.unitsStated ? "true" : "false") + ",\n";
     out += "  \"kept\": " + std::to_string(report.kept) + ",\n";
     out += "  \"converted\": " + std::to_string(report.converted) + ",\n";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "importer/import_types.h"
@@ -24,6 +25,13 @@ bool readImportSource(const std::string& path, std::string& bytes, std::string& 
 std::variant<ImportResult, std::string> importFile(const std::string& sourcePath,
                                                    const std::string& outputPath,
                                                    const ImportOptions& options);
+
+// importFile for a source already read from `sourcePath` (the import window reads it once,
+// shows the conversion, and saves from the same bytes).
+std::variant<ImportResult, std::string> importSource(std::string_view source,
+                                                     const std::string& sourcePath,
+                                                     const std::string& outputPath,
+                                                     const ImportOptions& options);
 
 // The report as one JSON object: linesIn, linesOut, chordMm, unitsStated, counts, extentsMm
 // (null when the program moves nowhere) and notes [{"line", "action", "text", "messages"}],

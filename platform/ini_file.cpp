@@ -1,46 +1,17 @@
 // Reading whole INI files from disk and writing them back atomically.
 #include "platform/ini_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "platform/atomic_file.h"
-#include "platform/regular_file.h"
+#include "platform/whole_file.h"
 
 namespace vorlath {
-
-namespace {
-
-// Reads the whole file; false (with errno kept) when it cannot be opened or read. Only a
-// regular file is read: a FIFO or a device at the path would block or never end, so it is
-// refused (errno EINVAL, see regular_file.h).
-bool readAll(const std::string& path, std::string& bytes) {
-    const int fd = openRegularFileForReading(path);
-    if (fd < 0) return false;
-    char buffer[4096];
-    bool ok = true;
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    const int savedErrno = errno;
-    ::close(fd);
-    errno = savedErrno;
-    return ok;
-}
-
-}  // namespace
 
 IniFileRead readIniFile(const std::string& path) {
     IniFileRead result;
     std::string bytes;
-    if (!readAll(path, bytes)) {
+    if (!readWholeFile(path, bytes, kAnyFileSize)) {
         result.state = errno == ENOENT ? IniFileState::Missing : IniFileState::Unreadable;
         return result;
     }

@@ -1,4 +1,4 @@
-// A byte string as a JSON string literal, for the reports the command-line tools print.
+// Strings and numbers as JSON, for the reports the command-line tools print.
 #pragma once
 
 #include <cstdio>
@@ -31,5 +31,18 @@ inline void appendJsonString(std::string& out, std::string_view text,
     }
     out += '"';
 }
+
+// Numbers. Every form writes '.' whatever the locale, null for NaN and infinities, and 0 for
+// -0, so a report is always valid JSON and reads the same on every machine.
+
+// The shortest form that reads back as the same value: 0.1, 1e+20. A float gets a float's
+// shortest form (0.1f is "0.1", not the double's 0.10000000149011612).
+void appendJsonNumber(std::string& out, double value);
+void appendJsonNumber(std::string& out, float value);
+
+// Rounded half away from zero to `decimals` places (0 to 9) and written plainly, with no
+// exponent and no trailing zeros: "12.5", "-0.0001", "100000", "0". null as well when the
+// rounded value does not fit in 64 bits.
+void appendJsonNumber(std::string& out, double value, int decimals);
 
 }  // namespace vorlath

@@ -1,26 +1,14 @@
 // writeCheckJson: the check's report as the JSON object vorlath-sim --check prints.
 #include "sim/check_json.h"
 
-#include <charconv>
-#include <cmath>
 #include <ostream>
 
+#include "platform/json_text.h"
 #include "sim/dry_run.h"
 
 namespace vorlath {
 
 namespace {
-
-void appendNumber(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    if (value == 0.0) value = 0.0;  // no "-0"
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
 
 void appendWarning(std::string& out, const CheckWarning& w) {
     const WarningInfo& info = warningInfo(w.code);
@@ -44,9 +32,9 @@ void writeCheckJson(std::ostream& out, const ProgramCheckReport& report) {
     text += ",\n  \"extentsMm\": [";
     for (std::size_t a = 0; a < report.extentsMm.size(); ++a) {
         text += a == 0 ? "[" : ", [";
-        appendNumber(text, report.extentsMm[a][0]);
+        appendJsonNumber(text, report.extentsMm[a][0]);
         text += ", ";
-        appendNumber(text, report.extentsMm[a][1]);
+        appendJsonNumber(text, report.extentsMm[a][1]);
         text += "]";
     }
     text += "]";

@@ -7,6 +7,7 @@
 
 #include "importer/import_file.h"
 #include "importer/output_program.h"
+#include "sim/option_table.h"
 
 namespace vorlath {
 
@@ -26,37 +27,47 @@ std::optional<double> parseMillimetres(std::string_view text) {
     return value;
 }
 
-std::optional<std::string> applyOption(const std::string& name, const std::string& value,
-                                       ImportCommand& command) {
-    if (name == "--import") {
-        command.sourcePath = value;
-    } else if (name == "--output") {
-        command.outputPath = value;
-    } else if (name == "--chord-mm") {
-        const std::optional<double> chord = parseMillimetres(value);
-        if (!chord || *chord < kMinChordMm || *chord > kMaxChordMm) {
-            return "--chord-mm needs a number from 0.001 to 10, not " + value;
-        }
-        command.options.chordMm = *chord;
-    } else if (name == "--tool-z") {
-        const std::size_t comma = value.find(',');
-        const auto up = parseMillimetres(std::string_view(value).substr(0, comma));
-        const auto down = comma == std::string::npos
-                              ? std::nullopt
-                              : parseMillimetres(std::string_view(value).substr(comma + 1));
-        if (!up || !down || !(*up > *down)) {
-            return "--tool-z needs UP,DOWN in millimetres with UP above DOWN, not " + value;
-        }
-        command.options.toolHeights = ToolHeights{*up, *down};
-    } else if (name == "--units") {
-        if (value != "mm" && value != "inch") return "--units needs mm or inch, not " + value;
-        command.options.unitsWithoutStatement =
-            value == "inch" ? SourceUnits::Inches : SourceUnits::Millimetres;
-    } else {
-        return "unknown option " + name;
-    }
-    return std::nullopt;
-}
+const OptionRow<ImportCommand> kImportOptions[] = {
+    {"--import", "", true,
+     [](ImportCommand& c, const std::string& value) -> OptionError {
+         c.sourcePath = value;
+         return std::nullopt;
+     }},
+    {"--output", "", true,
+     [](ImportCommand& c, const std::string& value) -> OptionError {
+         c.outputPath = value;
+         return std::nullopt;
+     }},
+    {"--chord-mm", "", true,
+     [](ImportCommand& c, const std::string& value) -> OptionError {
+         const std::optional<double> chord = parseMillimetres(value);
+         if (!chord || *chord < kMinChordMm || *chord > kMaxChordMm) {
+             return "--chord-mm needs a number from 0.001 to 10, not " + value;
+         }
+         c.options.chordMm = *chord;
+         return std::nullopt;
+     }},
+    {"--tool-z", "", true,
+     [](ImportCommand& c, const std::string& value) -> OptionError {
+         const std::size_t comma = value.find(',');
+         const auto up = parseMillimetres(std::string_view(value).substr(0, comma));
+         const auto down = comma == std::string::npos
+                               ? std::nullopt
+                               : parseMillimetres(std::string_view(value).substr(comma + 1));
+         if (!up || !down || !(*up > *down)) {
+             return "--tool-z needs UP,DOWN in millimetres with UP above DOWN, not " + value;
+         }
+         c.options.toolHeights = ToolHeights{*up, *down};
+         return std::nullopt;
+     }},
+    {"--units", "", true,
+     [](ImportCommand& c, const std::string& value) -> OptionError {
+         if (value != "mm" && value != "inch") return "--units needs mm or inch, not " + value;
+         c.options.unitsWithoutStatement =
+             value == "inch" ? SourceUnits::Inches : SourceUnits::Millimetres;
+         return std::nullopt;
+     }},
+};
 
 }  // namespace
 
@@ -70,10 +81,9 @@ bool isImportCommand(std::span<const std::string> args) {
 
 std::variant<ImportCommand, std::string> parseImportCommand(std::span<const std::string> args) {
     ImportCommand command;
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        if (!args[i].starts_with("--")) return "unexpected argument " + args[i];
-        if (i + 1 >= args.size()) return args[i] + " needs a value";
-        if (auto message = applyOption(args[i], args[i + 1], command)) return *message;
+    if (OptionError error =
+            parseOptions<ImportCommand>(args, kImportOptions, OptionLayout::PairsOnly, command)) {
+        return *error;
     }
     if (command.sourcePath.empty() || command.outputPath.empty()) {
         return std::string("--import and --output are both needed");

@@ -1,7 +1,4 @@
 // toJson: the dry-run report as the JSON object vorlath-sim prints.
-#include <charconv>
-#include <cmath>
-
 #include "platform/json_text.h"
 #include "sim/dry_run.h"
 
@@ -13,15 +10,7 @@ void appendValue(std::string& out, int64_t value) { out += std::to_string(value)
 
 void appendValue(std::string& out, int32_t value) { out += std::to_string(value); }
 
-void appendValue(std::string& out, float value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
+void appendValue(std::string& out, float value) { appendJsonNumber(out, value); }
 
 void appendValue(std::string& out, const std::string& text) { appendJsonString(out, text); }
 

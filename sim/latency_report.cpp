@@ -1,28 +1,21 @@
 // The latency test of vorlath-sim and its JSON.
 #include "sim/latency_report.h"
 
-#include <charconv>
-#include <cmath>
-
+#include "platform/json_text.h"
 #include "platform/monotonic_clock.h"
 
 namespace vorlath {
 
 namespace {
 
-// Shortest round-trip form, '.' whatever the locale; three decimals are plenty for us.
-void appendNumber(std::string& out, double value) {
-    char buffer[64];
-    const double rounded = std::round(value * 1000.0) / 1000.0;
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded);
-    out.append(buffer, result.ptr);
-}
+// Three decimals are plenty for microseconds and step rates.
+constexpr int kDecimals = 3;
 
 void appendField(std::string& out, const char* name, double value) {
     out += '"';
     out += name;
     out += "\":";
-    appendNumber(out, value);
+    appendJsonNumber(out, value, kDecimals);
     out += ',';
 }
 
@@ -49,7 +42,7 @@ std::string toJson(const LatencySummary& s) {
     }
     out += "],";
     out += "\"safeStepRateHz\":";
-    appendNumber(out, s.safeStepRateHz);
+    appendJsonNumber(out, s.safeStepRateHz, kDecimals);
     out += "}\n";
     return out;
 }

@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "sim/option_table.h"
+
 namespace vorlath {
 
 namespace {
@@ -24,93 +26,88 @@ std::optional<double> parseSeconds(std::string_view text) {
     return value;
 }
 
-class Parser {
-public:
-    explicit Parser(std::span<const std::string> args) : args_(args) {}
+OptionError program(SimOptions& o, const std::string& path) {
+    if (o.programPath) return "more than one program given: " + path;
+    o.programPath = path;
+    return std::nullopt;
+}
 
-    std::variant<SimOptions, std::string> run() {
-        bool optionsEnded = false;
-        while (next_ < args_.size()) {
-            const std::string& arg = args_[next_++];
-            if (!optionsEnded && arg == "--") {
-                optionsEnded = true;
-            } else if (!optionsEnded && arg.starts_with("-") && arg != "-") {
-                if (!option(arg)) return error_;
-            } else if (options_.programPath) {
-                return "more than one program given: " + arg;
-            } else {
-                options_.programPath = arg;
-            }
-        }
-        if (options_.check && !options_.helpRequested) return checkCombination();
-        return options_;
-    }
-
-private:
-    bool option(const std::string& name) {
-        if (name == "--help" || name == "-h") return options_.helpRequested = true;
-        if (name == "--realtime") return options_.realtime = true;
-        if (name == "--check") return options_.check = true;
-        if (name == "--version") return options_.versionRequested = true;
-        std::string value;
-        if (!valueOf(name, value)) return false;
-        if (name == "--settings") {
-            options_.settingsPath = value;
-        } else if (name == "--scale") {
-            options_.scaleText = value;
-        } else if (name == "--entry") {
-            options_.entries.push_back(value);
-        } else if (name == "--trace") {
-            options_.tracePath = value;
-        } else if (name == "--starts") {
-            const std::optional<int32_t> starts = parseCount(value);
-            if (!starts) return fail("--starts needs a whole number of 0 or more, not " + value);
-            options_.starts = *starts;
-        } else if (name == "--latency") {
-            const std::optional<double> seconds = parseSeconds(value);
-            if (!seconds) return fail("--latency needs a number of seconds above 0, not " + value);
-            options_.latencySeconds = *seconds;
-        }
-        return true;
-    }
-
-    // The value of a known option that takes one; false (with the message) otherwise.
-    bool valueOf(const std::string& name, std::string& value) {
-        static constexpr std::string_view kValued[] = {"--settings", "--scale", "--starts",
-                                                       "--entry",    "--trace", "--latency"};
-        bool known = false;
-        for (std::string_view v : kValued) known = known || name == v;
-        if (!known) return fail("unknown option " + name);
-        if (next_ >= args_.size()) return fail(name + " needs a value");
-        value = args_[next_++];
-        return true;
-    }
-
-    // The check runs one Start on its own clock: no further Starts, entries or traces.
-    std::variant<SimOptions, std::string> checkCombination() const {
-        const SimOptions& o = options_;
-        if (o.starts != 1 || !o.entries.empty() || o.tracePath || o.realtime) {
-            return std::string("--check takes only --settings and --scale");
-        }
-        if (!o.programPath) return std::string("--check needs a PROGRAM");
-        return o;
-    }
-
-    bool fail(std::string message) {
-        error_ = std::move(message);
-        return false;
-    }
-
-    std::span<const std::string> args_;
-    std::size_t next_ = 0;
-    SimOptions options_;
-    std::string error_;
+const OptionRow<SimOptions> kSimOptions[] = {
+    {"--help", "-h", false,
+     [](SimOptions& o, const std::string&) -> OptionError {
+         o.helpRequested = true;
+         return std::nullopt;
+     }},
+    {"--realtime", "", false,
+     [](SimOptions& o, const std::string&) -> OptionError {
+         o.realtime = true;
+         return std::nullopt;
+     }},
+    {"--check", "", false,
+     [](SimOptions& o, const std::string&) -> OptionError {
+         o.check = true;
+         return std::nullopt;
+     }},
+    {"--version", "", false,
+     [](SimOptions& o, const std::string&) -> OptionError {
+         o.versionRequested = true;
+         return std::nullopt;
+     }},
+    {"--settings", "", true,
+     [](SimOptions& o, const std::string& value) -> OptionError {
+         o.settingsPath = value;
+         return std::nullopt;
+     }},
+    {"--scale", "", true,
+     [](SimOptions& o, const std::string& value) -> OptionError {
+         o.scaleText = value;
+         return std::nullopt;
+     }},
+    {"--starts", "", true,
+     [](SimOptions& o, const std::string& value) -> OptionError {
+         const std::optional<int32_t> starts = parseCount(value);
+         if (!starts) return "--starts needs a whole number of 0 or more, not " + value;
+         o.starts = *starts;
+         return std::nullopt;
+     }},
+    {"--entry", "", true,
+     [](SimOptions& o, const std::string& value) -> OptionError {
+         o.entries.push_back(value);
+         return std::nullopt;
+     }},
+    {"--trace", "", true,
+     [](SimOptions& o, const std::string& value) -> OptionError {
+         o.tracePath = value;
+         return std::nullopt;
+     }},
+    {"--latency", "", true,
+     [](SimOptions& o, const std::string& value) -> OptionError {
+         const std::optional<double> seconds = parseSeconds(value);
+         if (!seconds) return "--latency needs a number of seconds above 0, not " + value;
+         o.latencySeconds = *seconds;
+         return std::nullopt;
+     }},
 };
+
+// The check runs one Start on its own clock: no further Starts, entries or traces.
+std::variant<SimOptions, std::string> checkCombination(const SimOptions& o) {
+    if (o.starts != 1 || !o.entries.empty() || o.tracePath || o.realtime) {
+        return std::string("--check takes only --settings and --scale");
+    }
+    if (!o.programPath) return std::string("--check needs a PROGRAM");
+    return o;
+}
 
 }  // namespace
 
 std::variant<SimOptions, std::string> parseSimOptions(std::span<const std::string> args) {
-    return Parser(args).run();
+    SimOptions options;
+    if (OptionError error =
+            parseOptions<SimOptions>(args, kSimOptions, OptionLayout::Mixed, options, program)) {
+        return *error;
+    }
+    if (options.check && !options.helpRequested) return checkCombination(options);
+    return options;
 }
 
 }  // namespace vorlath

@@ -237,16 +237,15 @@ bool ImportDialog::saveAndOpen() {
     if (result_.refusal || !readError_.empty()) return false;
     const std::string output = fromQt(outputBox_->text());
     if (!mayWrite(output)) return false;
-    auto written = importFile(sourcePath_, output, options());
+    auto written = importSource(source_, sourcePath_, output, options());
     if (auto* error = std::get_if<std::string>(&written)) {
         showError(tr("未保存：") + fromUtf8(*error));
         return false;
     }
     if (const auto& refusal = std::get<ImportResult>(written).refusal) {
-        // The source changed on the disk since it was read: nothing was written.
-        showError(tr("未保存：源文件已改变，第%1行：%2")
-                      .arg(refusal->line)
-                      .arg(importNoteText(refusal->message)));
+        // A refusal the report did not show: nothing was written.
+        showError(
+            tr("未保存：第%1行：%2").arg(refusal->line).arg(importNoteText(refusal->message)));
         return false;
     }
     accept();

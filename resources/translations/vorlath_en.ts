@@ -262,8 +262,8 @@
         <translation>Not saved: </translation>
     </message>
     <message>
-        <source>未保存：源文件已改变，第%1行：%2</source>
-        <translation>Not saved: the source file has changed, line %1: %2</translation>
+        <source>未保存：第%1行：%2</source>
+        <translation>Not saved: line %1: %2</translation>
     </message>
     <message>
         <source>替换文件</source>
