@@ -22,7 +22,7 @@
 #include "ui/jog_buttons.h"
 #include "ui/lower_layer_texts.h"
 #include "ui/main_window_raw_line_edit.h"
-#include "ui/main_window_runner_controls.h"
+#include "ui/window_file_controls.h"
 #include "ui/main_window_texts.h"
 #include "ui/operator_notices.h"
 #include "ui/program_check_panel.h"
