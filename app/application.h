@@ -49,10 +49,10 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Program entry step 3: shows the main window; its created event (onMainWindowCreated)
-    // runs from the event loop right after, so the window is on screen under the splash.
+    // Shows the main window; its created event (onMainWindowCreated) runs from the event
+    // loop right after, so the window is on screen under the splash.
     void start();
-    // Step 4: runs the event loop until the main window has been closed; its exit code.
+    // Runs the event loop until the main window has been closed; its exit code.
     int run();
 
     MainWindow& mainWindow() { return *window_; }

@@ -14,8 +14,7 @@ enum class PumpSite { Step, Line };
 // boundary it runs the commands the window sent (Stop, a jog, new settings, the scale),
 // nested in the step, so a command acts from the next step on and never between a step's
 // direction and pulse. It must stay cheap: inside a step it costs a few atomic loads when
-// nothing was sent. The simulator and the core's
-// own benchmarks use NullEventPump.
+// nothing was sent. The simulator and the core's own benchmarks use NullEventPump.
 class EventPump {
 public:
     virtual ~EventPump() = default;

@@ -81,6 +81,20 @@ bool beginsWithNumber(std::string_view text) {
     return startsNumber(text.substr(i));
 }
 
+NumberParts splitNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    double ignoredValue = 0.0;
+    const char* end = std::from_chars(text.data() + i, text.data() + text.size(), ignoredValue,
+                                      std::chars_format::general)
+                          .ptr;
+    std::string_view rest = text.substr(std::size_t(end - text.data()));
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    return {text.substr(i, std::size_t(end - text.data()) - i), rest};
+}
+
 float toStoredFloat(double value) {
     constexpr double kMax = std::numeric_limits<float>::max();
     if (value > kMax) return std::numeric_limits<float>::infinity();

@@ -15,6 +15,15 @@ double toNumber(std::string_view text);
 // sign, then digits or a point followed by a digit).
 bool beginsWithNumber(std::string_view text);
 
+// A text that begins with a number, split as toNumber reads it: `number` the digits after
+// the blanks and the sign, `ignored` what follows them with the blanks around it trimmed
+// (empty when nothing but blanks follows). "1,5" gives "1" and ",5".
+struct NumberParts {
+    std::string_view number;
+    std::string_view ignored;
+};
+NumberParts splitNumber(std::string_view text);
+
 // A number stored as float (coordinates, scale, jog distance): a value beyond the float
 // range becomes an infinity of its sign (moves refuse it) instead of an undefined
 // conversion; NaN stays NaN.

@@ -22,7 +22,6 @@
 #include "ui/jog_buttons.h"
 #include "ui/lower_layer_texts.h"
 #include "ui/main_window_raw_line_edit.h"
-#include "ui/main_window_runner_controls.h"
 #include "ui/main_window_texts.h"
 #include "ui/operator_notices.h"
 #include "ui/program_check_panel.h"
@@ -31,6 +30,7 @@
 #include "ui/toolpath_view.h"
 #include "ui/typing_guard.h"
 #include "ui/window_display.h"
+#include "ui/window_file_controls.h"
 #include "ui/z_indicator.h"
 
 namespace vorlath {
@@ -159,20 +159,16 @@ void MainWindow::resizeClientArea(QSize size) {
 // ---- Start-up -------------------------------------------------------------------------
 
 void MainWindow::onMainWindowCreated() {
-    // 1. The start-up picture; nothing else runs until it is gone.
+    // The start-up picture comes first; nothing else runs until it is gone.
     if (services_.showSplash) {
         services_.showSplash(this);
     } else {
         showDefaultSplash();
     }
-    // 2.
     initialiseState();
-    // 3. The keyboard device is this window's own key events (see eventFilter): bound by
-    //    construction, and it has no configuration value to set.
-    // 4., 5. The balloon tips.
+    // The keyboard needs no set-up: it is this window's own key events (see eventFilter).
     entryBox_->setToolTip(tr(kEntryTip));
     startButton_->setToolTip(tr(kStartTip));
-    // 6.
     zIndicator_->createSprite();
 
     session_.claimPort();  // the status bar shows the port once the motion thread holds it
@@ -181,30 +177,30 @@ void MainWindow::onMainWindowCreated() {
 }
 
 void MainWindow::initialiseState() {
-    MachineState& s = session_.machine().state;                               // idle: the window's
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));  // 1
+    MachineState& s = session_.machine().state;  // idle: the window's
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     PortSettings settings;
-    if (!loadPortSettings(services_.settingsFile, settings)) {  // 2
+    if (!loadPortSettings(services_.settingsFile, settings)) {
         settingsFileMissing_ = !QFileInfo::exists(
             QFile::decodeName(QByteArray::fromStdString(services_.settingsFile.settingsPath)));
     }
-    // 3, 6, 8, 11, 12: start X/Y 0, scale 1, step delay, step sizes, positions 0. The
-    // window-only steps 4, 5, 7, 9 and 10 neither read nor change these fields (9 sets the
-    // scale box to "1", which writes scale 1 again), so they run here at once.
+    // The machine starts at X/Y 0 with scale 1, the loaded step delay and step sizes, and
+    // every position 0. The widget settings below neither read nor change those fields
+    // (the scale box's "1" writes scale 1 again), so their order does not matter.
     session_.adoptSettings(settings);
     resetForStartUp(s, 1.0f);
-    onZeroReadouts();                                                  // 4
-    zoomLabel_->setText(zoomLabelText(kStartDisplayRatio));            // 5
-    view_->state().displayRatio = kStartDisplayRatio;                  // 7
-    scaleBox_->setText(QStringLiteral("1"));                           // 9
-    const std::string_view startDistance = kJogDistanceItems.front();  // 10: "0.01"
+    onZeroReadouts();
+    zoomLabel_->setText(zoomLabelText(kStartDisplayRatio));
+    view_->state().displayRatio = kStartDisplayRatio;
+    scaleBox_->setText(QStringLiteral("1"));
+    const std::string_view startDistance = kJogDistanceItems.front();  // "0.01"
     jogDistanceBox_->setCurrentText(
         QString::fromUtf8(startDistance.data(), qsizetype(startDistance.size())));
     onJogDistanceChosen();
-    ToolpathViewState& v = view_->state();  // 13: from the canvas's current size
+    ToolpathViewState& v = view_->state();  // the view's origin at the canvas's centre
     v.viewOriginX = truncateToInt32(canvas_->width() / 2.0);
     v.viewOriginY = truncateToInt32(canvas_->height() / 2.0);
-    v.crosshairX = 0;  // 14
+    v.crosshairX = 0;
     v.crosshairY = 0;
 }
 

@@ -67,7 +67,7 @@ struct MainWindowServices {
     SettingsFile& settingsFile;
     // The router behind machine.port, for the status bar; null when the port was injected.
     PortRouter* portRouter = nullptr;
-    // Step 1 of the start-up: shows the start-up picture modally over `parent` and returns
+    // The start-up's first act: shows the start-up picture modally over `parent` and returns
     // when it is gone. Empty: the SplashWindow. Tests pass a no-op.
     std::function<void(QWidget* parent)> showSplash;
     // What the motion thread was granted of its real-time options; final once the first

@@ -33,9 +33,9 @@ void setRangeAndCentre(QScrollBar* bar, int maximum) {
 
 }  // namespace
 
-// W x H is the client area (below the menu bar). Each step reads the sizes written by the
-// steps before it. A client area too small for the left group leaves it and the canvas at
-// size 0 rather than negative.
+// W x H is the client area (below the menu bar). Each size below reads the sizes set above
+// it, so the order matters. A client area too small for the left group leaves it and the
+// canvas at size 0 rather than negative.
 void MainWindow::layoutMainWindow() {
     const double w = client_->width();
     const double h = client_->height();
@@ -44,23 +44,25 @@ void MainWindow::layoutMainWindow() {
     statusBar_->setGeometry(0, client_->height() - kStatusBarHeight, client_->width(),
                             kStatusBarHeight);
 
-    setLeft(readoutGroup_, w - 160);                      // 1
-    setLeft(controlGroup_, w - 160);                      // 2
-    setWidth(viewGroup_, w - 160);                        // 3
-    setHeight(viewGroup_, h - 160);                       // 4
-    setTop(programGroup_, viewGroup_->height() + 45.0);   // 5
-    setWidth(programGroup_, viewGroup_->width());         // 6
-    setWidth(canvas_, viewGroup_->width() - 70.0);        // 7
-    setHeight(canvas_, viewGroup_->height() - 30.0);      // 8
-    setTop(horizontalBar_, canvas_->height() + 10.0);     // 9
-    setLeft(verticalBar_, viewGroup_->width() - 20.0);    // 10
-    setWidth(horizontalBar_, canvas_->width());           // 11
-    setRangeAndCentre(horizontalBar_, canvas_->width());  // 12, 13
-    setHeight(verticalBar_, canvas_->height());           // 14
-    setRangeAndCentre(verticalBar_, canvas_->height());   // 15, 16
-    setHeight(zIndicator_->slider(), canvas_->height());  // 17
-    view_->recentre();                                    // 18
-    zIndicator_->fitToHeight(canvas_->height());          // 19
+    // The right-hand column, then the view group and the program group below it, then the
+    // canvas inside the view group and the scroll bars and the Z slider around the canvas.
+    setLeft(readoutGroup_, w - 160);
+    setLeft(controlGroup_, w - 160);
+    setWidth(viewGroup_, w - 160);
+    setHeight(viewGroup_, h - 160);
+    setTop(programGroup_, viewGroup_->height() + 45.0);
+    setWidth(programGroup_, viewGroup_->width());
+    setWidth(canvas_, viewGroup_->width() - 70.0);
+    setHeight(canvas_, viewGroup_->height() - 30.0);
+    setTop(horizontalBar_, canvas_->height() + 10.0);
+    setLeft(verticalBar_, viewGroup_->width() - 20.0);
+    setWidth(horizontalBar_, canvas_->width());
+    setRangeAndCentre(horizontalBar_, canvas_->width());
+    setHeight(verticalBar_, canvas_->height());
+    setRangeAndCentre(verticalBar_, canvas_->height());
+    setHeight(zIndicator_->slider(), canvas_->height());
+    view_->recentre();
+    zIndicator_->fitToHeight(canvas_->height());
 }
 
 }  // namespace vorlath

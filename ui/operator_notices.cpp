@@ -2,9 +2,9 @@
 #include "ui/operator_notices.h"
 
 #include <QCoreApplication>
-#include <charconv>
 #include <cmath>
 
+#include "core/numbers.h"
 #include "core/step_delay.h"
 
 namespace vorlath {
@@ -91,20 +91,12 @@ QString scaleNotANumberNotice(float kept) {
 }
 
 QString scaleReadNotice(std::string_view text, float scale) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    double ignoredValue = 0.0;
-    const char* end = std::from_chars(text.data() + i, text.data() + text.size(), ignoredValue,
-                                      std::chars_format::general)
-                          .ptr;
-    std::string_view rest = text.substr(std::size_t(end - text.data()));
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    const NumberParts parts = splitNumber(text);
+    const std::string_view rest = parts.ignored;
     QString notice;
     if (!rest.empty()) {
         const QString number =
-            QString::fromUtf8(text.data() + i, qsizetype(end - text.data()) - qsizetype(i));
+            QString::fromUtf8(parts.number.data(), qsizetype(parts.number.size()));
         notice =
             QCoreApplication::translate("vorlath::OperatorNotices", "G代码比例读作 %1，“%2”被忽略")
                 .arg(static_cast<double>(scale))

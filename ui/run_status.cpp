@@ -1,29 +1,10 @@
-// runOutcome, runEndText, remainingRunUs: the run's end and progress in words and numbers.
+// runEndText, runDuration: the run's end and its time in the status bar's words.
 #include "ui/run_status.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 
 namespace vorlath {
-RunOutcome runOutcome(const RunReport& report, bool emergencyStopped, int32_t lineNumberAfter) {
-    if (emergencyStopped) return RunOutcome::EmergencyStopped;
-    switch (report.end) {
-        case RunEnd::Stopped:
-            return lineNumberAfter == 1 ? RunOutcome::Finished : RunOutcome::Stopped;
-        case RunEnd::EndOfProgram:
-            return report.linesRun > 0 ? RunOutcome::EndOfFile : RunOutcome::NotRun;
-        case RunEnd::MoveRefused:
-            return RunOutcome::MoveRefused;
-        case RunEnd::Aborted:
-            return RunOutcome::Closing;
-        case RunEnd::RefusedBusy:
-        case RunEnd::EntryIsM2:
-        case RunEnd::NoProgram:
-            break;
-    }
-    return RunOutcome::NotRun;
-}
-
 QString runEndText(RunOutcome outcome, int32_t lastLine, int64_t elapsedUs) {
     QString text;
     switch (outcome) {
@@ -51,14 +32,6 @@ QString runEndText(RunOutcome outcome, int32_t lastLine, int64_t elapsedUs) {
     }
     return text + QCoreApplication::translate("vorlath::RunStatus", "  用时 ") +
            runDuration(elapsedUs);
-}
-
-int64_t remainingRunUs(int64_t totalUs, int64_t beforeLineUs, int64_t beforeNextLineUs,
-                       int64_t inLineUs) {
-    const int64_t fromThisLine = totalUs - beforeLineUs;
-    const int64_t afterThisLine = totalUs - std::max(beforeNextLineUs, beforeLineUs);
-    return std::max(std::max<int64_t>(fromThisLine - std::max<int64_t>(inLineUs, 0), afterThisLine),
-                    int64_t{0});
 }
 
 QString runDuration(int64_t us) {

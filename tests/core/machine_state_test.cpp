@@ -175,6 +175,24 @@ TEST(ToNumber, OverflowGivesInfinityAndKeepsTheSign) {
     EXPECT_FALSE(std::signbit(toNumber("0")));
 }
 
+// The scale box says what it read and what it ignored: the split must end the number
+// exactly where toNumber stops, and trim only the blanks around the rest.
+TEST(SplitNumber, EndsTheNumberWhereToNumberStops) {
+    struct Case {
+        std::string_view text, number, ignored;
+    };
+    const Case cases[] = {
+        {"1.5", "1.5", ""},        {"  -2 ", "2", ""},          {"1,5", "1", ",5"},
+        {"12mm", "12", "mm"},      {" 3 \t x y\t", "3", "x y"}, {"2e", "2", "e"},
+        {".5e2 ,1", ".5e2", ",1"}, {"1e309z", "1e309", "z"},
+    };
+    for (const Case& c : cases) {
+        const NumberParts parts = splitNumber(c.text);
+        EXPECT_EQ(parts.number, c.number) << '"' << c.text << '"';
+        EXPECT_EQ(parts.ignored, c.ignored) << '"' << c.text << '"';
+    }
+}
+
 TEST(ToNumber, IgnoresTheProcessLocale) {
     CommaDecimalLocale locale;
     ASSERT_NO_FATAL_FAILURE(locale.enter());

@@ -203,23 +203,6 @@ private slots:
         c.click("按钮2");  // a jog
         QCOMPARE(panel.runText(), QString());
     }
-
-    // The estimate counts down through a long line and never below what the lines after
-    // it take.
-    void remainingTimeCountsDownWithinALine_data() {
-        QTest::addColumn<qint64>("inLineUs");
-        QTest::addColumn<qint64>("remainingUs");
-        // 100 s in all; the line runs from 10 s to 70 s of machining time.
-        QTest::newRow("line begins") << qint64(0) << qint64(90'000'000);
-        QTest::newRow("2 s in") << qint64(2'000'000) << qint64(88'000'000);
-        QTest::newRow("7 s in") << qint64(7'000'000) << qint64(83'000'000);
-        QTest::newRow("slower than planned") << qint64(75'000'000) << qint64(30'000'000);
-    }
-    void remainingTimeCountsDownWithinALine() {
-        QFETCH(qint64, inLineUs);
-        QFETCH(qint64, remainingUs);
-        QCOMPARE(remainingRunUs(100'000'000, 10'000'000, 70'000'000, inLineUs), remainingUs);
-    }
 };
 
 QTEST_MAIN(TestOperatorSafety)

@@ -1,5 +1,5 @@
 // WindowFileControls: the open-file dialog (or the tests' chooser) and the tool-path canvas.
-#include "ui/main_window_runner_controls.h"
+#include "ui/window_file_controls.h"
 
 #include "ui/main_window.h"
 #include "ui/toolpath_view.h"
