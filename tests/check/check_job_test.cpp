@@ -8,23 +8,13 @@
 #include <string>
 
 #include "check/program_check_job.h"
-#include "core/start_up_reset.h"
+#include "tests/support/sample_settings.h"
 #include "tests/support/temp_files.h"
 
 namespace vorlath {
 namespace {
 
-// The sample machine: 400 pulses per mm on every axis (0.0025 mm a step), 600 and 300
-// mm/min.
-MachineState sampleMachine() {
-    MachineState s;
-    s.settings.portAddress = 888;
-    for (int a = 0; a < kAxisCount; ++a) s.settings.axis[a] = {2 + 2 * a, 3 + 2 * a, 0, 400};
-    s.settings.maxFeedSpeed = 600;
-    s.settings.maxMillingSpeed = 300;
-    resetForStartUp(s, 1.0f);
-    return s;
-}
+using test::sampleMachine;
 
 // Runs one job to its end and hands back what the window would get.
 struct FinishedJob {

@@ -8,10 +8,12 @@
 
 #include "check/program_check.h"
 #include "core/machine_state.h"
-#include "core/start_up_reset.h"
+#include "tests/support/sample_settings.h"
 
 namespace vorlath {
 namespace {
+
+using test::sampleMachine;
 
 using Expected = std::vector<std::pair<int32_t, std::string>>;
 
@@ -23,17 +25,6 @@ struct WarningCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const WarningCase& c) { return out << c.name; }
-
-// The sample machine: 400 pulses per mm on every axis, 600 and 300 mm/min.
-MachineState sampleMachine() {
-    MachineState s;
-    s.settings.portAddress = 888;
-    for (int a = 0; a < kAxisCount; ++a) s.settings.axis[a] = {2 + 2 * a, 3 + 2 * a, 0, 400};
-    s.settings.maxFeedSpeed = 600;
-    s.settings.maxMillingSpeed = 300;
-    resetForStartUp(s, 1.0f);
-    return s;
-}
 
 ProgramCheckReport check(const std::vector<std::string>& lines) {
     ProgramCheck checker(sampleMachine());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/machine_state.h"
+#include "core/start_up_reset.h"
 
 namespace vorlath::test {
 
@@ -15,6 +16,14 @@ inline PortSettings sampleSettings() {
     s.axis[2] = {6, 7, 0, 400};
     s.maxFeedSpeed = 600;
     s.maxMillingSpeed = 300;
+    return s;
+}
+
+// A machine with the sample settings in its start-up state (scale 1).
+inline MachineState sampleMachine() {
+    MachineState s;
+    s.settings = sampleSettings();
+    resetForStartUp(s, 1.0f);
     return s;
 }
 

@@ -12,7 +12,6 @@
 #include "tests/ui/modal_helpers.h"
 #include "ui/main_window.h"
 #include "ui/program_check_panel.h"
-#include "ui/run_status.h"
 #include "ui/stop_reach.h"
 
 using namespace vorlath;
