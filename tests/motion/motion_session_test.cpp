@@ -15,6 +15,7 @@
 #include "platform/simulated_port.h"
 #include "tests/support/gated_counter.h"
 #include "tests/support/sample_settings.h"
+#include "tests/support/temp_files.h"
 
 namespace vorlath {
 namespace {
@@ -24,6 +25,7 @@ std::shared_ptr<const std::string> text(const char* line) {
 }
 
 struct Session {
+    test::TempFolder folder;  // its own program file: ctest runs the cases side by side
     SimulatedPort port;
     test::GatedCounter counter;
     std::mutex mutex;
@@ -79,7 +81,7 @@ struct Session {
             std::optional<std::string> chooseProgramFile() override { return path; }
             void clearCanvas() override {}
         } chooser;
-        chooser.path = ::testing::TempDir() + "/motion_session_test.GC";
+        chooser.path = folder.file("program.GC");
         std::ofstream(chooser.path, std::ios::binary) << program;
         OpenResult opened = OpenResult::Cancelled;
         ASSERT_EQ(session.openProgram(chooser, opened), Refusal::None);

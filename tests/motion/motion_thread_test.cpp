@@ -22,6 +22,7 @@
 #include "platform/simulated_port.h"
 #include "tests/support/gated_counter.h"
 #include "tests/support/sample_settings.h"
+#include "tests/support/temp_files.h"
 
 namespace vorlath {
 namespace {
@@ -49,6 +50,7 @@ JogCommand jogYPlus() { return JogCommand{AxisId::Y, +1, 0.01f}; }
 // The machine of the sample settings (X pins 2/3, Y 4/5, Z 6/7, 400 pulses per mm) on its
 // motion thread.
 struct ThreadedMachine {
+    test::TempFolder folder;  // its own program file: ctest runs the cases side by side
     SimulatedPort port;
     EdgeCounter edges;
     test::GatedCounter counter;
@@ -105,7 +107,7 @@ struct ThreadedMachine {
         return [this](Machine& m) { executeDirectEntry(m, runner, display, kEnterCharacter); };
     }
     std::function<void(Machine&)> program(const std::string& text) {
-        const std::string path = ::testing::TempDir() + "/motion_thread_test.GC";
+        const std::string path = folder.file("program.GC");
         std::ofstream(path, std::ios::binary) << text;
         runner.programFile.open(path);
         runner.programLines.clear();
