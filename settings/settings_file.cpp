@@ -6,13 +6,13 @@
 
 #include "core/numbers.h"
 #include "platform/ini_file.h"
+#include "settings/extra_keys.h"
 
 namespace vorlath {
 
 namespace {
 
-// "端口设置", in GBK.
-constexpr std::string_view kSectionName = "\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3";
+constexpr std::string_view kSectionName = kPortSettingsSection;
 
 // One key of the section and the field it fills.
 struct KeyEntry {
@@ -102,6 +102,8 @@ bool loadPortSettings(SettingsFile& file, PortSettings& settings) {
     for (const KeyEntry& key : kKeys) {
         key.field(settings) = truncateToInt32(toNumber(read.document.item(kSectionName, key.name)));
     }
+    const std::vector<ExtraKey> extras = extraKeys();
+    readExtraKeys(read.document, kSectionName, extras, settings);
     return true;
 }
 
@@ -112,6 +114,22 @@ SettingsSaveResult savePortSettings(SettingsFile& file,
     for (std::size_t i = 0; i < items.size(); ++i) items[i] = {kKeys[i].name, texts[i]};
     // One atomic replacement for all fifteen: the file holds either the old values or the
     // new ones; a failed save leaves the old file.
+    errno = 0;
+    if (writeIniItems(file.settingsPath, kSectionName, items)) return {true, 0};
+    return {false, errno != 0 ? errno : EIO};
+}
+
+SettingsSaveResult saveExtraSettings(SettingsFile& file, const PortSettings& settings) {
+    if (file.settingsPath.empty()) return {};  // no load has said where the file is
+    const IniFileRead read = readIniFile(file.settingsPath);
+    if (read.state == IniFileState::Unreadable) return {false, EACCES};
+    const std::vector<ExtraKey> extras = extraKeys();
+    const std::vector<ExtraItem> wanted =
+        extraItemsToWrite(read.document, kSectionName, extras, settings);
+    if (wanted.empty()) return {true, 0};
+    std::vector<IniItem> items;
+    items.reserve(wanted.size());
+    for (const ExtraItem& item : wanted) items.push_back({item.key, item.value});
     errno = 0;
     if (writeIniItems(file.settingsPath, kSectionName, items)) return {true, 0};
     return {false, errno != 0 ? errno : EIO};

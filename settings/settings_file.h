@@ -3,12 +3,16 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/machine_state.h"
 #include "settings/settings_key.h"
 
 namespace vorlath {
+
+// "端口设置", in GBK: the section of CNC.ini that holds the port settings.
+inline constexpr std::string_view kPortSettingsSection = "\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3";
 
 // Remembers where CNC.ini is. `programFolder` is injectable so tests use a temporary
 // folder; the application sets it to the executable's folder.
@@ -19,7 +23,8 @@ struct SettingsFile {
     int32_t sectionIndex = 0;               // 1-based; one past the end after a failed search
 };
 
-// Reads the fifteen keys of the port-settings section into `settings`. False (and nothing
+// Reads the fifteen keys of the port-settings section, and the keys after them
+// (extra_keys.h), into `settings`. False (and nothing
 // changed) when the file or the section is missing.
 bool loadPortSettings(SettingsFile& file, PortSettings& settings);
 

@@ -15,6 +15,7 @@
 #include "ui/dialog_fonts.h"
 #include "ui/dialog_resources.h"
 #include "ui/form_controls.h"
+#include "ui/machine_settings_dialog.h"
 #include "ui/operator_notices.h"
 #include "ui/settings_checks.h"
 
@@ -260,6 +261,17 @@ void SettingsDialog::addPortTestButton(std::function<void(QWidget* over)> open) 
     connect(button, &QPushButton::clicked, this, [this, open = std::move(open)] { open(this); });
 }
 
+// Below the port-test button: the machine's features beyond the fifteen, on a second page.
+// Shown only when some feature has a tab there.
+void SettingsDialog::addMachineSettingsButton() {
+    if (machineSettingsPages().empty()) return;
+    QPushButton* button = formButton(this, "机床设置按钮", tr("机床设置…"), {272, 292, 140, 20});
+    button->setAutoDefault(false);
+    button->setToolTip(tr("加减速等 CNC.ini 中其余的机床设置。"));
+    connect(button, &QPushButton::clicked, this,
+            [this] { openMachineSettingsWindow(this, file_); });
+}
+
 QWidget* SettingsDialog::field(int keyIndex) const { return fields_.at(keyIndex); }
 
 QString SettingsDialog::fieldText(int keyIndex) const {
@@ -425,6 +437,7 @@ SettingsClose openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettin
     // it takes the window with it and nothing here touches it again.
     QPointer<SettingsDialog> dialog = new SettingsDialog(file, settings, parent);
     if (openPortTest) dialog->addPortTestButton(std::move(openPortTest));
+    dialog->addMachineSettingsButton();
     dialog->showPortSettings();
     dialog->exec();
     const SettingsClose closedBy = dialog ? dialog->closedBy() : SettingsClose::Cancelled;

@@ -72,6 +72,9 @@ public:
     // Adds the button "端口测试…" (端口测试按钮) below the three buttons; a click calls
     // `open` with this window as the parent of the port test window.
     void addPortTestButton(std::function<void(QWidget* over)> open);
+    // Adds the button "机床设置…" (机床设置按钮) below the port-test button, when some
+    // feature has settings on the machine settings window; a click opens that window.
+    void addMachineSettingsButton();
     // The actual-feed hint beside the feed speed or the milling speed (SettingsKey).
     QString speedHintText(int keyIndex) const;
     // What the window says about the typed values or the last failed save; empty: nothing.

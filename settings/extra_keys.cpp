@@ -1,0 +1,30 @@
+// The keys after the fifteen: every feature's table, read and chosen for writing.
+#include "settings/extra_keys.h"
+
+#include "platform/ini_document.h"
+
+namespace vorlath {
+
+std::vector<ExtraKey> extraKeys() {
+    std::vector<ExtraKey> keys;
+    // Each feature appends its table here, in the order its keys follow in the file.
+    return keys;
+}
+
+void readExtraKeys(const IniDocument& document, std::string_view section,
+                   std::span<const ExtraKey> keys, PortSettings& settings) {
+    for (const ExtraKey& key : keys) key.read(settings, document.item(section, key.name));
+}
+
+std::vector<ExtraItem> extraItemsToWrite(const IniDocument& document, std::string_view section,
+                                         std::span<const ExtraKey> keys,
+                                         const PortSettings& settings) {
+    std::vector<ExtraItem> items;
+    for (const ExtraKey& key : keys) {
+        if (key.isDefault(settings) && document.item(section, key.name).empty()) continue;
+        items.push_back({key.name, key.write(settings)});
+    }
+    return items;
+}
+
+}  // namespace vorlath

@@ -1,0 +1,56 @@
+// The keys after the fifteen: an absent key gives the default, and a save writes only what
+// is set or already there, so a file saved with every feature off keeps its bytes.
+#include "settings/extra_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ini_document.h"
+
+namespace vorlath {
+namespace {
+
+// A stand-in feature with one key, kept in a field the fifteen do not use in these tests.
+constexpr std::string_view kKey = "Feature";
+const ExtraKey kTable[] = {{
+    kKey,
+    [](PortSettings& s, std::string_view text) {
+        s.maxMillingSpeed = text.empty() ? 0 : std::stoi(std::string(text));
+    },
+    [](const PortSettings& s) { return std::to_string(s.maxMillingSpeed); },
+    [](const PortSettings& s) { return s.maxMillingSpeed == 0; },
+}};
+
+IniDocument documentWith(const std::string& body) {
+    return IniDocument(std::string("[") + std::string(kPortSettingsSection) + "]\r\n" + body);
+}
+
+TEST(ExtraKeys, AnAbsentKeySetsTheDefaultAndAPresentOneItsValue) {
+    PortSettings s;
+    s.maxMillingSpeed = 55;
+    readExtraKeys(documentWith("X=1\r\n"), kPortSettingsSection, kTable, s);
+    EXPECT_EQ(s.maxMillingSpeed, 0);
+    readExtraKeys(documentWith("Feature=7\r\n"), kPortSettingsSection, kTable, s);
+    EXPECT_EQ(s.maxMillingSpeed, 7);
+}
+
+TEST(ExtraKeys, ASaveWritesOnlyWhatIsSetOrAlreadyThere) {
+    PortSettings off;
+    EXPECT_TRUE(extraItemsToWrite(documentWith(""), kPortSettingsSection, kTable, off).empty());
+
+    const auto back = extraItemsToWrite(documentWith("Feature=3\r\n"), kPortSettingsSection, kTable,
+                                        off);  // switched off again: written as off
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].value, "0");
+
+    PortSettings on;
+    on.maxMillingSpeed = 12;
+    const auto set = extraItemsToWrite(documentWith(""), kPortSettingsSection, kTable, on);
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(set[0].key, kKey);
+    EXPECT_EQ(set[0].value, "12");
+}
+
+}  // namespace
+}  // namespace vorlath

@@ -1,0 +1,80 @@
+// The machine settings window over a CNC.ini in a temporary folder, with a stand-in tab:
+// what opening shows, what 保存 writes after the fifteen, and that a refused value keeps
+// the window open and the file as it was.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "settings/extra_keys.h"
+#include "tests/support/file_bytes.h"
+#include "ui/machine_settings_dialog.h"
+
+using namespace vorlath;
+
+namespace {
+
+// One field standing in for a feature's value; kept in the milling speed, which the
+// stand-in tab owns in these tests. A negative value is refused.
+class FakePage final : public MachineSettingsPage {
+public:
+    explicit FakePage(QWidget* parent) : MachineSettingsPage(parent), edit(new QLineEdit(this)) {}
+    QString title() const override { return QStringLiteral("Fake"); }
+    void showSettings(const PortSettings& s) override {
+        edit->setText(QString::number(s.maxMillingSpeed));
+    }
+    QString storeSettings(PortSettings& s) const override {
+        const int value = edit->text().toInt();
+        if (value < 0) return QStringLiteral("negative");
+        s.maxMillingSpeed = value;
+        return {};
+    }
+    QLineEdit* edit;
+};
+
+MachineSettingsPage* makeFake(QWidget* parent) { return new FakePage(parent); }
+constexpr MachineSettingsPageFactory kFake[] = {makeFake};
+
+const std::string kIni = "[\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3]\r\nKey=1\r\n";
+
+}  // namespace
+
+class TestMachineSettingsDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheFileAndRefusesWhatATabRefuses() {
+        QTemporaryDir folder;
+        const std::string path = folder.filePath("CNC.ini").toStdString();
+        test::writeBytes(path, kIni);
+        SettingsFile file{folder.path().toStdString(), {}, {}, 0};
+        MachineSettingsDialog dialog(file, kFake, nullptr);
+        dialog.showMachineSettings();
+        QCOMPARE(dialog.tabs()->count(), 1);
+        auto* page = static_cast<FakePage*>(dialog.page(0));
+        QCOMPARE(page->edit->text(), QStringLiteral("0"));
+
+        page->edit->setText(QStringLiteral("-1"));
+        dialog.findChild<QPushButton*>(QStringLiteral("机床设置保存"))->click();
+        QVERIFY(!dialog.saved());
+        QCOMPARE(dialog.noteText(), QStringLiteral("negative"));
+        QCOMPARE(test::readBytes(path), kIni);
+    }
+
+    // With no feature's keys in the table nothing needs writing: the save succeeds and the
+    // file keeps its bytes.
+    void aSaveWithNothingToWriteKeepsTheFile() {
+        QTemporaryDir folder;
+        const std::string path = folder.filePath("CNC.ini").toStdString();
+        test::writeBytes(path, kIni);
+        SettingsFile file{folder.path().toStdString(), {}, {}, 0};
+        MachineSettingsDialog dialog(file, kFake, nullptr);
+        dialog.showMachineSettings();
+        dialog.saveMachineSettings();
+        QVERIFY(dialog.saved());
+        QCOMPARE(test::readBytes(path), kIni);
+    }
+};
+
+QTEST_MAIN(TestMachineSettingsDialog)
+#include "test_machine_settings_dialog.moc"

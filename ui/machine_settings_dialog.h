@@ -1,0 +1,76 @@
+// MachineSettingsDialog: the second page of the port settings, "机床设置", for the settings
+// of the machine's features beyond the fifteen (ramps, switches and outputs, pauses). Each
+// feature shows its fields on a tab of its own.
+//
+// Opening reloads CNC.ini and shows what it holds; 保存 writes the fields' values as the
+// keys after the fifteen (extra_keys.h) and closes; 取消, Escape and the frame change
+// nothing. As with the fifteen, a saved value goes into force with 应用 in the port
+// settings window. A tab that finds a value no machine can use keeps the window open and
+// says why.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "settings/settings_file.h"
+
+class QLabel;
+class QTabWidget;
+
+namespace vorlath {
+
+// One tab: the fields of one feature.
+class MachineSettingsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    // The tab's caption.
+    virtual QString title() const = 0;
+    // Fills the fields from `settings`.
+    virtual void showSettings(const PortSettings& settings) = 0;
+    // Puts the fields' values into `settings`. Empty when they were taken; otherwise what
+    // is wrong with them, in the operator's words (nothing is saved then).
+    virtual QString storeSettings(PortSettings& settings) const = 0;
+};
+
+using MachineSettingsPageFactory = MachineSettingsPage* (*)(QWidget* parent);
+
+// The tabs of the application's window, in order (machine_settings_pages.cpp).
+std::span<const MachineSettingsPageFactory> machineSettingsPages();
+
+class MachineSettingsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // `file` is the application's record of CNC.ini and must outlive the window.
+    MachineSettingsDialog(SettingsFile& file, std::span<const MachineSettingsPageFactory> pages,
+                          QWidget* parent);
+
+    // Reloads CNC.ini into the fields of every tab.
+    void showMachineSettings();
+    // 保存: takes every tab's fields and writes them; closes when written.
+    void saveMachineSettings();
+
+    QTabWidget* tabs() const { return tabs_; }
+    MachineSettingsPage* page(int i) const;
+    // What the window says about the last refused or failed save; empty: nothing.
+    QString noteText() const;
+    bool saved() const { return saved_; }
+
+private:
+    SettingsFile& file_;
+    PortSettings loaded_{};  // the file's values at the opening: keys no tab shows stay as read
+    QTabWidget* tabs_ = nullptr;
+    QLabel* note_ = nullptr;
+    bool saved_ = false;
+};
+
+// Opens the window modally over `parent`; true when it saved.
+bool openMachineSettingsWindow(QWidget* parent, SettingsFile& file);
+
+}  // namespace vorlath

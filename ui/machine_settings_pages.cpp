@@ -1,0 +1,15 @@
+// The tabs of the machine settings window, one per feature, in the order they show.
+#include <vector>
+
+#include "ui/machine_settings_dialog.h"
+
+namespace vorlath {
+
+std::span<const MachineSettingsPageFactory> machineSettingsPages() {
+    static const std::vector<MachineSettingsPageFactory> pages = {
+        // Each feature adds its page's factory here.
+    };
+    return pages;
+}
+
+}  // namespace vorlath
