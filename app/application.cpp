@@ -70,8 +70,9 @@ Application::Application(ApplicationOptions options)
       session_(choosePort(options_, router_),
                options_.counter != nullptr ? *options_.counter : *systemCounter_, motionHooks()) {
     useCjkFont();
-    window_ = std::make_unique<MainWindow>(MainWindowServices{
-        session_, settingsFile_, router_.get(), options_.showSplash, &realtimeGrant_});
+    window_ = std::make_unique<MainWindow>(
+        MainWindowServices{session_, settingsFile_, router_.get(), options_.showSplash,
+                           &realtimeGrant_, options_.keptPositionPath});
     MainWindow& window = *window_;
     stopReach_ = std::make_unique<StopReach>(
         *window.findChild<QPushButton*>(QStringLiteral("急停")),
@@ -135,6 +136,9 @@ MotionThread::Hooks Application::motionHooks() {
 
 Application::~Application() {
     session_.stop();
+    // Every way out comes here, a termination signal included (it closes the windows and
+    // the event loop returns): the motion has ended, so the position is exact.
+    window_->keepPositionForNextStart();
     stopReach_.reset();
     window_.reset();
     if (signalsInstalled_) restoreTerminationSignals();

@@ -34,6 +34,9 @@ struct ApplicationOptions {
     bool handleTerminationSignals = false;
     // The interface language; the program entry chooses it (see chooseLanguage).
     Language language = Language::Chinese;
+    // The file that keeps the position across restarts (see kept_position.h); empty: none
+    // is kept or offered. The program entry puts it in the user's settings folder.
+    std::string keptPositionPath;
     // The start-up picture; empty: the SplashWindow (tests pass a no-op).
     std::function<void(QWidget* parent)> showSplash;
 };

@@ -19,6 +19,8 @@
 #include <string_view>
 
 #include "app/application.h"
+#include "settings/kept_position.h"
+#include "settings/settings_location.h"
 
 namespace {
 
@@ -91,6 +93,11 @@ int main(int argc, char* argv[]) {
         language, vorlath::rememberedLanguage(vorlath::languageConfigPath()),
         vorlath::languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                                   std::getenv("LANG")));
+    const std::string userFolder =
+        vorlath::userSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!userFolder.empty()) {
+        options.keptPositionPath = userFolder + "/" + vorlath::kKeptPositionFileName;
+    }
     vorlath::Application application(options);
     application.start();
     return application.run();

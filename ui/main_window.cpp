@@ -20,6 +20,7 @@
 #include "ui/canvas_widget.h"
 #include "ui/frame_clock.h"
 #include "ui/jog_buttons.h"
+#include "ui/kept_position_offer.h"
 #include "ui/lower_layer_texts.h"
 #include "ui/main_window_raw_line_edit.h"
 #include "ui/main_window_texts.h"
@@ -107,7 +108,9 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     checkPanel_ = std::make_unique<ProgramCheckPanel>(*this, *statusBar_, *canvas_, *view_);
     checkPanel_->addViewItems(*menuBar()->actions().at(1)->menu());  // 视图(&V)
     session_.onJobStarted([this](MotionJob job) {
-        if (job != MotionJob::Claim) checkPanel_->motionStarted(job == MotionJob::Program);
+        if (job == MotionJob::Claim) return;
+        checkPanel_->motionStarted(job == MotionJob::Program);
+        if (positionOffer_ != nullptr) positionOffer_->withdraw();  // the machine moves from 0
     });
     display_.attach(view_.get(), zIndicator_.get(), readouts_.get());
     // The jog keys, whichever control has the focus, and the client area's Resize (which
@@ -172,6 +175,7 @@ void MainWindow::onMainWindowCreated() {
     zIndicator_->createSprite();
 
     session_.claimPort();  // the status bar shows the port once the motion thread holds it
+    offerKeptPosition();
     startUpFinished_ = true;
     emit startUpFinishedSignal();
 }

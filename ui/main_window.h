@@ -15,6 +15,7 @@
 #include "motion/motion_session.h"
 #include "platform/key_state.h"
 #include "platform/realtime.h"
+#include "settings/kept_position.h"
 #include "settings/settings_file.h"
 #include "ui/main_window_texts.h"
 #include "ui/toolbar_button_id.h"
@@ -35,6 +36,7 @@ class QToolBar;
 namespace vorlath {
 
 class CanvasWidget;
+class KeptPositionOffer;
 class PortRouter;
 class ProgramCheckPanel;
 class RawLineEdit;
@@ -73,6 +75,9 @@ struct MainWindowServices {
     // What the motion thread was granted of its real-time options; final once the first
     // motion job has ended.
     const RealtimeGrant* realtimeGrant = nullptr;
+    // Where the position is kept across restarts (in the user's settings folder, never
+    // CNC.ini); empty: nothing is kept or offered.
+    std::string keptPositionPath;
 };
 
 // Assembles the window: builds every control with its form name as object name, its text
@@ -131,6 +136,13 @@ public:
     void showNotice(const QString& text);
     QString noticeText() const;
 
+    // Writes the position, the readouts and the work zero for the next start (at an orderly
+    // end, with no motion left). Nothing while the start-up question about the last kept
+    // position is unanswered: the machine has not moved since, and that position stands.
+    void keepPositionForNextStart();
+    // The start-up question about the kept position; null when none was asked.
+    KeptPositionOffer* keptPositionOffer() const { return positionOffer_; }
+
     // Receives the end of each motion on the window thread.
     static void postMotionEnd(MainWindow* window, const JobEnd& end);
 
@@ -181,6 +193,9 @@ private:
     void openSupport();
     void openPortTest(QWidget* over);  // main_window_port_test.cpp
     void refreshPortStatus();
+    // Asks in the status bar whether to take back the position kept at the last exit.
+    void offerKeptPosition();
+    void restorePosition(const KeptPosition& kept);
 
     void onMotionEnded(const JobEnd& end);
     // Says why `refusal` kept a request from running (nothing for None and InsideJog); true
@@ -237,6 +252,7 @@ private:
     std::unique_ptr<ReadoutPanel> readouts_;
     std::unique_ptr<WindowFileControls> fileControls_;
     std::unique_ptr<ProgramCheckPanel> checkPanel_;  // uses the canvas and the view
+    KeptPositionOffer* positionOffer_ = nullptr;     // in the status bar while asked
 };
 
 }  // namespace vorlath

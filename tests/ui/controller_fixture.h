@@ -34,6 +34,7 @@ struct ControllerSetup {
     int realSplashMs = 0;
     bool handleTerminationSignals = false;  // as the program entry sets it
     Language language = Language::Chinese;  // the interface language (not the environment's)
+    bool keepPosition = false;              // keep the position in the folder's position.txt
 };
 
 struct Controller {
@@ -51,6 +52,9 @@ struct Controller {
         options.counter = &counter;
         options.handleTerminationSignals = setup.handleTerminationSignals;
         options.language = setup.language;
+        if (setup.keepPosition) {
+            options.keptPositionPath = folder.filePath("position.txt").toStdString();
+        }
         if (setup.realSplashMs > 0) {
             options.showSplash = [ms = setup.realSplashMs](QWidget* parent) {
                 runSplash(parent, ms);

@@ -1,0 +1,36 @@
+// The status bar's question at start-up: take back the position kept at the last exit, or
+// start from zero. Nothing is assumed until the operator answers.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "settings/kept_position.h"
+
+class QLabel;
+class QPushButton;
+
+namespace vorlath {
+
+// "上次位置 X… Y… Z…：机床未移动？恢复 / 从零开始" with its two buttons (object names
+// "恢复" and "从零开始"). Each answer runs its callback once and hides the question; so does
+// withdraw(), which a motion started before an answer calls (the machine has then moved
+// from its zero, and the kept position no longer describes it).
+class KeptPositionOffer final : public QWidget {
+    Q_OBJECT
+public:
+    KeptPositionOffer(const KeptPosition& kept, std::function<void()> restore,
+                      QWidget* parent = nullptr);
+
+    // True until the question has been answered or withdrawn.
+    bool pending() const { return pending_; }
+    void withdraw() { answer(false); }
+
+private:
+    void answer(bool restore);
+
+    std::function<void()> restore_;
+    bool pending_ = true;
+};
+
+}  // namespace vorlath

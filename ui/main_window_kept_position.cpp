@@ -1,0 +1,39 @@
+// MainWindow: the position kept across restarts, offered at start-up and written at the end.
+#include <QStatusBar>
+
+#include "ui/kept_position_offer.h"
+#include "ui/main_window.h"
+#include "ui/readout_panel.h"
+
+namespace vorlath {
+
+// Where homing switches are configured, homing finds the machine's position and this
+// question is not asked: the caller leaves keptPositionPath empty, or replaces this call.
+void MainWindow::offerKeptPosition() {
+    if (services_.keptPositionPath.empty()) return;
+    const std::optional<KeptPosition> kept = loadKeptPosition(services_.keptPositionPath);
+    if (!kept) return;
+    positionOffer_ = new KeptPositionOffer(
+        *kept, [this, position = *kept] { restorePosition(position); }, statusBar_);
+    statusBar_->addWidget(positionOffer_, 3);
+}
+
+void MainWindow::restorePosition(const KeptPosition& kept) {
+    if (session_.busy()) return;  // an answer given while a motion starts comes too late
+    MachineState& s = session_.machine().state;  // idle: the window's
+    restoreKeptPosition(s, kept);
+    for (int a = 0; a < kAxisCount; ++a) display_.showReadout(AxisId(a), kept.readoutsMm[a]);
+    const double zMm = double(s.position[index(AxisId::Z)]) * s.stepSizeMm[index(AxisId::Z)];
+    display_.setSlider(zMm);
+    display_.moveSprite(zMm);
+    readouts_->flush();
+}
+
+void MainWindow::keepPositionForNextStart() {
+    if (services_.keptPositionPath.empty() || session_.busy()) return;
+    if (positionOffer_ != nullptr && positionOffer_->pending()) return;
+    saveKeptPosition(services_.keptPositionPath,
+                     keepPosition(session_.machine().state, readouts_->model().values()));
+}
+
+}  // namespace vorlath
