@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "core/event_pump.h"
+#include "core/held_move.h"
 #include "core/machine_state.h"
 #include "core/monotonic_counter.h"
 #include "core/port_bits.h"
@@ -21,6 +22,12 @@ struct MotionFlags {
     bool jogRunning = false;   // jogAxis is on the stack
     bool runActive = false;    // the program runner's loop is on the stack
     std::atomic<bool> abortRequested{false};
+    // Set from another thread (the window's pause); read where abortRequested is. A move
+    // then ends at its next step and is held (Machine::held) to be finished later.
+    std::atomic<bool> pauseRequested{false};
+
+    // The step loops end at the next step.
+    bool haltRequested() const { return abortRequested || pauseRequested; }
 };
 
 // Holds one of MotionFlags' stack flags set for its own lifetime: the flag says that
@@ -45,6 +52,7 @@ struct Machine {
     EventPump& pump;
     MachineState state{};
     MotionFlags flags{};
+    HeldMove held{};  // a move paused part of the way (see pause_resume.h)
 
     bool motionRunning() const { return flags.moveRunning || flags.jogRunning; }
 };

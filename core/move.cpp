@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/numbers.h"
+#include "core/pause_resume.h"
 #include "core/step_output.h"
 
 namespace vorlath {
@@ -87,12 +88,13 @@ MoveResult executeMove(Machine& machine) {
     for (int a = 0; a < kAxisCount; ++a) s.moveStartPosition[a] = s.position[a];
     setPlannedSteps(s, plan);
 
+    // Z's count is set before X/Y run, so a pause during X/Y holds the Z part too.
+    s.zStepsRemaining = static_cast<int32_t>(std::llabs(plan.targetZ - plan.startZ));
     const Quadrant quadrant = classifyQuadrant(s);
     if (quadrant != Quadrant::None) interpolateLine(machine, quadrant);
-
-    s.zStepsRemaining = static_cast<int32_t>(std::llabs(plan.targetZ - plan.startZ));
     moveZ(machine);
-    return machine.flags.abortRequested ? MoveResult::Aborted : MoveResult::Done;
+    if (machine.flags.abortRequested) return MoveResult::Aborted;
+    return holdIfPaused(machine) ? MoveResult::Paused : MoveResult::Done;
 }
 
 Quadrant classifyQuadrant(const MachineState& s) {
@@ -111,9 +113,14 @@ void interpolateLine(Machine& machine, Quadrant quadrant) {
     s.ey = static_cast<int32_t>(std::llabs(int64_t{s.targetSteps[Y]} - s.startSteps[Y]));
     s.remaining = s.ex + s.ey;
     s.deviation = 0;
+    continueLine(machine, quadrant);
+}
+
+void continueLine(Machine& machine, Quadrant quadrant) {
+    MachineState& s = machine.state;
     // The sign of the deviation F says which side of the ideal line the tool is on; each
     // step goes along the axis that brings it back. |F| stays within max(ex, ey).
-    while (s.remaining > 0 && !machine.flags.abortRequested) {
+    while (s.remaining > 0 && !machine.flags.haltRequested()) {
         const bool ahead = s.deviation >= 0;
         switch (quadrant) {
             case Quadrant::First:
@@ -161,7 +168,7 @@ void interpolateLine(Machine& machine, Quadrant quadrant) {
 
 void moveZ(Machine& machine) {
     MachineState& s = machine.state;
-    while (s.zStepsRemaining > 0 && !machine.flags.abortRequested) {
+    while (s.zStepsRemaining > 0 && !machine.flags.haltRequested()) {
         const bool up = s.targetSteps[Z] > s.startSteps[Z];
         stepAxis(machine, AxisId::Z, up ? +1 : -1);
         s.zStepsRemaining -= 1;

@@ -12,6 +12,7 @@ enum class MoveResult {
     RefusedBusy,   // a move or jog is already running: nothing touched
     RefusedRange,  // a step count is not finite or leaves the 32-bit range: nothing moved
     Aborted,       // abortRequested ended the move early
+    Paused,        // pauseRequested ended the move early: it is held (Machine::held)
 };
 
 // The whole move in steps, checked before any field of the machine is written. Every axis
@@ -45,6 +46,10 @@ Quadrant classifyQuadrant(const MachineState& state);
 // Runs ex + ey steps of `quadrant`, choosing X or Y by the sign of `deviation`; nothing
 // for Quadrant::None.
 void interpolateLine(Machine& machine, Quadrant quadrant);
+
+// Runs the `remaining` steps of the interpolation from its current deviation (the rest of a
+// line that interpolateLine began); ends early on abort or pause.
+void continueLine(Machine& machine, Quadrant quadrant);
 
 // Runs zStepsRemaining steps of Z toward targetSteps[Z] (up when it lies above startSteps[Z]).
 void moveZ(Machine& machine);

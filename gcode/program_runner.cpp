@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "core/pause_resume.h"
 #include "gcode/interpreter.h"
 
 namespace vorlath {
@@ -64,6 +65,8 @@ MoveResult runLine(Machine& machine, ProgramRunner& runner, RunDisplay& display)
     return executeMove(machine);
 }
 
+std::optional<RunEnd> afterLine(Machine& machine, RunDisplay& display, MoveResult moved);
+
 // One pass of the run loop; the end reason, or nothing to go on with the next line.
 std::optional<RunEnd> runPass(Machine& machine, ProgramRunner& runner, RunDisplay& display,
                               int32_t& linesRun) {
@@ -76,12 +79,21 @@ std::optional<RunEnd> runPass(Machine& machine, ProgramRunner& runner, RunDispla
 
     const MoveResult moved = runLine(machine, runner, display);
     ++linesRun;
+    return afterLine(machine, display, moved);
+}
+
+// Everything the run loop does once a line's move has come back; the end reason, or nothing
+// to go on with the next line.
+std::optional<RunEnd> afterLine(Machine& machine, RunDisplay& display, MoveResult moved) {
+    MachineState& s = machine.state;
     if (moved == MoveResult::RefusedRange) undoRefusedTarget(s);
     machine.pump.processPendingEvents(PumpSite::Line);
     if (moved == MoveResult::Aborted || machine.flags.abortRequested) return RunEnd::Aborted;
     if (moved == MoveResult::RefusedRange) return RunEnd::MoveRefused;
+    if (moved == MoveResult::Paused) return RunEnd::Paused;
     if (s.stopRequested != 0) return RunEnd::Stopped;
     showTargets(s, display);
+    if (machine.flags.pauseRequested) return RunEnd::Paused;  // between lines
     return std::nullopt;
 }
 
@@ -114,6 +126,20 @@ RunReport runProgram(Machine& machine, ProgramRunner& runner, RunDisplay& displa
     {
         ScopedFlag running(machine.flags.runActive);
         std::optional<RunEnd> end;
+        while (!end) end = runPass(machine, runner, display, report.linesRun);
+        report.end = *end;
+    }
+    machine.state.stopRequested = 0;
+    return report;
+}
+
+RunReport resumeProgram(Machine& machine, ProgramRunner& runner, RunDisplay& display) {
+    RunReport report;
+    if (busy(machine)) return report;
+    {
+        ScopedFlag running(machine.flags.runActive);
+        std::optional<RunEnd> end;
+        if (machine.held.active) end = afterLine(machine, display, resumeHeldMove(machine));
         while (!end) end = runPass(machine, runner, display, report.linesRun);
         report.end = *end;
     }

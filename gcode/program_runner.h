@@ -60,6 +60,7 @@ enum class RunEnd {
                    // past the last line, so a further Start runs nothing until the next open)
     MoveRefused,   // a line's move was out of range: nothing moved, target put back to start
     Aborted,       // the window is closing
+    Paused,        // pauseRequested: the run waits at its line (a move part-way is held)
 };
 
 struct RunReport {
@@ -73,6 +74,11 @@ struct RunReport {
 // stop request, else show the targets in the readouts. stopRequested is 0 after every end
 // but RefusedBusy. A stop pending from before the Start lets exactly one line run.
 RunReport runProgram(Machine& machine, ProgramRunner& runner, RunDisplay& display);
+
+// 继续 after a pause: finishes the held move, if any (resumeHeldMove: the safe way back to
+// the paused point first), then goes on from line lineNumber as runProgram does; the
+// report counts the lines run by this call.
+RunReport resumeProgram(Machine& machine, ProgramRunner& runner, RunDisplay& display);
 
 // Stop button: asks the run to end after its current line; pending when no run is active.
 void requestStop(MachineState& state);

@@ -1,6 +1,8 @@
 // MotionSession: one motion at a time, commands to the running one, and how each came back.
 #include "motion/motion_session.h"
 
+#include "core/pause_resume.h"
+
 namespace vorlath {
 
 MotionSession::MotionSession(ParallelPortBits& port, MonotonicCounter& counter,
@@ -27,9 +29,14 @@ bool MotionSession::startJob(MotionJob job, std::function<void(Machine&)> body) 
     return true;
 }
 
+Refusal MotionSession::busyOrPaused() const {
+    if (busy_) return Refusal::Busy;
+    return paused() ? Refusal::Paused : Refusal::None;
+}
+
 Refusal MotionSession::startProgram(std::shared_ptr<const std::string> entryText,
                                     std::string fileName) {
-    if (busy_) return Refusal::Busy;
+    if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
     takeBoxes(std::move(entryText), std::move(fileName));
     runResult_.reset();
     startJob(MotionJob::Program,
@@ -39,7 +46,7 @@ Refusal MotionSession::startProgram(std::shared_ptr<const std::string> entryText
 
 Refusal MotionSession::enterLine(std::shared_ptr<const std::string> entryText,
                                  std::string fileName) {
-    if (busy_) return Refusal::Busy;
+    if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
     // Without a usable axis (no CNC.ini: every pulses per mm 0) a line would move nothing.
     const float* stepSizeMm = machine_.state.stepSizeMm;
     if (!(stepSizeMm[0] > 0.0f || stepSizeMm[1] > 0.0f || stepSizeMm[2] > 0.0f)) {
@@ -54,7 +61,7 @@ Refusal MotionSession::enterLine(std::shared_ptr<const std::string> entryText,
 }
 
 Refusal MotionSession::returnToOrigin(const std::array<double, kAxisCount>& readoutsMm) {
-    if (busy_) return Refusal::Busy;
+    if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
     moveResult_.reset();
     startJob(MotionJob::Origin, [this, readoutsMm](Machine& machine) {
         moveResult_ = vorlath::returnToOrigin(machine, readoutsMm);
@@ -84,14 +91,14 @@ Refusal MotionSession::startPortBench(std::function<void(Machine&)> body) {
 }
 
 Refusal MotionSession::openProgram(ProgramFileControls& controls, OpenResult& opened) {
-    if (busy_) return Refusal::Busy;
+    if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
     opened = openProgramFile(machine_, runner_, controls);
     return Refusal::None;
 }
 
 // Leaves the runner as before the first opening: no file, no lines, line number 0.
 Refusal MotionSession::closeProgram() {
-    if (busy_) return Refusal::Busy;
+    if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
     closeProgramFile(runner_);
     runner_.fileName.clear();
     machine_.state.lineNumber = 0;
@@ -99,11 +106,40 @@ Refusal MotionSession::closeProgram() {
 }
 
 void MotionSession::stopProgram() {
+    if (paused()) return endPause();
     if (!busy_ || !thread_.postStop()) requestStop(machine_.state);
 }
 
 void MotionSession::emergencyStop() {
+    if (paused()) return endPause();
     if (busy_) thread_.emergencyStop(jobId_);
+}
+
+void MotionSession::pause() {
+    if (busy_ && (job_ == MotionJob::Program || job_ == MotionJob::Entry)) thread_.pause(jobId_);
+}
+
+Refusal MotionSession::resume() {
+    if (busy_) return Refusal::Busy;
+    if (!paused()) return Refusal::None;
+    const MotionJob job = pausedJob_;
+    pausedJob_ = MotionJob::Claim;
+    if (job == MotionJob::Program) {
+        runResult_.reset();
+        startJob(job, [this](Machine& machine) {
+            runResult_ = resumeProgram(machine, runner_, published_);
+        });
+    } else {
+        moveResult_.reset();
+        startJob(job, [this](Machine& machine) { moveResult_ = resumeHeldMove(machine); });
+    }
+    return Refusal::None;
+}
+
+void MotionSession::endPause() {
+    pausedJob_ = MotionJob::Claim;
+    dropHeldMove(machine_);
+    machine_.state.stopRequested = 0;
 }
 
 void MotionSession::adoptSettings(const PortSettings& settings) {
@@ -148,10 +184,12 @@ std::optional<JobOutcome> MotionSession::finishJob(const JobEnd& end) {
     switch (job_) {
         case MotionJob::Program:
             outcome.run = runResult_;
+            if (runResult_ && runResult_->end == RunEnd::Paused) pausedJob_ = job_;
             break;
         case MotionJob::Entry:
         case MotionJob::Origin:
             outcome.move = moveResult_;
+            if (moveResult_ == MoveResult::Paused) pausedJob_ = job_;
             break;
         case MotionJob::Jog:
             outcome.jog = jogResult_;

@@ -24,6 +24,7 @@ enum class Refusal : uint8_t {
     NoUsableAxis,  // no axis has usable pulses per mm: a typed line would move nothing
     UnusableAxis,  // the jogged axis has no usable pulses per mm
     InsideJog,     // a jog while a jog runs: never a jog inside a jog (nothing is said)
+    Paused,        // a run or a line is paused: only 继续, 停止, 急停 and jogs act
 };
 
 // How the motion that has just ended came back, for the window's notices. Only the result
@@ -69,6 +70,9 @@ public:
 
     // What runs.
     bool busy() const { return busy_; }
+    // A program run or a typed line was paused and waits for resume() or a stop; the
+    // machine is then idle (jogs run as usual).
+    bool paused() const { return !busy_ && pausedJob_ != MotionJob::Claim; }
     bool programRunning() const { return busy_ && job_ == MotionJob::Program; }
     // A jog runs, or one asked for during another motion has not run yet.
     bool jogBusy() const;
@@ -94,9 +98,18 @@ public:
     Refusal openProgram(ProgramFileControls& controls, OpenResult& opened);
     Refusal closeProgram();
 
+    // 暂停: the running program or typed line ends its motion at the next step and waits,
+    // keeping the rest of its move and of the program. Nothing for other motions or idle.
+    void pause();
+    // 继续: the paused program or line goes on, first returning to the paused point by the
+    // safe approach (see resumeHeldMove). Refused while a motion runs; nothing when not paused.
+    Refusal resume();
+
     // Stop: ends the run after its current line; pending for the next Start when idle.
+    // While paused: the run ends there (the held move is dropped).
     void stopProgram();
-    // The immediate stop: ends the running motion at its next step boundary.
+    // The immediate stop: ends the running motion at its next step boundary; while paused
+    // the run ends there.
     void emergencyStop();
     // The settings read at start-up (idle): in force at once; claimPort() claims their port.
     void adoptSettings(const PortSettings& settings);
@@ -121,6 +134,10 @@ public:
 
 private:
     bool startJob(MotionJob job, std::function<void(Machine&)> body);
+    // Ends a paused run where it stands (idle).
+    void endPause();
+    // Refusal::Busy while a motion runs, Refusal::Paused while a run is paused.
+    Refusal busyOrPaused() const;
     // The runner's entry line and file name from the window's boxes (idle).
     void takeBoxes(std::shared_ptr<const std::string> entryText, std::string fileName);
 
@@ -132,6 +149,7 @@ private:
     std::function<void(MotionJob)> jobStarted_;
     bool busy_ = false;
     MotionJob job_ = MotionJob::Claim;
+    MotionJob pausedJob_ = MotionJob::Claim;  // Program or Entry while paused; Claim: none
     uint64_t jobId_ = 0;
     bool reported_ = false;
     bool closePending_ = false;

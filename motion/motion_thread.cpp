@@ -88,6 +88,11 @@ void MotionThread::emergencyStop(uint64_t id) {
     if (machine_ != nullptr) machine_->flags.abortRequested.store(true);
 }
 
+void MotionThread::pause(uint64_t id) {
+    pauseJob_.store(id);
+    if (machine_ != nullptr) machine_->flags.pauseRequested.store(true);
+}
+
 void MotionThread::abort() {
     abort_.store(true);
     if (machine_ != nullptr) machine_->flags.abortRequested.store(true);
@@ -132,6 +137,8 @@ void MotionThread::runJob(MotionJob job, uint64_t id, const std::function<void(M
     // on both sides (the window stores the request, then the flag).
     machine.flags.abortRequested.store(false);
     if (aborting() || emergencyJob_.load() == id) machine.flags.abortRequested.store(true);
+    machine.flags.pauseRequested.store(false);
+    if (pauseJob_.load() == id) machine.flags.pauseRequested.store(true);
     claimIfNeeded();
     processPendingEvents(PumpSite::Line);  // what was posted before the job began
     if (body && !machine.flags.abortRequested) body(machine);
@@ -140,6 +147,7 @@ void MotionThread::runJob(MotionJob job, uint64_t id, const std::function<void(M
     const bool ending = aborting();
     if (emergency) placeProgramAtTool();
     if (!ending) machine.flags.abortRequested.store(false);
+    machine.flags.pauseRequested.store(false);  // a pause holds only the job it was for
     settleQueuedCommands(job, emergency || ending);
     if (hooks_.jobEnded) hooks_.jobEnded(JobEnd{job, id, emergency, ending});
 }

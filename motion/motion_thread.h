@@ -74,6 +74,9 @@ public:
     // progress completes its pulse, and the program's start and target are set to where
     // the tool is.
     void emergencyStop(uint64_t id);
+    // Pauses the job `id` (if it is still running) at its next step boundary: a move part-way
+    // is held (Machine::held) and the job ends, to be resumed by a later job.
+    void pause(uint64_t id);
     // Every motion, now and later, ends at its next step (the window is closing).
     void abort();
     // Asked at every step boundary whether a signal handler wants the program to end;
@@ -120,6 +123,7 @@ private:
     CommandChannel commands_;
     std::atomic<bool> abort_{false};
     std::atomic<uint64_t> emergencyJob_{0};  // the job the immediate stop is for
+    std::atomic<uint64_t> pauseJob_{0};      // the job the pause is for
     bool (*termination_)() = nullptr;
     std::atomic<int> outstandingJogs_{0};
 

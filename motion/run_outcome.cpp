@@ -16,6 +16,8 @@ RunOutcome runOutcome(const RunReport& report, bool emergencyStopped, int32_t li
             return RunOutcome::MoveRefused;
         case RunEnd::Aborted:
             return RunOutcome::Closing;
+        case RunEnd::Paused:
+            return RunOutcome::Paused;
         case RunEnd::RefusedBusy:
         case RunEnd::EntryIsM2:
         case RunEnd::NoProgram:

@@ -16,6 +16,7 @@ enum class RunOutcome {
     MoveRefused,       // a line's move was out of range and made no step
     NotRun,            // nothing ran (no program, the file already at its end, busy)
     Closing,           // the window is closing: nobody reads the status bar any more
+    Paused,            // 暂停: the run waits for 继续, 停止 or 急停
 };
 
 // `report` as the run returned it; `emergencyStopped` from the job's end; `lineNumberAfter`

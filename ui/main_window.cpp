@@ -111,6 +111,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
         if (job == MotionJob::Claim) return;
         checkPanel_->motionStarted(job == MotionJob::Program);
         if (positionOffer_ != nullptr) positionOffer_->withdraw();  // the machine moves from 0
+        refreshPauseState();
     });
     display_.attach(view_.get(), zIndicator_.get(), readouts_.get());
     // The jog keys, whichever control has the focus, and the client area's Resize (which
@@ -140,6 +141,7 @@ void MainWindow::connectControls() {
     connect(originButton_, &QPushButton::clicked, this, &MainWindow::onReturnToOrigin);
     connect(zeroButton_, &QPushButton::clicked, this, &MainWindow::onZeroReadouts);
     connect(emergencyButton_, &QPushButton::clicked, this, &MainWindow::emergencyStop);
+    connect(pauseButton_, &QPushButton::clicked, this, &MainWindow::onPauseButton);
     connect(&FrameClock::shared(), &FrameClock::replay, this, &MainWindow::replayMotion);
     noticeTimer_.setSingleShot(true);
     noticeTimer_.setInterval(kNoticeMs);
@@ -277,11 +279,15 @@ void MainWindow::startProgram() {
     explainRefusal(session_.startProgram(entryBox_->sharedRawText(), fileNameBox_->rawText()));
 }
 
-void MainWindow::stopProgram() { session_.stopProgram(); }
+void MainWindow::stopProgram() {
+    session_.stopProgram();
+    refreshPauseState();  // a paused run ends here
+}
 
 void MainWindow::emergencyStop() {
     keys_.releaseAll();  // a held jog key must not start the next jog straight away
     session_.emergencyStop();
+    refreshPauseState();
 }
 
 void MainWindow::onEntryEnter() {
@@ -355,6 +361,9 @@ bool MainWindow::explainRefusal(Refusal refusal, const char* action, AxisId axis
         case Refusal::UnusableAxis:
             showNotice(unusableAxisNotice(axis));
             return true;
+        case Refusal::Paused:
+            showNotice(tr("程序已暂停：请按继续，或按停止结束这次运行"));
+            return true;
     }
     return true;
 }
@@ -380,6 +389,7 @@ void MainWindow::onMotionEnded(const JobEnd& end) {
     readouts_->flush();
     refreshPortStatus();
     noticeJobResult(*outcome);
+    refreshPauseState();
     if (outcome->run) {
         checkPanel_->showRunEnd(runOutcome(*outcome->run, outcome->emergencyStopped,
                                            session_.machine().state.lineNumber),
@@ -449,6 +459,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                 auto* key = static_cast<QKeyEvent*>(event);
                 if (key->key() == Qt::Key_Escape) {
                     if (event->type() == QEvent::KeyPress) emergencyStop();
+                    return true;
+                }
+                if (key->key() == Qt::Key_Pause) {
+                    if (event->type() == QEvent::KeyPress) pauseMotion();
                     return true;
                 }
                 return handleJogKey(static_cast<QKeyEvent*>(event),

@@ -35,6 +35,7 @@ class QToolBar;
 
 namespace vorlath {
 
+class ApproachOverlay;
 class CanvasWidget;
 class KeptPositionOffer;
 class PortRouter;
@@ -106,6 +107,10 @@ public:
     void refreshView();
     // 急停 and Escape: ends the running motion at its next step boundary.
     void emergencyStop();
+    // 暂停 and the Pause key: the running program or line stops at its next step and waits.
+    void pauseMotion();
+    // The way back to the program drawn over the canvas (while paused), and its words.
+    ApproachOverlay& approachOverlay() { return *approach_; }
 
     // The area below the menu bar that holds every control (the form's client area).
     QWidget* clientArea() const { return client_; }
@@ -193,6 +198,9 @@ private:
     void openSupport();
     void openPortTest(QWidget* over);  // main_window_port_test.cpp
     void refreshPortStatus();
+    // 暂停 / 继续 (main_window_pause.cpp).
+    void onPauseButton();
+    void refreshPauseState();
     // Asks in the status bar whether to take back the position kept at the last exit.
     void offerKeptPosition();
     void restorePosition(const KeptPosition& kept);
@@ -244,6 +252,8 @@ private:
     QPushButton* originButton_ = nullptr;       // 按钮10
     QPushButton* zeroButton_ = nullptr;         // 按钮11
     QPushButton* emergencyButton_ = nullptr;    // 急停
+    QPushButton* pauseButton_ = nullptr;        // 暂停 / 继续
+    ApproachOverlay* approach_ = nullptr;       // over the canvas
     std::array<QPushButton*, 6> jogButtons_{};  // 按钮1..按钮6, in the order of kJogButtons
     QTimer keyboardTimer_;                      // 时钟1
 

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 
 #include "core/manual_motion.h"
+#include "ui/approach_overlay.h"
 #include "ui/canvas_widget.h"
 #include "ui/form_controls.h"
 #include "ui/jog_buttons.h"
@@ -89,6 +90,7 @@ void MainWindow::buildToolPathGroup() {
     viewGroup_ = formGroup(client_, "分组框1", {0, 32, 616, 408});
     view_ = std::make_unique<ToolpathView>(session_.machine().state);
     canvas_ = new CanvasWidget(*view_, viewGroup_);  // 画板1 at (48, 8), 544 x 368
+    approach_ = new ApproachOverlay(*view_, canvas_);
     horizontalBar_ = scrollBar(viewGroup_, Qt::Horizontal, "横向滚动条1", {48, 378, 544, 20});
     verticalBar_ = scrollBar(viewGroup_, Qt::Vertical, "纵向滚动条1", {594, 8, 20, 368});
     zIndicator_ = std::make_unique<ZIndicator>(viewGroup_);  // 滑块条1 and 动画框1
@@ -131,6 +133,10 @@ void MainWindow::buildControlGroup() {
     startButton_ = formButton(g, "按钮7", tr("开始"), {8, 248, 48, 24});
     stopButton_ = formButton(g, "按钮8", tr("停止"), {104, 248, 48, 24});
     originButton_ = formButton(g, "按钮10", tr("回原点"), {56, 288, 48, 24});
+    // Holds the running program at its next step; 继续 returns to that point and goes on.
+    pauseButton_ = formButton(g, "暂停", tr("暂停"), {56, 248, 48, 24});
+    pauseButton_->setToolTip(tr("暂停当前程序（Pause键）：可以点动；继续时先抬Z回到暂停点"));
+    pauseButton_->setEnabled(false);
     // Ends any motion at its next step; Escape does the same while the window is active.
     emergencyButton_ = formButton(g, "急停", tr("急停"), {104, 288, 48, 24});
     emergencyButton_->setToolTip(tr("立即停止当前运动（Esc）"));

@@ -33,6 +33,7 @@ QString runNotice(const RunReport& report) {
         case RunEnd::EntryIsM2:
         case RunEnd::Stopped:
         case RunEnd::Aborted:
+        case RunEnd::Paused:
             break;
     }
     return QString();
@@ -48,6 +49,7 @@ QString moveNotice(MoveResult result) {
                                                "未移动：另一个运动正在进行");
         case MoveResult::Done:
         case MoveResult::Aborted:
+        case MoveResult::Paused:
             break;
     }
     return QString();

@@ -26,6 +26,11 @@ QString runEndText(RunOutcome outcome, int32_t lastLine, int64_t elapsedUs) {
             text = QCoreApplication::translate("vorlath::RunStatus", "已停止：第 %1 行超出范围")
                        .arg(lastLine);
             break;
+        case RunOutcome::Paused:
+            text =
+                QCoreApplication::translate("vorlath::RunStatus", "已暂停：第 %1 行（继续 / 停止）")
+                    .arg(lastLine);
+            break;
         case RunOutcome::NotRun:
         case RunOutcome::Closing:
             return QString();
