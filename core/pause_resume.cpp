@@ -55,17 +55,21 @@ bool approachPausedPoint(Machine& machine) {
     const std::array<int32_t, kAxisCount> from{s.position[0], s.position[1], s.position[2]};
     const std::array<int32_t, kAxisCount> to{h.pausedPosition[0], h.pausedPosition[1],
                                              h.pausedPosition[2]};
-    const std::array<ApproachLeg, 3> legs = safeApproach(from, to);
-    const int32_t travelUs = stepDelayFor(s.settings, s.settings.maxFeedSpeed);
-    const int32_t plungeUs = stepDelayFor(s.settings, s.settings.maxMillingSpeed);
+    return runApproach(machine, safeApproach(from, to),
+                       stepDelayFor(s.settings, s.settings.maxFeedSpeed),
+                       stepDelayFor(s.settings, s.settings.maxMillingSpeed));
+}
+
+}  // namespace
+
+bool runApproach(Machine& machine, const std::array<ApproachLeg, 3>& legs, int32_t travelUs,
+                 int32_t plungeUs) {
     for (std::size_t i = 0; i < legs.size(); ++i) {
         runLeg(machine, legs[i], i + 1 == legs.size() ? plungeUs : travelUs);
         if (machine.flags.haltRequested()) return false;
     }
     return true;
 }
-
-}  // namespace
 
 bool holdIfPaused(Machine& machine) {
     MachineState& s = machine.state;

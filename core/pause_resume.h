@@ -27,6 +27,12 @@ struct ApproachLeg {
 std::array<ApproachLeg, 3> safeApproach(const std::array<int32_t, kAxisCount>& from,
                                         const std::array<int32_t, kAxisCount>& to);
 
+// Runs the legs in order from the tool's position (each X/Y then Z, as any move): all but
+// the last at `travelUs`, the last (the plunge) at `plungeUs`. False when a pause or a stop
+// ended it on the way; the machine's move fields are then those of the leg it was in.
+bool runApproach(Machine& machine, const std::array<ApproachLeg, 3>& legs, int32_t travelUs,
+                 int32_t plungeUs);
+
 // Resume: returns along safeApproach from the tool's position to the paused point (raise and
 // travel at the maximum feed speed, lowering at the milling speed), then finishes the held
 // move from its own interpolation state at its own speed. Done when the move has finished

@@ -1,0 +1,111 @@
+// The state at the start of a chosen line, and the run from there.
+#include "gcode/run_from_line.h"
+
+#include <algorithm>
+
+#include "core/step_delay.h"
+#include "gcode/interpreter.h"
+
+namespace vorlath {
+
+namespace {
+
+constexpr int Z = index(AxisId::Z);
+
+// The lines as far as `line` into the runner, as the run loop reads them (one a pass).
+bool readUpTo(ProgramRunner& runner, int32_t line) {
+    std::string text;
+    while (!runner.programLines.contains(line)) {
+        if (!runner.programFile.readLine(text)) return false;
+        runner.programLines.append(text);
+    }
+    return true;
+}
+
+std::array<int32_t, kAxisCount> toolSteps(const MachineState& s) {
+    return {s.position[0], s.position[1], s.position[2]};
+}
+
+// After an approach cut short the tool stands off the program: the program's point becomes
+// the tool's (X/Y divided by the scale), so the next line plans from where it is.
+void placeProgramAtSteps(MachineState& s) {
+    for (int a = 0; a < kAxisCount; ++a) {
+        const bool z = a == Z;
+        if (!(s.stepSizeMm[a] > 0.0f) || (!z && scaleIsUnusable(s.scale))) continue;
+        const double mm = static_cast<double>(s.position[a]) * s.stepSizeMm[a];
+        const float at = static_cast<float>(z ? mm : mm / s.scale);
+        s.start[a] = at;
+        s.target[a] = at;
+    }
+}
+
+}  // namespace
+
+LineStartError computeLineStart(const Machine& machine, ProgramRunner& runner, int32_t line,
+                                LineStart& start) {
+    if (runner.fileName.empty() || line < 1 || !readUpTo(runner, line)) {
+        return LineStartError::NoSuchLine;
+    }
+    MachineState s = machine.state;
+    s.stopRequested = 0;
+    float highest = s.target[Z];
+    for (int32_t n = 1; n < line; ++n) {
+        for (int a = 0; a < kAxisCount; ++a) s.start[a] = s.target[a];
+        interpretProgramLine(s, runner.programLines.line(n));
+        if (s.stopRequested != 0) return LineStartError::EndsBefore;
+        highest = std::max(highest, s.target[Z]);
+    }
+    for (int a = 0; a < kAxisCount; ++a) s.start[a] = s.target[a];
+    MovePlan plan;
+    if (!planMove(s, plan)) return LineStartError::OutOfRange;
+    start.line = line;
+    std::copy(std::begin(s.target), std::end(s.target), std::begin(start.point));
+    start.stepDelayUs = s.stepDelayUs;
+    start.highestZMm = highest;
+    start.pointSteps = {static_cast<int32_t>(plan.targetX), static_cast<int32_t>(plan.targetY),
+                        static_cast<int32_t>(plan.targetZ)};
+    return LineStartError::None;
+}
+
+std::array<ApproachLeg, 3> lineApproach(const MachineState& state, const LineStart& start,
+                                        float safeZMm) {
+    int64_t safeSteps = 0;
+    if (!millimetresToSteps(safeZMm, state.stepSizeMm[Z], safeSteps)) safeSteps = INT32_MAX;
+    // The safe height as a point above the goal: safeApproach raises to the higher Z of the
+    // tool and of its goal, so the travel happens at or above it.
+    std::array<int32_t, kAxisCount> above = start.pointSteps;
+    above[Z] = std::max(static_cast<int32_t>(safeSteps), start.pointSteps[Z]);
+    std::array<ApproachLeg, 3> legs = safeApproach(toolSteps(state), above);
+    legs[2].to[Z] = start.pointSteps[Z];  // the plunge goes on down to the line's Z
+    return legs;
+}
+
+RunReport runFromLine(Machine& machine, ProgramRunner& runner, RunDisplay& display,
+                      const LineStart& start, float safeZMm) {
+    RunReport report;
+    if (machine.flags.runActive || machine.motionRunning()) return report;
+    MachineState& s = machine.state;
+    bool reached = false;
+    {
+        ScopedFlag running(machine.flags.moveRunning);
+        reached = runApproach(machine, lineApproach(s, start, safeZMm),
+                              stepDelayFor(s.settings, s.settings.maxFeedSpeed),
+                              stepDelayFor(s.settings, s.settings.maxMillingSpeed));
+        s.remaining = 0;
+        s.zStepsRemaining = 0;
+    }
+    if (!reached) {
+        placeProgramAtSteps(s);
+        report.end = machine.flags.abortRequested ? RunEnd::Aborted : RunEnd::Stopped;
+        return report;
+    }
+    for (int a = 0; a < kAxisCount; ++a) {
+        s.start[a] = start.point[a];
+        s.target[a] = start.point[a];
+    }
+    s.stepDelayUs = start.stepDelayUs;
+    s.lineNumber = start.line;
+    return runProgram(machine, runner, display);
+}
+
+}  // namespace vorlath
