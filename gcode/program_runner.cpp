@@ -5,6 +5,7 @@
 
 #include "core/pause_resume.h"
 #include "gcode/interpreter.h"
+#include "gcode/program_pause.h"
 
 namespace vorlath {
 
@@ -79,7 +80,13 @@ std::optional<RunEnd> runPass(Machine& machine, ProgramRunner& runner, RunDispla
 
     const MoveResult moved = runLine(machine, runner, display);
     ++linesRun;
-    return afterLine(machine, display, moved);
+    const std::optional<RunEnd> end = afterLine(machine, display, moved);
+    // M0 / M1 where the machine has program pauses: the line has run, the next waits.
+    if (!end &&
+        lineAsksPause(runner.programLines.line(s.lineNumber - 1), machine.state.settings.pauses)) {
+        return RunEnd::Paused;
+    }
+    return end;
 }
 
 // Everything the run loop does once a line's move has come back; the end reason, or nothing

@@ -163,8 +163,9 @@ Problem Converter::apply(LineWords& w, LineContext& ctx) {
     }
     if (Problem p = motion(w, ctx)) return p;
     for (int m : w.m) {
-        if (m == mcodes::kPause || m == mcodes::kOptionalPause)
-            stopEvent(StopKind::Pause, mName(m), ctx);
+        if (m == mcodes::kPause || m == mcodes::kOptionalPause) {
+            if (Problem p = pauseWord(m, ctx)) return p;
+        }
         if (m == mcodes::kEnd || m == mcodes::kEndRewind) {
             ended_ = true;
             ctx.said.push_back({NoteCode::ProgramEnd, {mName(m)}});

@@ -91,6 +91,7 @@ private:
     Problem modeCode(int g, const LineWords& w, LineContext& ctx);
     Problem toolOnAgain(const std::string& what, LineContext& ctx);
     void stopEvent(StopKind kind, const std::string& what, LineContext& ctx);
+    Problem pauseWord(int m, LineContext& ctx);
     Problem homeOrOffset(int g, const LineWords& w, LineContext& ctx);
     Problem goHome(int g, const LineWords& w, LineContext& ctx);
     Problem motion(const LineWords& w, LineContext& ctx);

@@ -130,6 +130,20 @@ Problem Converter::toolOnAgain(const std::string& what, LineContext& ctx) {
     return std::nullopt;
 }
 
+// M0 / M1: kept as lines of their own for a machine that pauses at them; otherwise a stop
+// event like a tool change.
+Problem Converter::pauseWord(int m, LineContext& ctx) {
+    if (!options_.keepPauses) {
+        stopEvent(StopKind::Pause, mName(m), ctx);
+        return std::nullopt;
+    }
+    if (!path_.output().wordLine(m == mcodes::kPause ? "M0" : "M1")) {
+        return NoteMessage{NoteCode::TooManyLines, {std::to_string(path_.output().maxLines())}};
+    }
+    ctx.said.push_back({NoteCode::PauseKept, {mName(m)}});
+    return std::nullopt;
+}
+
 // Pauses and tool changes: dropped before the first move (the operator mounts the tool
 // before starting) and after the last; refused in between.
 void Converter::stopEvent(StopKind kind, const std::string& what, LineContext& ctx) {

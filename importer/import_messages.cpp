@@ -46,6 +46,7 @@ constexpr std::array<NoteForm, static_cast<std::size_t>(NoteCode::Count)> kForms
     {"tool_on_again_dropped", "word", "%1: tool on again, dropped"},
     {"pause_before_first_move", "word", "%1 pause before the first move, dropped"},
     {"pause_after_last_move", "word", "%1 pause after the last move, dropped"},
+    {"pause_kept", "word", "%1: program pause, kept (the machine pauses there)"},
     {"tool_change_before_first_move", "word", "%1 tool change before the first move, dropped"},
     {"tool_change_after_last_move", "word", "%1 tool change after the last move, dropped"},
     {"arc_word_outside_plane", "word", "%1: arcs in the XY plane (G17) use I and J only, ignored"},

@@ -52,6 +52,7 @@ enum class NoteCode : uint8_t {
     ToolOnAgainDropped,
     PauseBeforeFirstMove,
     PauseAfterLastMove,
+    PauseKept,
     ToolChangeBeforeFirstMove,
     ToolChangeAfterLastMove,
     ArcWordOutsidePlane,

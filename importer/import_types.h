@@ -24,6 +24,9 @@ struct ImportOptions {
                             // the true path; kMinChordMm..kMaxChordMm
     SourceUnits unitsWithoutStatement = SourceUnits::Millimetres;  // until a G20 or G21
     std::optional<ToolHeights> toolHeights;  // tool on/off becomes Z moves when set
+    // The machine pauses at M0 and M1 (its program pauses are on): they are written as they
+    // stand, wherever they come, instead of being dropped or refused mid-program.
+    bool keepPauses = false;
     // Bounds on the output of hostile input; a program that needs more is refused.
     int64_t maxSegmentsPerMove = 100000;  // chords of one arc, pieces of one ramp or pecks
     int64_t maxOutputLines = 5000000;

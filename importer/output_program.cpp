@@ -40,6 +40,13 @@ bool OutputProgram::lineTo(Motion motion, const TickPoint& to) {
     return true;
 }
 
+bool OutputProgram::wordLine(std::string_view word) {
+    if (lines_ >= maxLines_) return false;
+    text_.append(word).append("\r\n");
+    ++lines_;
+    return true;
+}
+
 std::string OutputProgram::finish() {
     text_ += "M2\r\n";
     ++lines_;

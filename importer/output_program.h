@@ -46,6 +46,9 @@ public:
     // the line limit is reached (nothing appended).
     bool lineTo(Motion motion, const TickPoint& to);
 
+    // Appends `word` (such as "M0") as a line of its own. False at the line limit.
+    bool wordLine(std::string_view word);
+
     // Appends "M2" and returns the whole text; the object is done with.
     std::string finish();
 

@@ -44,6 +44,22 @@ Refusal MotionSession::startProgram(std::shared_ptr<const std::string> entryText
     return Refusal::None;
 }
 
+LineStartError MotionSession::prepareLineStart(int32_t line, std::string fileName,
+                                               LineStart& start) {
+    if (busy_ || paused()) return LineStartError::NoSuchLine;
+    runner_.fileName = std::move(fileName);
+    return computeLineStart(machine_, runner_, line, start);
+}
+
+Refusal MotionSession::startFromLine(const LineStart& start, float safeZMm) {
+    if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
+    runResult_.reset();
+    startJob(MotionJob::Program, [this, start, safeZMm](Machine& machine) {
+        runResult_ = runFromLine(machine, runner_, published_, start, safeZMm);
+    });
+    return Refusal::None;
+}
+
 Refusal MotionSession::enterLine(std::shared_ptr<const std::string> entryText,
                                  std::string fileName) {
     if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;

@@ -12,6 +12,7 @@
 #include "core/machine.h"
 #include "core/manual_motion.h"
 #include "gcode/program_runner.h"
+#include "gcode/run_from_line.h"
 #include "motion/motion_thread.h"
 #include "motion/published_display.h"
 
@@ -86,6 +87,12 @@ public:
     // entry box's and file-name box's texts as the operator left them; the runner takes them
     // as its entry line and file name.
     Refusal startProgram(std::shared_ptr<const std::string> entryText, std::string fileName);
+    // 从此行开始, first step (idle): the program's state at the start of `line`, read from the
+    // lines before it without moving. `fileName` is the file-name box's text.
+    LineStartError prepareLineStart(int32_t line, std::string fileName, LineStart& start);
+    // Second step, once the operator has confirmed the approach: the approach with the safe
+    // height `safeZMm`, then the run from the line (a Program job).
+    Refusal startFromLine(const LineStart& start, float safeZMm);
     // Enter in the entry box: `entryText` plus " \r\n", interpreted and moved.
     Refusal enterLine(std::shared_ptr<const std::string> entryText, std::string fileName);
     // Return to origin from the readouts' values (mm, as the readouts show them).

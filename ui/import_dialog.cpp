@@ -147,7 +147,13 @@ ImportOptions ImportDialog::options() const {
     if (toolHeightsSwitch_->isChecked()) {
         options.toolHeights = ToolHeights{toolUpBox_->value(), toolDownBox_->value()};
     }
+    options.keepPauses = keepPauses_;
     return options;
+}
+
+void ImportDialog::setKeepPauses(bool keep) {
+    keepPauses_ = keep;
+    convert();
 }
 
 void ImportDialog::convert() {
@@ -253,12 +259,13 @@ bool ImportDialog::saveAndOpen() {
     return true;
 }
 
-void runImportDialog(QWidget* parent,
-                     const std::function<void(const std::string&)>& openAsProgram) {
+void runImportDialog(QWidget* parent, const std::function<void(const std::string&)>& openAsProgram,
+                     bool keepPauses) {
     const QString path = QFileDialog::getOpenFileName(parent, ImportDialog::tr("导入G代码"),
                                                       QString(), importFileFilter());
     if (path.isEmpty()) return;
     ImportDialog dialog(fromQt(path), openAsProgram, parent);
+    if (keepPauses) dialog.setKeepPauses(true);
     dialog.exec();
 }
 

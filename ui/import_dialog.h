@@ -37,6 +37,8 @@ public:
 
     // The options as the controls stand.
     ImportOptions options() const;
+    // The machine pauses at M0/M1 (its program pauses are on): they are kept. Converts again.
+    void setKeepPauses(bool keep);
     // The last conversion; its refusal is set when the program cannot be converted.
     const ImportResult& result() const { return result_; }
     // The report as the window shows it.
@@ -58,6 +60,7 @@ private:
     std::string readError_;
     std::function<void(const std::string&)> openAsProgram_;
     ImportResult result_;
+    bool keepPauses_ = false;
 
     QDoubleSpinBox* chordBox_ = nullptr;
     QComboBox* unitsBox_ = nullptr;
@@ -71,6 +74,8 @@ private:
 
 // The File menu's "导入G代码…": asks for a source file, then shows the dialog over `parent`.
 // Nothing happens when the file dialog is cancelled.
-void runImportDialog(QWidget* parent, const std::function<void(const std::string&)>& openAsProgram);
+// `keepPauses`: the machine pauses at M0/M1 (see ImportOptions::keepPauses).
+void runImportDialog(QWidget* parent, const std::function<void(const std::string&)>& openAsProgram,
+                     bool keepPauses = false);
 
 }  // namespace vorlath

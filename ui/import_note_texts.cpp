@@ -57,6 +57,8 @@ constexpr std::array<const char*, static_cast<std::size_t>(NoteCode::Count)> kSo
     QT_TRANSLATE_NOOP("vorlath::ImportNotes",
                       "%1 暂停在最后一次移动之后，丢弃"),  // pause_after_last_move
     QT_TRANSLATE_NOOP("vorlath::ImportNotes",
+                      "%1：程序暂停，保留（机床在这里暂停）"),  // pause_kept
+    QT_TRANSLATE_NOOP("vorlath::ImportNotes",
                       "%1 换刀在第一次移动之前，丢弃"),  // tool_change_before_first_move
     QT_TRANSLATE_NOOP("vorlath::ImportNotes",
                       "%1 换刀在最后一次移动之后，丢弃"),  // tool_change_after_last_move

@@ -109,6 +109,9 @@ public:
     void emergencyStop();
     // 暂停 and the Pause key: the running program or line stops at its next step and waits.
     void pauseMotion();
+    // 从此行开始: reads the program's state at `line`, shows the approach, asks once, runs.
+    // `confirm` answers the question (tests); empty: a message box.
+    void runFromLine(int32_t line, std::function<bool(const QString&)> confirm = {});
     // The way back to the program drawn over the canvas (while paused), and its words.
     ApproachOverlay& approachOverlay() { return *approach_; }
 

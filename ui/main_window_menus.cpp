@@ -1,5 +1,6 @@
 // MainWindow construction: the menu bar and the toolbar 工具条1 with their actions.
 #include <QAction>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyleOptionToolButton>
@@ -13,6 +14,7 @@
 #include "ui/language.h"
 #include "ui/language_menu.h"
 #include "ui/main_window.h"
+#include "ui/main_window_raw_line_edit.h"
 #include "ui/toolbar_icons.h"
 
 namespace vorlath {
@@ -72,11 +74,21 @@ void MainWindow::buildMenuBar() {
     // The converted program opens through the usual path, its file dialog answered with the
     // written file, so the run state, canvas and caption change as for any opened program.
     connect(item(file, QT_TR_NOOP("导入G代码…")), &QAction::triggered, this, [this] {
-        runImportDialog(this, [this](const std::string& path) {
-            auto chooser = std::exchange(chooseFile_, [path] { return std::optional(path); });
-            openProgram(OpenSource::Menu);
-            chooseFile_ = std::move(chooser);
-        });
+        runImportDialog(
+            this,
+            [this](const std::string& path) {
+                auto chooser = std::exchange(chooseFile_, [path] { return std::optional(path); });
+                openProgram(OpenSource::Menu);
+                chooseFile_ = std::move(chooser);
+            },
+            session_.settingsInForce().pauses.programPauses);
+    });
+    connect(item(file, QT_TR_NOOP("从此行开始…")), &QAction::triggered, this, [this] {
+        bool ok = false;
+        const int line =
+            QInputDialog::getInt(this, tr("从此行开始"), tr("从第几行开始："),
+                                 std::max(1, lineNumberBox_->text().toInt()), 1, INT32_MAX, 1, &ok);
+        if (ok) runFromLine(line);
     });
     connect(item(file, QT_TR_NOOP("关闭(&C)")), &QAction::triggered, this,
             &MainWindow::closeProgram);

@@ -355,3 +355,34 @@ TEST_F(RunnerTest, EnterWithOutOfRangeCoordinatePutsTargetBack) {
 
 }  // namespace
 }  // namespace vorlath
+
+namespace vorlath {
+namespace {
+
+// M0 on a machine with program pauses: the run waits after that line, 继续 (resumeProgram)
+// goes on from the next; with pauses off the same program runs through, as before.
+TEST_F(RunnerTest, M0PausesBetweenLinesOnlyWhenProgramPausesAreOn) {
+    const std::string program = "G0 X1\r\nM0\r\nG0 X2\r\nM2\r\n";
+    ASSERT_EQ(open("plain.GC", program), OpenResult::Opened);
+    EXPECT_EQ(start().end, RunEnd::Stopped);
+    EXPECT_EQ(machine.state.position[X], 2 * kStepsPerMm);
+
+    ASSERT_EQ(open("pauses.GC", program), OpenResult::Opened);
+    machine.state.settings.pauses.programPauses = true;
+    for (int a = 0; a < kAxisCount; ++a) machine.state.position[a] = 0;
+    for (float& t : machine.state.target) t = 0.0f;
+    const RunReport paused = start();
+    EXPECT_EQ(paused.end, RunEnd::Paused);
+    EXPECT_EQ(paused.linesRun, 2);
+    EXPECT_EQ(machine.state.position[X], kStepsPerMm);
+    EXPECT_EQ(machine.state.lineNumber, 3);
+    EXPECT_FALSE(machine.held.active);
+
+    const RunReport rest = resumeProgram(machine, runner, controls);
+    EXPECT_EQ(rest.end, RunEnd::Stopped);
+    EXPECT_EQ(rest.linesRun, 2);
+    EXPECT_EQ(machine.state.position[X], 2 * kStepsPerMm);
+}
+
+}  // namespace
+}  // namespace vorlath

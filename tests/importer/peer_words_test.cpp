@@ -229,3 +229,20 @@ TEST(ImportNoteForms, MarkersAreFilledOnceInOnePass) {
 
 }  // namespace
 }  // namespace vorlath
+
+namespace vorlath {
+namespace {
+
+// A machine with program pauses keeps M0 and M1 where they stand, before the first move and
+// after the last too; the note says so.
+TEST(ImportPauses, AMachineThatPausesKeepsM0AndM1WhereTheyStand) {
+    ImportOptions options;
+    options.keepPauses = true;
+    const ImportResult kept = convertProgram("G21\nM0\nG0 X1\nM1\nG0 X2 M0\nM1\n", options);
+    ASSERT_FALSE(kept.refusal);
+    EXPECT_EQ(kept.program, "M0\r\nG0 X1 Y0 Z0\r\nM1\r\nG0 X2 Y0 Z0\r\nM0\r\nM1\r\nM2\r\n");
+    EXPECT_NE(kept.report.notes[1].text.find("M0: program pause, kept"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorlath
