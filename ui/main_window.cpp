@@ -107,6 +107,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     connectControls();
     checkPanel_ = std::make_unique<ProgramCheckPanel>(*this, *statusBar_, *canvas_, *view_);
     checkPanel_->addViewItems(*menuBar()->actions().at(1)->menu());  // 视图(&V)
+    checkPanel_->onRunFromLine([this](int32_t line) { runFromLine(line); });
     session_.onJobStarted([this](MotionJob job) {
         if (job == MotionJob::Claim) return;
         checkPanel_->motionStarted(job == MotionJob::Program);

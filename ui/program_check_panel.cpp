@@ -252,6 +252,9 @@ WarningListDialog* ProgramCheckPanel::openWarningList() {
     if (list_ == nullptr) {
         list_ = new WarningListDialog(checked_.path, checked_.dangers, &window_);
         list_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(list_, &WarningListDialog::runFromLineRequested, &window_, [this](int line) {
+            if (runFromLine_) runFromLine_(line);
+        });
     }
     list_->show();
     list_->raise();

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,8 @@ public:
     QString runText() const;
     // The warning list, opened from the status bar (tests call it directly).
     WarningListDialog* openWarningList();
+    // What 从此行开始 in the warning list does (the window's run from a line).
+    void onRunFromLine(std::function<void(int32_t line)> run) { runFromLine_ = std::move(run); }
 
 signals:
     // A check has ended (done, cancelled or failed) and its results are shown.
@@ -86,6 +89,7 @@ private:
     void showIdle();
 
     QWidget& window_;
+    std::function<void(int32_t line)> runFromLine_;
     CanvasWidget& canvas_;
     ToolpathView& view_;
     QProgressBar* progress_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -60,8 +61,18 @@ WarningListDialog::WarningListDialog(std::string programPath,
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setPlaceholderText(tr("选择一条警告，这里显示程序中的那一行"));
     layout->addWidget(text_, 1);
+    // A run from the shown line: after a broken bit, go on from where the trouble was.
+    runFromLine_ = new QPushButton(tr("从此行开始"), this);
+    runFromLine_->setObjectName(QStringLiteral("从此行开始"));
+    runFromLine_->setEnabled(false);
+    layout->addWidget(runFromLine_, 0, Qt::AlignRight);
+    connect(runFromLine_, &QPushButton::clicked, this,
+            [this] { emit runFromLineRequested(chosenLine_); });
     connect(table_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (row >= 0 && row < static_cast<int>(lines_.size())) showLine(lines_[row]);
+        if (row < 0 || row >= static_cast<int>(lines_.size())) return;
+        chosenLine_ = lines_[row];
+        runFromLine_->setEnabled(true);
+        showLine(chosenLine_);
     });
 }
 

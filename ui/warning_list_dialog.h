@@ -8,6 +8,7 @@
 #include "check/program_check.h"
 
 class QPlainTextEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace vorlath {
@@ -27,6 +28,10 @@ public:
     void choose(int row);
     QString shownLines() const;
 
+signals:
+    // 从此行开始 for the chosen row's line.
+    void runFromLineRequested(int line);
+
 private:
     void showLine(int32_t line);
 
@@ -34,6 +39,8 @@ private:
     std::vector<int32_t> lines_;  // the line of each row
     QTableWidget* table_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
+    QPushButton* runFromLine_ = nullptr;
+    int32_t chosenLine_ = 0;
 };
 
 }  // namespace vorlath

@@ -35,6 +35,7 @@ class TestPauseResume : public QObject {
 private slots:
     void pauseJogResumeEndsAsAnUnpausedRun();
     void stopWhilePausedEndsTheRunThere();
+    void runFromLineShowsTheApproachAsksOnceAndEndsAsAFullRun();
 };
 
 void TestPauseResume::pauseJogResumeEndsAsAnUnpausedRun() {
@@ -97,6 +98,45 @@ void TestPauseResume::stopWhilePausedEndsTheRunThere() {
         QCOMPARE(c.machine().state.position[0], 0);
         QCOMPARE(c.machine().state.position[1], 0);
     }
+}
+
+void TestPauseResume::runFromLineShowsTheApproachAsksOnceAndEndsAsAFullRun() {
+    test::Controller whole;
+    QVERIFY(whole.start());
+    openProgram(whole);
+    whole.click("按钮7");
+
+    test::Controller c;
+    QVERIFY(c.start());
+    openProgram(c);
+    int asked = 0;
+    c.window().runFromLine(2, [&](const QString&) {
+        ++asked;
+        return false;  // declined: nothing moves, nothing stays drawn
+    });
+    QVERIFY(c.idle());
+    QCOMPARE(positionOf(c.machine().state), (std::array<int32_t, kAxisCount>{0, 0, 0}));
+    QVERIFY(!c.window().approachOverlay().showing());
+
+    c.window().runFromLine(2, [&](const QString& question) {
+        ++asked;
+        // Shown before it moves: from the tool (0,0,0) up to the highest Z so far (0), across
+        // to line 2's start (X2 Y1), then down.
+        const ApproachPicture& way = c.window().approachOverlay().picture();
+        [&] {
+            QVERIFY(c.window().approachOverlay().showing());
+            QCOMPARE(way.points.back(), (std::array<int32_t, kAxisCount>{800, 400, 0}));
+            QVERIFY(question.contains(QStringLiteral("从第 2 行开始")));
+        }();
+        return true;
+    });
+    QVERIFY(c.idle());
+    QCOMPARE(asked, 2);
+    QCOMPARE(positionOf(c.machine().state), positionOf(whole.machine().state));
+    QCOMPARE(c.machine().state.lineNumber, whole.machine().state.lineNumber);
+
+    c.window().runFromLine(9, [&](const QString&) { return true; });
+    QVERIFY(c.window().noticeText().contains(QStringLiteral("没有这一行")));
 }
 
 }  // namespace vorlath
