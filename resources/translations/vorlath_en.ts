@@ -710,6 +710,25 @@ Replace it with the converted program?</translation>
         <source>；</source>
         <translation>; </translation>
     </message>
+    <message>
+        <source>%1：程序暂停，保留（机床在这里暂停）</source>
+        <translation>%1: program pause, kept (the machine pauses there)</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::KeptPositionOffer</name>
+    <message>
+        <source>上次位置 X%1 Y%2 Z%3：机床未移动？</source>
+        <translation>Last position X%1 Y%2 Z%3: machine not moved?</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>从零开始</source>
+        <translation>Start from zero</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::LanguageMenu</name>
@@ -730,6 +749,25 @@ Choose the interface language. It applies from the next start.</source>
     <message>
         <source>无法保存选择：%1</source>
         <translation>Could not save the choice: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::MachineSettingsDialog</name>
+    <message>
+        <source>机床设置</source>
+        <translation>Machine settings</translation>
+    </message>
+    <message>
+        <source>保存后，在“端口设置”窗口按“应用”生效。</source>
+        <translation>After saving, Apply in the port settings window puts them in force.</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -964,6 +1002,70 @@ Origin then does not move, and the next jog shows the old count again</translati
         <source>所有文件 (*)</source>
         <translation>All files (*)</translation>
     </message>
+    <message>
+        <source>程序已暂停：请按继续，或按停止结束这次运行</source>
+        <translation>The program is paused: press Resume, or Stop to end this run</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>暂停当前程序（Pause键）：可以点动；继续时先抬Z回到暂停点</source>
+        <translation>Pauses the program (Pause key): you may jog; Resume first raises Z and returns to the paused point</translation>
+    </message>
+    <message>
+        <source>从此行开始…</source>
+        <translation>Run from line…</translation>
+    </message>
+    <message>
+        <source>从此行开始</source>
+        <translation>Run from line</translation>
+    </message>
+    <message>
+        <source>从第几行开始：</source>
+        <translation>Start at line:</translation>
+    </message>
+    <message>
+        <source>继续时：抬Z至 %1 → 移到 X%2 Y%3 → 下Z至 %4（切削速度），然后完成这一行和程序</source>
+        <translation>On resume: Z up to %1 → to X%2 Y%3 → Z down to %4 (cutting speed), then the rest of the line and the program</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>已暂停在两行之间：继续时从下一行开始</source>
+        <translation>Paused between two lines: Resume starts at the next line</translation>
+    </message>
+    <message>
+        <source>已暂停：可以点动；继续先回到暂停点，停止或急停结束运行</source>
+        <translation>Paused: you may jog; Resume returns to the paused point first, Stop or E-stop ends the run</translation>
+    </message>
+    <message>
+        <source>不能从第 %1 行开始：没有打开程序，或程序没有这一行</source>
+        <translation>Cannot start at line %1: no program is open, or it has no such line</translation>
+    </message>
+    <message>
+        <source>不能从第 %1 行开始：前面有 M2，程序在那里就结束了</source>
+        <translation>Cannot start at line %1: an M2 before it ends the program there</translation>
+    </message>
+    <message>
+        <source>不能从第 %1 行开始：这一行的起点超出范围</source>
+        <translation>Cannot start at line %1: its start point is out of range</translation>
+    </message>
+    <message>
+        <source>从第 %1 行开始：抬Z至 %2 → 移到 X%3 Y%4 → 以切削速度下Z至 %5</source>
+        <translation>From line %1: Z up to %2 → to X%3 Y%4 → Z down to %5 at cutting speed</translation>
+    </message>
+    <message>
+        <source>
+
+确定按这条路径移动并从这一行开始运行？</source>
+        <translation>
+
+Move along this path and run from this line?</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::OperatorNotices</name>
@@ -1046,6 +1148,37 @@ Origin then does not move, and the next jog shows the old count again</translati
     <message>
         <source>G代码比例为 0：所有 X/Y 坐标都按 0 执行，X/Y 不会移动</source>
         <translation>G-code scale 0: every X/Y coordinate runs as 0, X/Y do not move</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::PauseSettingsPage</name>
+    <message>
+        <source>程序中的 M0 暂停运行（M1 在勾选选择停时暂停）</source>
+        <translation>M0 in a program pauses the run (M1 when optional stop is ticked)</translation>
+    </message>
+    <message>
+        <source>选择停：M1 也暂停</source>
+        <translation>Optional stop: M1 pauses too</translation>
+    </message>
+    <message>
+        <source>空：程序在这一行之前到过的最高 Z</source>
+        <translation>Empty: the highest Z the program reached before the line</translation>
+    </message>
+    <message>
+        <source>从此行开始的安全高度 (mm)：</source>
+        <translation>Safe Z for Run from line (mm):</translation>
+    </message>
+    <message>
+        <source>关闭时 M0/M1 与以前一样不起作用。暂停后按继续接着运行。</source>
+        <translation>When off, M0/M1 do nothing, as before. After a pause, Resume goes on.</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>安全高度不是一个数：%1</source>
+        <translation>The safe Z is not a number: %1</translation>
     </message>
 </context>
 <context>
@@ -1345,6 +1478,10 @@ Run it anyway?</translation>
         <source>  用时 </source>
         <translation>  time </translation>
     </message>
+    <message>
+        <source>已暂停：第 %1 行（继续 / 停止）</source>
+        <translation>Paused: line %1 (Resume / Stop)</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::SettingsChecks</name>
@@ -1575,6 +1712,14 @@ Values typed and not saved do not take effect (you are asked first).</translatio
         <source>已填入示例设置：按“保存”写入 CNC.ini</source>
         <translation>Sample settings filled in: Save writes them to CNC.ini</translation>
     </message>
+    <message>
+        <source>机床设置…</source>
+        <translation>Machine settings…</translation>
+    </message>
+    <message>
+        <source>加减速等 CNC.ini 中其余的机床设置。</source>
+        <translation>The rest of the machine settings in CNC.ini, such as acceleration.</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::SplashPicture</name>
@@ -1647,6 +1792,10 @@ To support the author, click below.</translation>
     <message>
         <source>无法读取程序文件</source>
         <translation>Cannot read the program file</translation>
+    </message>
+    <message>
+        <source>从此行开始</source>
+        <translation>Run from line</translation>
     </message>
 </context>
 </TS>
