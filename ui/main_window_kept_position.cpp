@@ -1,6 +1,7 @@
 // MainWindow: the position kept across restarts, offered at start-up and written at the end.
 #include <QStatusBar>
 
+#include "core/move.h"
 #include "ui/kept_position_offer.h"
 #include "ui/main_window.h"
 #include "ui/readout_panel.h"
@@ -32,8 +33,13 @@ void MainWindow::restorePosition(const KeptPosition& kept) {
 void MainWindow::keepPositionForNextStart() {
     if (services_.keptPositionPath.empty() || session_.busy()) return;
     if (positionOffer_ != nullptr && positionOffer_->pending()) return;
-    saveKeptPosition(services_.keptPositionPath,
-                     keepPosition(session_.machine().state, readouts_->model().values()));
+    // The program's point must be where the tool stands, or the next start would take a
+    // shifted work zero: a paused run ends at its paused point, and a move ended early by
+    // the close (which, unlike the immediate stop, does not place the program) is placed.
+    if (session_.paused()) session_.stopProgram();
+    MachineState& s = session_.machine().state;  // idle: the window's
+    placeProgramAtTool(s);
+    saveKeptPosition(services_.keptPositionPath, keepPosition(s, readouts_->model().values()));
 }
 
 }  // namespace vorlath

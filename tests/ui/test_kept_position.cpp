@@ -30,6 +30,7 @@ private slots:
     void declinedRestoreLeavesEverythingAtZero();
     void restoreTakesBackPositionReadoutsAndWorkZero();
     void anExitWritesWhereTheMachineStandsAndAMoveWithdrawsTheQuestion();
+    void aCloseDuringAMoveKeepsTheProgramPointAtTheTool();
 };
 
 void TestKeptPosition::declinedRestoreLeavesEverythingAtZero() {
@@ -76,6 +77,21 @@ void TestKeptPosition::anExitWritesWhereTheMachineStandsAndAMoveWithdrawsTheQues
     QCOMPARE(kept->positionSteps[0], 400);
     QCOMPARE(kept->positionSteps[1], 800);
     QCOMPARE(kept->programPoint[1], 2.0f);
+}
+
+// Closing ends a move at its next step: the kept program point is where the tool stopped, so
+// the next start's work zero is the one the operator had.
+void TestKeptPosition::aCloseDuringAMoveKeepsTheProgramPointAtTheTool() {
+    test::Controller c({.keepPosition = true});
+    QVERIFY(c.start());
+    c.typeLine("G0 X10");
+    QVERIFY(c.whileStepping(
+        400, [&] { c.window().close(); }, [&] { c.pressEnter(); }));
+    c.app.reset();
+    const std::optional<KeptPosition> kept = loadKeptPosition(keptPath(c));
+    QVERIFY(kept.has_value());
+    QCOMPARE(kept->positionSteps[0], 400);
+    QCOMPARE(kept->programPoint[0], 1.0f);
 }
 
 }  // namespace vorlath
