@@ -10,6 +10,7 @@
 #include "settings/extra_keys.h"
 #include "tests/support/file_bytes.h"
 #include "ui/machine_settings_dialog.h"
+#include "ui/pause_settings_page.h"
 
 using namespace vorlath;
 
@@ -74,6 +75,26 @@ private slots:
         dialog.saveMachineSettings();
         QVERIFY(dialog.saved());
         QCOMPARE(test::readBytes(path), kIni);
+    }
+
+    // The 暂停 tab: what it shows is what it stores; a safe height that is no number is
+    // refused, an empty one means unset.
+    void pauseTabShowsStoresAndRefuses() {
+        PauseSettingsPage page(nullptr);
+        QCOMPARE(page.title(), QStringLiteral("暂停"));
+        PortSettings set;
+        set.pauses = {true, false, true, 2.5f};
+        page.showSettings(set);
+        PortSettings stored;
+        QCOMPARE(page.storeSettings(stored), QString());
+        QCOMPARE(stored.pauses, set.pauses);
+
+        auto* clearance = page.findChild<QLineEdit*>(QStringLiteral("clearance"));
+        clearance->setText(QStringLiteral("high"));
+        QVERIFY(!page.storeSettings(stored).isEmpty());
+        clearance->clear();
+        QCOMPARE(page.storeSettings(stored), QString());
+        QVERIFY(!stored.pauses.hasClearance);
     }
 };
 
