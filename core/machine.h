@@ -7,6 +7,7 @@
 #include "core/machine_state.h"
 #include "core/monotonic_counter.h"
 #include "core/port_bits.h"
+#include "core/ramp_run.h"
 #include "core/step_display.h"
 
 namespace vorlath {
@@ -45,6 +46,7 @@ struct Machine {
     EventPump& pump;
     MachineState state{};
     MotionFlags flags{};
+    RampRun ramp{};  // junction speeds in, timing figures out; idle without ramps
 
     bool motionRunning() const { return flags.moveRunning || flags.jogRunning; }
 };

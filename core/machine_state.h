@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/ramp_settings.h"
+
 namespace vorlath {
 
 enum class AxisId : int { X = 0, Y = 1, Z = 2 };
@@ -27,6 +29,7 @@ struct PortSettings {
     AxisSettings axis[kAxisCount]{};
     int32_t maxFeedSpeed = 0;     // mm/min: G0 moves and the speed in force after start-up
     int32_t maxMillingSpeed = 0;  // mm/min: G1 moves
+    RampSettings ramps{};         // keys after the fifteen; all 0 = no ramps
 
     bool operator==(const PortSettings&) const = default;
 };
