@@ -89,7 +89,9 @@ double ticksPerMm(const MachineState& s) {
 // Returns whether a slow-to-stop request held it.
 bool runXY(Machine& machine, Quadrant quadrant, double entrySpeed, double exitSpeed) {
     MachineState& s = machine.state;
+    const int64_t previousRise = entrySpeed > 0.0 ? machine.ramp.lastRise : -1;
     machine.ramp.lastExitSpeed = 0.0;
+    machine.ramp.lastRise = -1;
     const RampLimits limits =
         s.settings.ramps.anyOn() ? xyRampLimits(s, s.ex, s.ey, s.stepDelayUs) : RampLimits{};
     if (!limits.on) {
@@ -100,12 +102,16 @@ bool runXY(Machine& machine, Quadrant quadrant, double entrySpeed, double exitSp
         return s.remaining > 0 && !machine.flags.abortRequested;
     }
     const double perMm = ticksPerMm(s);
-    RampPacer pacer(machine, limits, s.remaining, entrySpeed * perMm, exitSpeed * perMm);
+    RampPacer pacer(machine, limits, s.remaining, entrySpeed * perMm, exitSpeed * perMm,
+                    previousRise);
     runInterpolation(
         machine, quadrant,
         [&](AxisId axis, int direction) { stepAxisWith(machine, axis, direction, pacer); },
         [&] { return pacer.mayStep(); });
-    if (s.remaining == 0 && perMm > 0.0) machine.ramp.lastExitSpeed = pacer.exitRate() / perMm;
+    if (s.remaining == 0 && perMm > 0.0 && s.zStepsRemaining == 0) {
+        machine.ramp.lastExitSpeed = pacer.exitRate() / perMm;
+        machine.ramp.lastRise = pacer.lastRise();
+    }
     return pacer.held();
 }
 
@@ -125,6 +131,7 @@ bool runZ(Machine& machine) {
         return s.zStepsRemaining > 0 && !machine.flags.abortRequested;
     }
     machine.ramp.lastExitSpeed = 0.0;
+    machine.ramp.lastRise = -1;
     RampPacer pacer(machine, limits, s.zStepsRemaining, 0.0, 0.0);
     while (s.zStepsRemaining > 0 && !machine.flags.abortRequested && pacer.mayStep()) {
         stepAxisWith(machine, AxisId::Z, up ? +1 : -1, pacer);

@@ -22,13 +22,14 @@ void TimingHealth::notePause(int64_t lateUs) {
 }
 
 RampPacer::RampPacer(Machine& machine, const RampLimits& limits, int64_t ticks, double entryRate,
-                     double exitRate)
+                     double exitRate, int64_t previousRise)
     : machine_(machine),
       limits_(limits),
       ticks_(ticks),
       frequency_(static_cast<double>(machine.counter.frequency())) {
-    replan(machine.counter.count(), std::max(entryRate, limits.startRate),
-           std::max(exitRate, limits.startRate));
+    lastRise_ = previousRise;
+    replan(previousRise >= 0 ? previousRise : machine.counter.count(),
+           std::max(entryRate, limits.startRate), std::max(exitRate, limits.startRate));
 }
 
 void RampPacer::replan(int64_t originCount, double entryRate, double exitRate) {

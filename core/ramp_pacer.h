@@ -24,8 +24,11 @@ namespace vorlath {
 // part is planned afresh from the start rate (a re-plan, counted in the timing figures).
 class RampPacer {
 public:
+    // `previousRise`: the counter at the last rising edge of the part this one continues
+    // without a stop (the previous move's X/Y part at a junction), or -1. The plan then
+    // starts at that edge, so a junction costs no time and keeps the interval guard.
     RampPacer(Machine& machine, const RampLimits& limits, int64_t ticks, double entryRate,
-              double exitRate);
+              double exitRate, int64_t previousRise = -1);
 
     // Before each step: false when the step is not to be made because a slow-to-stop request
     // has brought the part to the start rate (the part ends Held). Also turns the run's Stop
@@ -36,6 +39,7 @@ public:
     void high();
 
     bool held() const { return held_; }
+    int64_t lastRise() const { return lastRise_; }
     // The rate the part ended at (ticks/s), as planned for its last tick.
     double exitRate() const { return plan_.rateAt(static_cast<double>(plan_.ticks())); }
 

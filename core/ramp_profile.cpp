@@ -108,6 +108,28 @@ int64_t ticksToSlow(double rate, double targetRate, double accel) {
     return static_cast<int64_t>(std::ceil((rate * rate - targetRate * targetRate) / (2.0 * accel)));
 }
 
+LookAheadMove lookAheadMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz) {
+    LookAheadMove move;
+    move.endsAtStart = dz != 0;
+    const double x = static_cast<double>(dx) * state.stepSizeMm[index(AxisId::X)];
+    const double y = static_cast<double>(dy) * state.stepSizeMm[index(AxisId::Y)];
+    const double length = std::sqrt(x * x + y * y);
+    if (!(length > 0.0) || !std::isfinite(length)) return move;
+    move.lengthMm = length;
+    move.dirX = x / length;
+    move.dirY = y / length;
+    const RampLimits limits = xyRampLimits(state, dx, dy, state.stepDelayUs);
+    if (!limits.on) return move;
+    // Tick rates to path speeds: a tick is length / (|dx| + |dy|) mm of path.
+    const double mmPerTick =
+        length / (std::fabs(static_cast<double>(dx)) + std::fabs(static_cast<double>(dy)));
+    move.ramped = true;
+    move.maxSpeed = limits.maxRate * mmPerTick;
+    move.startSpeed = limits.startRate * mmPerTick;
+    move.accel = limits.accel * mmPerTick;
+    return move;
+}
+
 double junctionSpeed(const LookAheadMove& in, const LookAheadMove& out) {
     const double ceiling = std::min(in.maxSpeed, out.maxSpeed);
     const double floor = std::min({in.startSpeed, out.startSpeed, ceiling});

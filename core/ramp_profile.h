@@ -80,6 +80,10 @@ struct LookAheadMove {
     double exitSpeed = 0.0;         // planned by planLookAhead
 };
 
+// The look-ahead's view of a move of `dx`, `dy`, `dz` steps at the record's step delay,
+// step sizes and ramps. A move with a Z part ends its X/Y part at the start speed.
+LookAheadMove lookAheadMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz);
+
 // The tool may turn a corner at the speed whose centripetal acceleration, on an arc that
 // stays within `deviationMm` of the corner, equals the acceleration (junction deviation):
 //   v^2 = accel * deviation * sin(theta/2) / (1 - sin(theta/2)),

@@ -36,6 +36,7 @@ struct RampRun {
     // The speed the last move's X/Y part ended at when it ended chained (ramped, no Z after,
     // not cut short); 0 otherwise.
     double lastExitSpeed = 0.0;
+    int64_t lastRise = -1;  // the counter at that part's last rising edge; -1 otherwise
     // Decelerate to a stop: at its next step the running move slows along its path to the
     // start speed and ends there (at once when unramped); executeMove then returns
     // MoveResult::Held with the rest of the move in remaining / zStepsRemaining. Cleared

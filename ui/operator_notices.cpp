@@ -48,6 +48,7 @@ QString moveNotice(MoveResult result) {
                                                "未移动：另一个运动正在进行");
         case MoveResult::Done:
         case MoveResult::Aborted:
+        case MoveResult::Held:
             break;
     }
     return QString();
