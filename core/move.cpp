@@ -76,22 +76,12 @@ void runInterpolation(Machine& machine, Quadrant quadrant, Step&& step, MayStep&
     }
 }
 
-// X/Y ticks per millimetre of path: (|dx| + |dy|) / length.
-double ticksPerMm(const MachineState& s) {
-    const double x = s.ex * static_cast<double>(s.stepSizeMm[X]);
-    const double y = s.ey * static_cast<double>(s.stepSizeMm[Y]);
-    const double length = std::sqrt(x * x + y * y);
-    return length > 0.0 ? (static_cast<double>(s.ex) + s.ey) / length : 0.0;
-}
-
 // The rest of the interpolation (remaining ticks from the current deviation): ramped when
 // an axis of it has a ramp, entering and leaving at the given path speeds (mm/s).
 // Returns whether a slow-to-stop request held it.
-bool runXY(Machine& machine, Quadrant quadrant, double entrySpeed, double exitSpeed) {
+bool runXY(Machine& machine, Quadrant quadrant, double entrySpeed, double exitSpeed,
+           int64_t previousRise) {
     MachineState& s = machine.state;
-    const int64_t previousRise = entrySpeed > 0.0 ? machine.ramp.lastRise : -1;
-    machine.ramp.lastExitSpeed = 0.0;
-    machine.ramp.lastRise = -1;
     const RampLimits limits =
         s.settings.ramps.anyOn() ? xyRampLimits(s, s.ex, s.ey, s.stepDelayUs) : RampLimits{};
     if (!limits.on) {
@@ -101,7 +91,7 @@ bool runXY(Machine& machine, Quadrant quadrant, double entrySpeed, double exitSp
             [&] { return unrampedMayStep(machine); });
         return s.remaining > 0 && !machine.flags.abortRequested;
     }
-    const double perMm = ticksPerMm(s);
+    const double perMm = xyTicksPerMm(s.ex, s.ey, s.stepSizeMm[X], s.stepSizeMm[Y]);
     RampPacer pacer(machine, limits, s.remaining, entrySpeed * perMm, exitSpeed * perMm,
                     previousRise);
     runInterpolation(
@@ -130,8 +120,6 @@ bool runZ(Machine& machine) {
         }
         return s.zStepsRemaining > 0 && !machine.flags.abortRequested;
     }
-    machine.ramp.lastExitSpeed = 0.0;
-    machine.ramp.lastRise = -1;
     RampPacer pacer(machine, limits, s.zStepsRemaining, 0.0, 0.0);
     while (s.zStepsRemaining > 0 && !machine.flags.abortRequested && pacer.mayStep()) {
         stepAxisWith(machine, AxisId::Z, up ? +1 : -1, pacer);
@@ -145,10 +133,17 @@ MoveResult runRest(Machine& machine, double entrySpeed, double exitSpeed) {
     MachineState& s = machine.state;
     const Quadrant quadrant = classifyQuadrant(s);
     bool held = false;
+    // The last edge of the part this move continues, when it continues one.
+    const int64_t previousRise = entrySpeed > 0.0 ? machine.ramp.lastRise : -1;
+    // A move that steps ends any chain; one that does not (a comment line) leaves it.
+    if ((quadrant != Quadrant::None && s.remaining > 0) || s.zStepsRemaining > 0) {
+        machine.ramp.lastExitSpeed = 0.0;
+        machine.ramp.lastRise = -1;
+    }
     if (quadrant != Quadrant::None && s.remaining > 0) {
         // A Z part after the X/Y part: the corner is taken at the start speed.
         const bool zFollows = s.zStepsRemaining > 0;
-        held = runXY(machine, quadrant, entrySpeed, zFollows ? 0.0 : exitSpeed);
+        held = runXY(machine, quadrant, entrySpeed, zFollows ? 0.0 : exitSpeed, previousRise);
     }
     if (!held) held = runZ(machine);
     machine.ramp.slowToStop.store(false, std::memory_order_relaxed);
@@ -268,7 +263,7 @@ void interpolateLine(Machine& machine, Quadrant quadrant) {
     s.ey = static_cast<int32_t>(std::llabs(int64_t{s.targetSteps[Y]} - s.startSteps[Y]));
     s.remaining = s.ex + s.ey;
     s.deviation = 0;
-    runXY(machine, quadrant, 0.0, 0.0);
+    runXY(machine, quadrant, 0.0, 0.0, -1);
 }
 
 void moveZ(Machine& machine) { runZ(machine); }

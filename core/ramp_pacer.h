@@ -10,18 +10,39 @@
 
 namespace vorlath {
 
-// Step k (1-based) of a plan rises at t(k) of the trapezoid (the position reaches k), so the
-// planned interval between rising edges k-1 and k is t(k) - t(k-1); the step line goes low
-// half an interval before. Every wait is until an absolute count (the plan's origin plus the
-// planned time), so rounding never adds up; after a delay, the next rising edge still waits
-// a whole planned interval after the previous one (and the low phase half of one), so two
-// rising edges are never closer than the profile's interval at that point. A part lasts
-// t(N) plus half its last interval.
+// Step k (1-based) of a plan rises at R(k) = origin + ceil(t(k) * frequency), t the
+// trapezoid's time of position k; the planned interval is R(k) - R(k-1), and the step line
+// goes low half an interval (rounded down) before the edge. Every wait is until an absolute
+// count, so rounding never adds up. After a delay, the next rising edge still waits a whole
+// planned interval after the previous one (and the low phase half of one), one count of
+// rounding aside: two rising edges are never closer than the profile allows at that point,
+// and the rest of the plan moves later by the delay. A part ends half its last interval
+// after its last edge.
 //
 // Stall rule: a motor coasts through a gap of about one interval; when the step about to be
 // made comes more than two of the current intervals after the previous rising edge, and the
 // current rate is above the start rate, the motor is taken to have stopped: the rest of the
 // part is planned afresh from the start rate (a re-plan, counted in the timing figures).
+// Whole counts from a plan's start to its k-th rising edge: ceil(t(k) * frequency).
+int64_t riseCounts(const Trapezoid& plan, int64_t k, double frequency);
+
+// The plan of a part of `ticks` ticks; entry and exit below the start rate are raised to it.
+Trapezoid rampPlan(const RampLimits& limits, int64_t ticks, double entryRate, double exitRate);
+
+// What a part takes on a clock that is never late, in counts: from its origin to its last
+// rising edge, and the half interval after that edge (the last high phase; it runs into the
+// next part's low phase where that part continues this one). `previousInterval`: the last
+// interval of the part this one continues at a junction, or -1 (then the part starts at
+// its origin). The sum over a run is the stepping dry run's time, which the program check
+// computes this way.
+struct PartCounts {
+    int64_t shift = 0;  // counts the junction's high phase delays the first edge by
+    int64_t toLastRise = 0;
+    int64_t trailing = 0;
+    int64_t lastInterval = 0;
+};
+PartCounts partCounts(const Trapezoid& plan, double frequency, int64_t previousInterval);
+
 class RampPacer {
 public:
     // `previousRise`: the counter at the last rising edge of the part this one continues
@@ -40,25 +61,27 @@ public:
 
     bool held() const { return held_; }
     int64_t lastRise() const { return lastRise_; }
-    // The rate the part ended at (ticks/s), as planned for its last tick.
-    double exitRate() const { return plan_.rateAt(static_cast<double>(plan_.ticks())); }
+    int64_t lastInterval() const { return interval_; }
+    // The rate the part ends at (ticks/s), as planned.
+    double exitRate() const { return plan_.exitRate(); }
 
 private:
     void replan(int64_t originCount, double entryRate, double exitRate);
-    int64_t countAt(double planPosition) const;           // counter value of a plan position
-    double secondsBetween(double from, double to) const;  // planned time between positions
+    int64_t riseAt(int64_t planTick) const;  // counter value of a plan tick's rising edge
+    int64_t countsToUs(int64_t counts) const;
 
     Machine& machine_;
     RampLimits limits_;
-    int64_t ticks_;           // the part's ticks
-    int64_t done_ = 0;        // ticks completed
-    double frequency_;        // counts per second
-    Trapezoid plan_;          // the plan of the ticks from planStart_ on
-    int64_t planStart_ = 0;   // tick index where plan_ begins
-    int64_t origin_ = 0;      // counter value at plan_'s start
-    int64_t lowAt_ = 0;       // when this tick's step line went low
-    int64_t lastRise_ = -1;   // the previous rising edge; -1 before the first
-    int64_t stopAfter_ = -1;  // slow-to-stop: the tick count the part ends at
+    int64_t ticks_;            // the part's ticks
+    int64_t done_ = 0;         // ticks completed
+    double frequency_;         // counts per second
+    Trapezoid plan_;           // the plan of the ticks from planStart_ on
+    int64_t planStart_ = 0;    // tick index where plan_ begins
+    int64_t origin_ = 0;       // counter value at plan_'s start
+    int64_t plannedRise_ = 0;  // this step's rising edge as planned before any delay
+    int64_t interval_ = 0;     // this step's planned interval from the previous edge, counts
+    int64_t lastRise_ = -1;    // the previous rising edge; -1 before the first
+    int64_t stopAfter_ = -1;   // slow-to-stop: the tick count the part ends at
     bool stopPlanned_ = false;
     bool held_ = false;
 };

@@ -103,6 +103,13 @@ double Trapezoid::rateAt(double position) const {
     return std::sqrt(exit_ * exit_ + 2.0 * accel_ * (n - s));
 }
 
+double xyTicksPerMm(int64_t ex, int64_t ey, float stepSizeX, float stepSizeY) {
+    const double x = static_cast<double>(ex) * static_cast<double>(stepSizeX);
+    const double y = static_cast<double>(ey) * static_cast<double>(stepSizeY);
+    const double length = std::sqrt(x * x + y * y);
+    return length > 0.0 ? (static_cast<double>(ex) + static_cast<double>(ey)) / length : 0.0;
+}
+
 int64_t ticksToSlow(double rate, double targetRate, double accel) {
     if (rate <= targetRate || !(accel > 0.0)) return 0;
     return static_cast<int64_t>(std::ceil((rate * rate - targetRate * targetRate) / (2.0 * accel)));

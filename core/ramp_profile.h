@@ -64,6 +64,10 @@ private:
     double accelTime_ = 0.0, cruiseTime_ = 0.0;
 };
 
+// X/Y ticks per millimetre of path of a move of `ex`, `ey` steps (|dx|, |dy|): the factor
+// between path speeds and tick rates; 0 when the path has no length.
+double xyTicksPerMm(int64_t ex, int64_t ey, float stepSizeX, float stepSizeY);
+
 // Ticks needed to slow from `rate` to `targetRate` at `accel` (rounded up).
 int64_t ticksToSlow(double rate, double targetRate, double accel);
 

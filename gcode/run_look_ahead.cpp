@@ -11,10 +11,6 @@ namespace vorlath {
 
 namespace {
 
-// At most this many lines without motion are read ahead per line run, so a long stretch of
-// comments costs no more than a bounded read.
-constexpr int kMaxQuietLines = 1024;
-
 // The look-ahead view of the move from start to target of `state`; nothing when the move is
 // refused (the chain ends before it).
 std::optional<LookAheadMove> viewOf(const MachineState& state) {
@@ -59,7 +55,7 @@ void RunLookAhead::prepare(Machine& machine, const LineSource& lines) {
     }
 
     // Read ahead until enough moves are known or the chain ends.
-    for (int quiet = 0; !ended_ && static_cast<int>(queue_.size()) < kLookAheadMoves;) {
+    while (!ended_ && static_cast<int>(queue_.size()) < kLookAheadMoves) {
         const std::optional<std::string_view> text = lines(nextLine_);
         if (!text) {
             ended_ = true;
@@ -76,9 +72,6 @@ void RunLookAhead::prepare(Machine& machine, const LineSource& lines) {
             ahead.stepDelayUs = tail_.stepDelayUs;
             ahead.move = *move;
             queue_.push_back(ahead);
-            quiet = 0;
-        } else if (++quiet >= kMaxQuietLines) {
-            break;  // come back for more at the next line; the plan ends here meanwhile
         }
         ++nextLine_;
     }
