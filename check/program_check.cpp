@@ -148,6 +148,12 @@ ProgramCheckReport ProgramCheck::finish() {
     run.lineNumber = s.lineNumber;
     run.stopRequested = 0;  // every end of a run clears it
     run.stepDelayUs = s.stepDelayUs;
+    if (ramped_) {
+        run.ramped = true;
+        for (std::size_t i = 0; i < 2; ++i) {
+            run.rampPeakStepsPerS[i] = std::llround(ramped_->peakStepsPerS()[i]);
+        }
+    }
     for (int a = 0; a < kAxisCount; ++a) {
         const auto i = static_cast<std::size_t>(a);
         run.position[i] = s.position[a];

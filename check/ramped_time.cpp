@@ -71,6 +71,7 @@ void RampedTime::timeFront() {
             const Trapezoid plan = rampPlan(move.xy, move.ex + move.ey, entry * move.ticksPerMm,
                                             exit * move.ticksPerMm);
             const PartCounts counts = partCounts(plan, frequency, previousInterval);
+            peak_[0] = std::max(peak_[0], plan.peakRate());
             if (previousInterval < 0) elapsed_ = saturatingAdd(elapsed_, pendingTrailing_);
             elapsed_ = saturatingAdd(elapsed_, counts.toLastRise);
             pendingTrailing_ = counts.trailing;
@@ -88,8 +89,9 @@ void RampedTime::timeFront() {
         elapsed_ = saturatingAdd(elapsed_, pendingTrailing_);
         pendingTrailing_ = 0;
         if (move.z.on) {
-            const PartCounts counts =
-                partCounts(rampPlan(move.z, move.ez, 0.0, 0.0), frequency, -1);
+            const Trapezoid plan = rampPlan(move.z, move.ez, 0.0, 0.0);
+            const PartCounts counts = partCounts(plan, frequency, -1);
+            peak_[1] = std::max(peak_[1], plan.peakRate());
             elapsed_ = saturatingAdd(elapsed_, counts.toLastRise);
             pendingTrailing_ = counts.trailing;
         } else {

@@ -2,6 +2,7 @@
 // look-ahead the run plans with, timed as the step loop runs it on a clock that is never late.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -27,6 +28,8 @@ public:
     void endChain();
     // Microseconds from the start of the run to the end of every move timed so far.
     int64_t elapsedUs() const { return elapsed_ + pendingTrailing_; }
+    // The highest planned rate of the X/Y interpolation [0] and of Z [1], steps/s.
+    const std::array<double, 2>& peakStepsPerS() const { return peak_; }
 
 private:
     struct Pending {
@@ -45,6 +48,7 @@ private:
     int64_t pendingTrailing_ = 0;  // that part's last high phase, unless the next continues it
     double lastExitSpeed_ = 0.0;   // as the step loop carries it between moves (mm/s)
     int64_t lastInterval_ = -1;    // the last interval of a part that ended chained
+    std::array<double, 2> peak_{};
 };
 
 }  // namespace vorlath

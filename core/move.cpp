@@ -1,6 +1,7 @@
 // Straight moves: X/Y interpolated point by point, then Z on its own.
 #include "core/move.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -80,7 +81,7 @@ void runInterpolation(Machine& machine, Quadrant quadrant, Step&& step, MayStep&
 // an axis of it has a ramp, entering and leaving at the given path speeds (mm/s).
 // Returns whether a slow-to-stop request held it.
 bool runXY(Machine& machine, Quadrant quadrant, double entrySpeed, double exitSpeed,
-           int64_t previousRise) {
+           int64_t previousRise, int64_t previousInterval) {
     MachineState& s = machine.state;
     const RampLimits limits =
         s.settings.ramps.anyOn() ? xyRampLimits(s, s.ex, s.ey, s.stepDelayUs) : RampLimits{};
@@ -93,7 +94,9 @@ bool runXY(Machine& machine, Quadrant quadrant, double entrySpeed, double exitSp
     }
     const double perMm = xyTicksPerMm(s.ex, s.ey, s.stepSizeMm[X], s.stepSizeMm[Y]);
     RampPacer pacer(machine, limits, s.remaining, entrySpeed * perMm, exitSpeed * perMm,
-                    previousRise);
+                    previousRise, previousInterval);
+    double& peak = machine.ramp.health.peakStepsPerS[0];
+    peak = std::max(peak, pacer.peakRate());
     runInterpolation(
         machine, quadrant,
         [&](AxisId axis, int direction) { stepAxisWith(machine, axis, direction, pacer); },
@@ -101,6 +104,7 @@ bool runXY(Machine& machine, Quadrant quadrant, double entrySpeed, double exitSp
     if (s.remaining == 0 && perMm > 0.0 && s.zStepsRemaining == 0) {
         machine.ramp.lastExitSpeed = pacer.exitRate() / perMm;
         machine.ramp.lastRise = pacer.lastRise();
+        machine.ramp.lastInterval = pacer.lastInterval();
     }
     return pacer.held();
 }
@@ -121,6 +125,8 @@ bool runZ(Machine& machine) {
         return s.zStepsRemaining > 0 && !machine.flags.abortRequested;
     }
     RampPacer pacer(machine, limits, s.zStepsRemaining, 0.0, 0.0);
+    double& peak = machine.ramp.health.peakStepsPerS[1];
+    peak = std::max(peak, pacer.peakRate());
     while (s.zStepsRemaining > 0 && !machine.flags.abortRequested && pacer.mayStep()) {
         stepAxisWith(machine, AxisId::Z, up ? +1 : -1, pacer);
         s.zStepsRemaining -= 1;
@@ -135,15 +141,18 @@ MoveResult runRest(Machine& machine, double entrySpeed, double exitSpeed) {
     bool held = false;
     // The last edge of the part this move continues, when it continues one.
     const int64_t previousRise = entrySpeed > 0.0 ? machine.ramp.lastRise : -1;
+    const int64_t previousInterval = machine.ramp.lastInterval;
     // A move that steps ends any chain; one that does not (a comment line) leaves it.
     if ((quadrant != Quadrant::None && s.remaining > 0) || s.zStepsRemaining > 0) {
         machine.ramp.lastExitSpeed = 0.0;
         machine.ramp.lastRise = -1;
+        machine.ramp.lastInterval = -1;
     }
     if (quadrant != Quadrant::None && s.remaining > 0) {
         // A Z part after the X/Y part: the corner is taken at the start speed.
         const bool zFollows = s.zStepsRemaining > 0;
-        held = runXY(machine, quadrant, entrySpeed, zFollows ? 0.0 : exitSpeed, previousRise);
+        held = runXY(machine, quadrant, entrySpeed, zFollows ? 0.0 : exitSpeed, previousRise,
+                     previousInterval);
     }
     if (!held) held = runZ(machine);
     machine.ramp.slowToStop.store(false, std::memory_order_relaxed);
@@ -263,7 +272,7 @@ void interpolateLine(Machine& machine, Quadrant quadrant) {
     s.ey = static_cast<int32_t>(std::llabs(int64_t{s.targetSteps[Y]} - s.startSteps[Y]));
     s.remaining = s.ex + s.ey;
     s.deviation = 0;
-    runXY(machine, quadrant, 0.0, 0.0, -1);
+    runXY(machine, quadrant, 0.0, 0.0, -1, -1);
 }
 
 void moveZ(Machine& machine) { runZ(machine); }

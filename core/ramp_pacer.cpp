@@ -32,17 +32,19 @@ Trapezoid rampPlan(const RampLimits& limits, int64_t ticks, double entryRate, do
                      std::max(exitRate, limits.startRate), limits.maxRate, limits.accel);
 }
 
+int64_t junctionShift(int64_t previousInterval, int64_t firstInterval) {
+    // The previous part's last high phase (half its interval) runs into this part's first
+    // low phase, which lasts at least half the first interval less one count.
+    const int64_t lowAt = (previousInterval + 1) / 2;
+    return std::max<int64_t>(0, lowAt + firstInterval / 2 - 1 - firstInterval);
+}
+
 PartCounts partCounts(const Trapezoid& plan, double frequency, int64_t previousInterval) {
     PartCounts counts;
     const int64_t n = plan.ticks();
     if (n <= 0) return counts;
     const int64_t first = riseCounts(plan, 1, frequency);
-    if (previousInterval >= 0) {
-        // The previous part's high phase (half its interval) runs into this part's first
-        // low phase, which lasts at least half the first interval less one count.
-        const int64_t lowAt = (previousInterval + 1) / 2;
-        counts.shift = std::max<int64_t>(0, lowAt + first / 2 - 1 - first);
-    }
+    if (previousInterval >= 0) counts.shift = junctionShift(previousInterval, first);
     const int64_t last = riseCounts(plan, n, frequency);
     counts.lastInterval = last - riseCounts(plan, n - 1, frequency);
     counts.toLastRise = counts.shift + last;
@@ -51,7 +53,7 @@ PartCounts partCounts(const Trapezoid& plan, double frequency, int64_t previousI
 }
 
 RampPacer::RampPacer(Machine& machine, const RampLimits& limits, int64_t ticks, double entryRate,
-                     double exitRate, int64_t previousRise)
+                     double exitRate, int64_t previousRise, int64_t previousInterval)
     : machine_(machine),
       limits_(limits),
       ticks_(ticks),
@@ -60,6 +62,9 @@ RampPacer::RampPacer(Machine& machine, const RampLimits& limits, int64_t ticks, 
     planStart_ = 0;
     origin_ = previousRise >= 0 ? previousRise : machine.counter.count();
     plan_ = rampPlan(limits, ticks, entryRate, exitRate);
+    if (previousRise >= 0 && previousInterval >= 0) {
+        origin_ += junctionShift(previousInterval, riseCounts(plan_, 1, frequency_));
+    }
 }
 
 void RampPacer::replan(int64_t originCount, double entryRate, double exitRate) {

@@ -43,13 +43,17 @@ struct PartCounts {
 };
 PartCounts partCounts(const Trapezoid& plan, double frequency, int64_t previousInterval);
 
+// Where the tick rate rises across a junction, the first edge of the continuing part waits
+// this many counts after its planned time, so that its low phase keeps its length.
+int64_t junctionShift(int64_t previousInterval, int64_t firstInterval);
+
 class RampPacer {
 public:
     // `previousRise`: the counter at the last rising edge of the part this one continues
     // without a stop (the previous move's X/Y part at a junction), or -1. The plan then
     // starts at that edge, so a junction costs no time and keeps the interval guard.
     RampPacer(Machine& machine, const RampLimits& limits, int64_t ticks, double entryRate,
-              double exitRate, int64_t previousRise = -1);
+              double exitRate, int64_t previousRise = -1, int64_t previousInterval = -1);
 
     // Before each step: false when the step is not to be made because a slow-to-stop request
     // has brought the part to the start rate (the part ends Held). Also turns the run's Stop
@@ -62,6 +66,7 @@ public:
     bool held() const { return held_; }
     int64_t lastRise() const { return lastRise_; }
     int64_t lastInterval() const { return interval_; }
+    double peakRate() const { return plan_.peakRate(); }
     // The rate the part ends at (ticks/s), as planned.
     double exitRate() const { return plan_.exitRate(); }
 

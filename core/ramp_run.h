@@ -18,6 +18,8 @@ struct TimingHealth {
     int64_t pausesOverMs = 0;  // edges that came more than 1 ms late
     int64_t replans = 0;       // stalls: the rest of a move ramped again from the start speed
     int64_t minIntervalViolations = 0;  // rising edges closer than the profile allows (must stay 0)
+    // The highest planned rate of the X/Y interpolation [0] and of Z [1], steps/s.
+    std::array<double, 2> peakStepsPerS{};
 
     void record(int64_t lateUs);
     // A step that never came at its time because the rest of its move was planned again.
@@ -36,7 +38,8 @@ struct RampRun {
     // The speed the last move's X/Y part ended at when it ended chained (ramped, no Z after,
     // not cut short); 0 otherwise.
     double lastExitSpeed = 0.0;
-    int64_t lastRise = -1;  // the counter at that part's last rising edge; -1 otherwise
+    int64_t lastRise = -1;      // the counter at that part's last rising edge; -1 otherwise
+    int64_t lastInterval = -1;  // and that edge's interval from the one before
     // Decelerate to a stop: at its next step the running move slows along its path to the
     // start speed and ends there (at once when unramped); executeMove then returns
     // MoveResult::Held with the rest of the move in remaining / zStepsRemaining. Cleared

@@ -58,15 +58,17 @@ MoveResult runLine(Machine& machine, ProgramRunner& runner, RunDisplay& display)
     MachineState& s = machine.state;
     setEntryLine(runner, display, runner.programLines.line(s.lineNumber), kLineSuffix);
     display.showLineNumber(std::to_string(s.lineNumber));
+    const int32_t number = s.lineNumber;
     s.lineNumber += 1;
     copyTargetToStart(s);
     interpretEntryLine(s, *runner.entryLine);
-    runner.lookAhead.prepare(machine, [&runner](int32_t n) -> std::optional<std::string_view> {
-        while (!runner.programLines.contains(n)) {
-            if (!readNextLine(runner)) return std::nullopt;
-        }
-        return runner.programLines.line(n);
-    });
+    runner.lookAhead.prepare(machine, number,
+                             [&runner](int32_t n) -> std::optional<std::string_view> {
+                                 while (!runner.programLines.contains(n)) {
+                                     if (!readNextLine(runner)) return std::nullopt;
+                                 }
+                                 return runner.programLines.line(n);
+                             });
     return executeMove(machine);
 }
 

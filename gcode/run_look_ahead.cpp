@@ -30,28 +30,30 @@ void RunLookAhead::reset() {
     ended_ = false;
 }
 
-bool RunLookAhead::matches(const MachineState& s) const {
+bool RunLookAhead::matches(const MachineState& s, int32_t line) const {
     if (nextLine_ == 0 || queue_.empty()) return false;
     if (!(tail_.settings == s.settings) || tail_.scale != s.scale) return false;
     const Ahead& front = queue_.front();
-    return front.line == s.lineNumber - 1 && front.stepDelayUs == s.stepDelayUs &&
+    return front.line == line && front.stepDelayUs == s.stepDelayUs &&
            std::equal(front.target, front.target + kAxisCount, s.target);
 }
 
-void RunLookAhead::prepare(Machine& machine, const LineSource& lines) {
+void RunLookAhead::prepare(Machine& machine, int32_t line, const LineSource& lines) {
     MachineState& s = machine.state;
     if (!s.settings.ramps.anyOn()) return;
     const std::optional<LookAheadMove> current = viewOf(s);
     // A refused move or one with neither X/Y nor Z moves nothing and is not planned.
     if (!current || !hasMotion(*current)) return;
 
-    if (matches(s)) {
+    if (matches(s, line)) {
         queue_.pop_front();
     } else {
-        // Build afresh from here; the speed the last move ended at still holds.
+        // Build afresh from here; the speed the last move ended at still holds. A line that
+        // stops the run (M2) ends the plan with its own move.
         reset();
         tail_ = s;
-        nextLine_ = s.lineNumber;
+        nextLine_ = line + 1;
+        ended_ = s.stopRequested != 0;
     }
 
     // Read ahead until enough moves are known or the chain ends.

@@ -24,13 +24,13 @@ public:
     // Forgets what was read ahead: at the start of a run.
     void reset();
 
-    // Called once the line about to run has been interpreted into `machine.state` (start,
-    // target and step delay set, lineNumber past it), before its move: sets the move's
+    // Called once line `line` has been interpreted into `machine.state` (start, target and
+    // step delay set), before its move: sets the move's
     // entry and exit speeds in machine.ramp. Does nothing without ramps, so an unramped run
     // reads its file exactly as before. The lines ahead are interpreted once each on a copy
     // of the record; the copy is checked against the real record at every line and built
     // afresh when they differ (settings reloaded, a line changed under the run).
-    void prepare(Machine& machine, const LineSource& lines);
+    void prepare(Machine& machine, int32_t line, const LineSource& lines);
 
 private:
     struct Ahead {
@@ -39,7 +39,7 @@ private:
         int32_t stepDelayUs = 0;
         LookAheadMove move;
     };
-    bool matches(const MachineState& state) const;
+    bool matches(const MachineState& state, int32_t line) const;
 
     std::deque<Ahead> queue_;  // the lines after the running one with motion, in order
     MachineState tail_{};      // the record after the last line read ahead

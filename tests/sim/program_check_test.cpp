@@ -192,6 +192,24 @@ TEST_F(CheckAgainstDryRun, RampedTimeEqualsSteppingOnSeveralMachines) {
         expectSame(path, kSample, "0.37", name + " at scale 0.37",
                    rampKeys({50, 60, 50, 60, 30, 30}));
     }
+    // The time table the remaining-time estimate reads gets every move, in order, with its
+    // ramped time; the last is the run's.
+    MachineState startUp;
+    SimOptions options;
+    options.settingsPath =
+        write("CNC.ini", test::cncIni(kSample) + rampKeys({50, 60, 50, 60, 30, 30}));
+    ASSERT_EQ(initialiseMachineState(startUp, options, scratch.path()), "");
+    std::vector<CheckedMove> moves;
+    CheckProgress progress;
+    progress.onMove = [&](const CheckedMove& move) { moves.push_back(move); };
+    const auto report =
+        std::get<ProgramCheckReport>(checkProgramFile(write("c.GC", chords), startUp, progress));
+    ASSERT_EQ(moves.size(), 301u);
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+        EXPECT_EQ(moves[i].line, moves[i - 1].line + 1);
+        EXPECT_GT(moves[i].elapsedUs, moves[i - 1].elapsedUs);
+    }
+    EXPECT_EQ(moves.back().elapsedUs, report.run.elapsedUs);
 }
 
 // Sample machine: 400 pulses per mm (0.0025 mm a step); G0 at 600 mm/min is a half-period
