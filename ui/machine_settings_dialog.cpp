@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "settings/extra_keys.h"
 #include "ui/settings_checks.h"
 
 namespace vorlath {

@@ -3,6 +3,7 @@
 // the window open and the file as it was.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
