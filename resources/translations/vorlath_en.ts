@@ -733,6 +733,25 @@ Choose the interface language. It applies from the next start.</source>
     </message>
 </context>
 <context>
+    <name>vorlath::MachineSettingsDialog</name>
+    <message>
+        <source>机床设置</source>
+        <translation>Machine settings</translation>
+    </message>
+    <message>
+        <source>保存后，在“端口设置”窗口按“应用”生效。</source>
+        <translation>After saving, press “Apply” in the “Port settings” window to put the values in force.</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>vorlath::MainWindow</name>
     <message>
         <source>此处可以直接输入G代码，按回车键即运行</source>
@@ -1289,6 +1308,41 @@ Run it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>vorlath::RampSettingsPage</name>
+    <message>
+        <source>加速度 (mm/s²)</source>
+        <translation>Acceleration (mm/s²)</translation>
+    </message>
+    <message>
+        <source>起始速度 (mm/分钟)</source>
+        <translation>Start speed (mm/min)</translation>
+    </message>
+    <message>
+        <source>最大进给速度下的加速</source>
+        <translation>Ramp to the maximum feed</translation>
+    </message>
+    <message>
+        <source>加速度为 0 的轴不加减速。起始速度是电机不经加速即可启停的速度。</source>
+        <translation>An axis with acceleration 0 does not ramp. The start speed is the speed the motor can start and stop at without a ramp.</translation>
+    </message>
+    <message>
+        <source>加减速</source>
+        <translation>Ramps</translation>
+    </message>
+    <message>
+        <source>%1 加速度须为 0–%2 的整数</source>
+        <translation>%1 acceleration must be a whole number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>%1 起始速度须为 0–%2 的整数</source>
+        <translation>%1 start speed must be a whole number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>%1 → %2 mm/分钟：约 %3 s，%4 mm</source>
+        <translation>%1 → %2 mm/min: about %3 s, %4 mm</translation>
+    </message>
+</context>
+<context>
     <name>vorlath::Realtime</name>
     <message>
         <source>权限不足</source>
@@ -1574,6 +1628,14 @@ Values typed and not saved do not take effect (you are asked first).</translatio
     <message>
         <source>已填入示例设置：按“保存”写入 CNC.ini</source>
         <translation>Sample settings filled in: Save writes them to CNC.ini</translation>
+    </message>
+    <message>
+        <source>机床设置…</source>
+        <translation>Machine settings…</translation>
+    </message>
+    <message>
+        <source>加减速等 CNC.ini 中其余的机床设置。</source>
+        <translation>Ramps and the other machine settings in CNC.ini.</translation>
     </message>
 </context>
 <context>
