@@ -17,6 +17,7 @@ void TimingHealth::record(int64_t lateUs) {
 }
 
 void TimingHealth::notePause(int64_t lateUs) {
+    shortestStallUs = replans <= 1 ? lateUs : std::min(shortestStallUs, lateUs);
     worstLateUs = std::max(worstLateUs, lateUs);
     if (lateUs > 1000) ++pausesOverMs;
 }

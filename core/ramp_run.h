@@ -13,10 +13,11 @@ struct TimingHealth {
     // Lateness buckets: < 10 us, < 100 us, < 1 ms, < 10 ms, >= 10 ms.
     static constexpr int kBuckets = 5;
     std::array<int64_t, kBuckets> lateness{};
-    int64_t steps = 0;         // ramped steps recorded
-    int64_t worstLateUs = 0;   // the latest edge, microseconds after its planned time
-    int64_t pausesOverMs = 0;  // edges that came more than 1 ms late
-    int64_t replans = 0;       // stalls: the rest of a move ramped again from the start speed
+    int64_t steps = 0;            // ramped steps recorded
+    int64_t worstLateUs = 0;      // the latest edge, microseconds after its planned time
+    int64_t pausesOverMs = 0;     // edges that came more than 1 ms late
+    int64_t replans = 0;          // stalls: the rest of a move ramped again from the start speed
+    int64_t shortestStallUs = 0;  // the shortest pause that made a move ramp again
     int64_t minIntervalViolations = 0;  // rising edges closer than the profile allows (must stay 0)
     // The highest planned rate of the X/Y interpolation [0] and of Z [1], steps/s.
     std::array<double, 2> peakStepsPerS{};

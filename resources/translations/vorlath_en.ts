@@ -1066,6 +1066,14 @@ Origin then does not move, and the next jog shows the old count again</translati
         <source>G代码比例为 0：所有 X/Y 坐标都按 0 执行，X/Y 不会移动</source>
         <translation>G-code scale 0: every X/Y coordinate runs as 0, X/Y do not move</translation>
     </message>
+    <message>
+        <source>本次运行：%1 次停顿超过 %2 ms，已重新加速</source>
+        <translation>This run: %1 pauses over %2 ms, ramped up again</translation>
+    </message>
+    <message>
+        <source>上次运行：%1 步，最迟 %2 µs，%3 次超过 1 ms，%4 次重新加速，%5 次间隔过短</source>
+        <translation>Last run: %1 steps, latest %2 µs, %3 over 1 ms, %4 ramped again, %5 intervals too short</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::PortTestWindow</name>
@@ -1224,6 +1232,34 @@ Origin then does not move, and the next jog shows the old count again</translati
     <message>
         <source>安全步进频率 %1 Hz    </source>
         <translation>Safe step rate %1 Hz    </translation>
+    </message>
+    <message>
+        <source>上次运行：没有加减速运行的记录</source>
+        <translation>Last run: no ramped run recorded</translation>
+    </message>
+    <message>
+        <source>往返测试（会移动机床）</source>
+        <translation>Shuttle test (moves the machine)</translation>
+    </message>
+    <message>
+        <source> mm/分钟</source>
+        <translation> mm/min</translation>
+    </message>
+    <message>
+        <source> 次</source>
+        <translation> times</translation>
+    </message>
+    <message>
+        <source>%1 往返 %2 次</source>
+        <translation>%1 back and forth %2 times</translation>
+    </message>
+    <message>
+        <source>，往返 %1 次</source>
+        <translation>, %1 round trips</translation>
+    </message>
+    <message>
+        <source>，未回到起点</source>
+        <translation>, not back at the start</translation>
     </message>
 </context>
 <context>

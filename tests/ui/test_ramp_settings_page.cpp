@@ -9,6 +9,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/sample_settings.h"
 #include "ui/machine_settings_dialog.h"
+#include "ui/operator_notices.h"
 #include "ui/ramp_settings_page.h"
 
 using namespace vorlath;
@@ -67,6 +68,18 @@ private slots:
         // X加速度=250, X起始速度=90 in GBK.
         QCOMPARE(test::readBytes(path),
                  ini + "X\xBC\xD3\xCB\xD9\xB6\xC8=250\r\nX\xC6\xF0\xCA\xBC\xCB\xD9\xB6\xC8=90\r\n");
+    }
+
+    // The status line after a ramped run speaks only when a stall made a move ramp again.
+    void theRunsTimingLineNamesItsReRamps() {
+        TimingHealth health;
+        health.pausesOverMs = 2;  // late, but the motor coasted through
+        QVERIFY(timingNotice(health).isEmpty());
+        health.replans = 3;
+        health.shortestStallUs = 1400;
+        QCOMPARE(timingNotice(health), QStringLiteral("本次运行：3 次停顿超过 1 ms，已重新加速"));
+        health.shortestStallUs = 420;
+        QCOMPARE(timingNotice(health), QStringLiteral("本次运行：3 次停顿超过 0.4 ms，已重新加速"));
     }
 };
 
