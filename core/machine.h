@@ -8,6 +8,7 @@
 #include "core/machine_state.h"
 #include "core/monotonic_counter.h"
 #include "core/port_bits.h"
+#include "core/ramp_run.h"
 #include "core/step_display.h"
 
 namespace vorlath {
@@ -22,12 +23,9 @@ struct MotionFlags {
     bool jogRunning = false;   // jogAxis is on the stack
     bool runActive = false;    // the program runner's loop is on the stack
     std::atomic<bool> abortRequested{false};
-    // Set from another thread (the window's pause); read where abortRequested is. A move
-    // then ends at its next step and is held (Machine::held) to be finished later.
+    // Set from another thread (the window's pause, with the ramps' slow-to-stop request that
+    // ends the move): the run then waits before its next line (see requestPause).
     std::atomic<bool> pauseRequested{false};
-
-    // The step loops end at the next step.
-    bool haltRequested() const { return abortRequested || pauseRequested; }
 };
 
 // Holds one of MotionFlags' stack flags set for its own lifetime: the flag says that
@@ -52,6 +50,7 @@ struct Machine {
     EventPump& pump;
     MachineState state{};
     MotionFlags flags{};
+    RampRun ramp{};   // junction speeds in, timing figures out; idle without ramps
     HeldMove held{};  // a move paused part of the way (see pause_resume.h)
 
     bool motionRunning() const { return flags.moveRunning || flags.jogRunning; }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/pause_settings.h"
+#include "core/ramp_settings.h"
 
 namespace vorlath {
 
@@ -29,6 +30,7 @@ struct PortSettings {
     AxisSettings axis[kAxisCount]{};
     int32_t maxFeedSpeed = 0;     // mm/min: G0 moves and the speed in force after start-up
     int32_t maxMillingSpeed = 0;  // mm/min: G1 moves
+    RampSettings ramps{};         // keys after the fifteen; all 0 = no ramps
     PauseSettings pauses{};       // keys after the fifteen; all off when absent
 
     bool operator==(const PortSettings&) const = default;

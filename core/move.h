@@ -12,7 +12,8 @@ enum class MoveResult {
     RefusedBusy,   // a move or jog is already running: nothing touched
     RefusedRange,  // a step count is not finite or leaves the 32-bit range: nothing moved
     Aborted,       // abortRequested ended the move early
-    Paused,        // pauseRequested ended the move early: it is held (Machine::held)
+    Held,          // a slow-to-stop request ended it early at the start speed; the rest is
+                   // in remaining / zStepsRemaining, and finishMove runs it
 };
 
 // The whole move in steps, checked before any field of the machine is written. Every axis
@@ -35,6 +36,10 @@ void setPlannedSteps(MachineState& state, const MovePlan& plan);
 // move or a jog runs (no field of the running move is touched). Does not change `start`.
 MoveResult executeMove(Machine& machine);
 
+// Runs the rest of a move that ended Held: the interpolation from where it stood (its
+// deviation and remaining), then the Z steps left, ramping afresh from the start speed.
+MoveResult finishMove(Machine& machine);
+
 // The X/Y direction of a move, by the signs of dx and dy (targetSteps - startSteps). Each
 // quadrant takes the half-axis at its start counter-clockwise: First dx > 0, dy >= 0;
 // Second dx <= 0, dy > 0; Third dx < 0, dy <= 0; Fourth dx >= 0, dy < 0.
@@ -46,10 +51,6 @@ Quadrant classifyQuadrant(const MachineState& state);
 // Runs ex + ey steps of `quadrant`, choosing X or Y by the sign of `deviation`; nothing
 // for Quadrant::None.
 void interpolateLine(Machine& machine, Quadrant quadrant);
-
-// Runs the `remaining` steps of the interpolation from its current deviation (the rest of a
-// line that interpolateLine began); ends early on abort or pause.
-void continueLine(Machine& machine, Quadrant quadrant);
 
 // Runs zStepsRemaining steps of Z toward targetSteps[Z] (up when it lies above startSteps[Z]).
 void moveZ(Machine& machine);

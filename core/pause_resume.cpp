@@ -66,16 +66,19 @@ bool runApproach(Machine& machine, const std::array<ApproachLeg, 3>& legs, int32
                  int32_t plungeUs) {
     for (std::size_t i = 0; i < legs.size(); ++i) {
         runLeg(machine, legs[i], i + 1 == legs.size() ? plungeUs : travelUs);
-        if (machine.flags.haltRequested()) return false;
+        if (machine.flags.abortRequested || machine.ramp.slowToStop) return false;
     }
     return true;
 }
 
-bool holdIfPaused(Machine& machine) {
+void requestPause(Machine& machine) {
+    machine.flags.pauseRequested.store(true);
+    machine.ramp.slowToStop.store(true);
+}
+
+bool holdMove(Machine& machine) {
     MachineState& s = machine.state;
-    if (!machine.flags.pauseRequested || (s.remaining <= 0 && s.zStepsRemaining <= 0)) {
-        return false;
-    }
+    if (s.remaining <= 0 && s.zStepsRemaining <= 0) return false;
     HeldMove& h = machine.held;
     h.active = true;
     copyInto(h.pausedPosition, s.position);
@@ -109,22 +112,23 @@ std::array<ApproachLeg, 3> safeApproach(const std::array<int32_t, kAxisCount>& f
 MoveResult resumeHeldMove(Machine& machine) {
     if (!machine.held.active) return MoveResult::Done;
     if (machine.motionRunning()) return MoveResult::RefusedBusy;
-    ScopedFlag running(machine.flags.moveRunning);
     MachineState& s = machine.state;
-
-    if (!approachPausedPoint(machine)) {
-        restoreInterpolation(s, machine.held);
-        if (!machine.flags.abortRequested) return MoveResult::Paused;  // still held
+    bool reached = false;
+    {
+        ScopedFlag running(machine.flags.moveRunning);
+        reached = approachPausedPoint(machine);
+    }
+    restoreInterpolation(s, machine.held);
+    if (!reached) {
+        machine.ramp.slowToStop.store(false);
+        if (!machine.flags.abortRequested) return MoveResult::Held;  // still held as it was
         dropHeldMove(machine);
         return MoveResult::Aborted;
     }
-    restoreInterpolation(s, machine.held);
     machine.held.active = false;  // back on the path: the rest is the move itself
-    const Quadrant quadrant = classifyQuadrant(s);
-    if (quadrant != Quadrant::None) continueLine(machine, quadrant);
-    moveZ(machine);
-    if (machine.flags.abortRequested) return MoveResult::Aborted;
-    return holdIfPaused(machine) ? MoveResult::Paused : MoveResult::Done;
+    const MoveResult result = finishMove(machine);
+    if (result == MoveResult::Held) holdMove(machine);
+    return result;
 }
 
 void dropHeldMove(Machine& machine) {

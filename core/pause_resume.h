@@ -10,10 +10,15 @@
 
 namespace vorlath {
 
-// When a move has ended early on pauseRequested with steps left, keeps its interpolation
-// state and the tool's position in machine.held and returns true. False (nothing held) when
-// the move had finished: a pause that comes after the last step holds nothing.
-bool holdIfPaused(Machine& machine);
+// 暂停, from any thread: the running move slows to a stop along its path (at once when
+// unramped: the ramps' slow-to-stop request) and ends MoveResult::Held, and the program run
+// waits before its next line (pauseRequested).
+void requestPause(Machine& machine);
+
+// After a move has ended Held with steps left, keeps its interpolation state and the tool's
+// position in machine.held and returns true (executeMove calls it). False, nothing held,
+// when no step was left.
+bool holdMove(Machine& machine);
 
 // One straight leg of the way back, in steps.
 struct ApproachLeg {
@@ -35,8 +40,9 @@ bool runApproach(Machine& machine, const std::array<ApproachLeg, 3>& legs, int32
 
 // Resume: returns along safeApproach from the tool's position to the paused point (raise and
 // travel at the maximum feed speed, lowering at the milling speed), then finishes the held
-// move from its own interpolation state at its own speed. Done when the move has finished
-// (or none was held); Paused when a pause came again (during the way back the move stays
+// move from its own interpolation state at its own speed (finishMove: ramped afresh from the
+// start speed). Done when the move has finished (or none was held); Held when a pause came
+// again (during the way back the move stays
 // held as it was; during its rest it is held again where it stopped); Aborted on an
 // immediate stop, when the held move is dropped as dropHeldMove does if it had not been
 // reached yet. RefusedBusy while a move or jog runs.

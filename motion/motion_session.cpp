@@ -39,8 +39,10 @@ Refusal MotionSession::startProgram(std::shared_ptr<const std::string> entryText
     if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
     takeBoxes(std::move(entryText), std::move(fileName));
     runResult_.reset();
-    startJob(MotionJob::Program,
-             [this](Machine& machine) { runResult_ = runProgram(machine, runner_, published_); });
+    startJob(MotionJob::Program, [this](Machine& machine) {
+        machine.ramp.health.reset();
+        runResult_ = runProgram(machine, runner_, published_);
+    });
     return Refusal::None;
 }
 
@@ -201,11 +203,15 @@ std::optional<JobOutcome> MotionSession::finishJob(const JobEnd& end) {
         case MotionJob::Program:
             outcome.run = runResult_;
             if (runResult_ && runResult_->end == RunEnd::Paused) pausedJob_ = job_;
+            if (machine_.state.settings.ramps.anyOn()) {
+                outcome.timing = machine_.ramp.health;
+                lastRunTiming_ = machine_.ramp.health;
+            }
             break;
         case MotionJob::Entry:
         case MotionJob::Origin:
             outcome.move = moveResult_;
-            if (moveResult_ == MoveResult::Paused) pausedJob_ = job_;
+            if (moveResult_ == MoveResult::Held) pausedJob_ = job_;
             break;
         case MotionJob::Jog:
             outcome.jog = jogResult_;

@@ -5,6 +5,7 @@
 
 #include "core/manual_motion.h"
 #include "core/numbers.h"
+#include "core/pause_resume.h"
 #include "gcode/program_runner.h"
 
 namespace vorlath {
@@ -90,7 +91,7 @@ void MotionThread::emergencyStop(uint64_t id) {
 
 void MotionThread::pause(uint64_t id) {
     pauseJob_.store(id);
-    if (machine_ != nullptr) machine_->flags.pauseRequested.store(true);
+    if (machine_ != nullptr) requestPause(*machine_);
 }
 
 void MotionThread::abort() {
@@ -138,7 +139,8 @@ void MotionThread::runJob(MotionJob job, uint64_t id, const std::function<void(M
     machine.flags.abortRequested.store(false);
     if (aborting() || emergencyJob_.load() == id) machine.flags.abortRequested.store(true);
     machine.flags.pauseRequested.store(false);
-    if (pauseJob_.load() == id) machine.flags.pauseRequested.store(true);
+    machine.ramp.slowToStop.store(false);
+    if (pauseJob_.load() == id) requestPause(machine);
     claimIfNeeded();
     processPendingEvents(PumpSite::Line);  // what was posted before the job began
     if (body && !machine.flags.abortRequested) body(machine);
@@ -147,7 +149,9 @@ void MotionThread::runJob(MotionJob job, uint64_t id, const std::function<void(M
     const bool ending = aborting();
     if (emergency) placeProgramAtTool();
     if (!ending) machine.flags.abortRequested.store(false);
-    machine.flags.pauseRequested.store(false);  // a pause holds only the job it was for
+    // A pause holds only the job it was for.
+    machine.flags.pauseRequested.store(false);
+    machine.ramp.slowToStop.store(false);
     settleQueuedCommands(job, emergency || ending);
     if (hooks_.jobEnded) hooks_.jobEnded(JobEnd{job, id, emergency, ending});
 }

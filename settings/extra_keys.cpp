@@ -3,12 +3,14 @@
 
 #include "platform/ini_document.h"
 #include "settings/pause_keys.h"
+#include "settings/ramp_keys.h"
 
 namespace vorlath {
 
 std::vector<ExtraKey> extraKeys() {
     std::vector<ExtraKey> keys;
     // Each feature appends its table here, in the order its keys follow in the file.
+    for (ExtraKey& key : rampKeys()) keys.push_back(key);
     keys.insert(keys.end(), pauseKeys().begin(), pauseKeys().end());
     return keys;
 }

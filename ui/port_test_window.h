@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/machine.h"
 #include "motion/load_generator.h"
@@ -33,6 +34,8 @@ struct PortTestHost {
     PortSettings settings{};
     // "端口 888 (0x378) …" with the backend that drives it.
     std::function<QString()> portText;
+    // The timing figures of the last program run with ramps, if there was one.
+    std::optional<TimingHealth> lastRunTiming;
 };
 
 // The pin rows are named 引脚N用途, 引脚N置1, 引脚N置0, 引脚N方波 (N = 2..9); the axis row
@@ -63,6 +66,8 @@ private:
     QWidget* buildPinGroup();
     QWidget* buildPulseGroup();
     QWidget* buildLatencyGroup();
+    QWidget* buildShuttleGroup();
+    void startShuttle();
     // False, with the reason in the status line, while a test or another motion runs.
     bool canStart();
     bool startTest(const QString& what, std::function<void(Machine&, PortTestSession&)> body);
@@ -79,8 +84,9 @@ private:
     LoadGenerator load_;
     QTimer refreshTimer_;
     bool running_ = false;
-    bool pulseRunning_ = false;  // the running test is a pulse train: report its steps
-    bool latencyShown_ = false;  // the latency labels follow the session's monitor
+    bool pulseRunning_ = false;    // the running test is a pulse train: report its steps
+    bool shuttleRunning_ = false;  // the running test is a shuttle: report its cycles
+    bool latencyShown_ = false;    // the latency labels follow the session's monitor
     QString runningWhat_;
 
     QLabel* status_ = nullptr;
@@ -93,6 +99,11 @@ private:
     QCheckBox* latencyLoad_ = nullptr;
     QLabel* latencyResult_ = nullptr;
     QLabel* safeRate_ = nullptr;
+    QComboBox* shuttleAxis_ = nullptr;
+    QSpinBox* shuttleLength_ = nullptr;
+    QSpinBox* shuttleSpeed_ = nullptr;
+    QSpinBox* shuttleAccel_ = nullptr;
+    QSpinBox* shuttleCycles_ = nullptr;
     LatencyPlot* plot_ = nullptr;
 };
 

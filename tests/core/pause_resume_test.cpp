@@ -35,11 +35,11 @@ std::map<std::string, int> risingEdges(const testing::Log& log) {
     return edges;
 }
 
-// Sets pauseRequested inside the `step`-th step from now (that step completes).
+// Asks for the pause inside the `step`-th step from now (that step completes).
 void pauseInStep(FakeMachine& f, int step) {
     f.pump.nested = [&f, step] {
         if (step <= 1) {
-            f.machine.flags.pauseRequested = true;
+            requestPause(f.machine);
         } else {
             pauseInStep(f, step - 1);
         }
@@ -84,30 +84,35 @@ TEST(PauseResume, AResumedMoveMakesExactlyTheEdgesOfAnUninterruptedOne) {
         {0.5f, -3.0f, 2.0f, 900},     // fourth quadrant
         {0.5f, 0.25f, -0.5f, 10},     // Z only
     };
-    for (const PauseCase& c : cases) {
-        SCOPED_TRACE(c.pauseInSteps);
-        FakeMachine whole, paused;
-        for (FakeMachine* f : {&whole, &paused}) {
-            setMove(f->machine.state, 0.5f, 0.25f, 0.0f);
-            ASSERT_EQ(executeMove(f->machine), MoveResult::Done);
-            f->log.clear();
-            setMove(f->machine.state, c.x, c.y, c.z);
+    for (const bool ramped : {false, true})
+        for (const PauseCase& c : cases) {
+            SCOPED_TRACE(std::to_string(c.pauseInSteps) + (ramped ? " ramped" : ""));
+            FakeMachine whole, paused;
+            for (FakeMachine* f : {&whole, &paused}) {
+                // Ramped, the pause slows along the path first: more steps before the hold.
+                if (ramped) {
+                    for (AxisRamp& r : f->machine.state.settings.ramps.axis) r = {500, 60};
+                }
+                setMove(f->machine.state, 0.5f, 0.25f, 0.0f);
+                ASSERT_EQ(executeMove(f->machine), MoveResult::Done);
+                f->log.clear();
+                setMove(f->machine.state, c.x, c.y, c.z);
+            }
+            ASSERT_EQ(executeMove(whole.machine), MoveResult::Done);
+
+            pauseInStep(paused, c.pauseInSteps);
+            ASSERT_EQ(executeMove(paused.machine), MoveResult::Held);
+            EXPECT_TRUE(paused.machine.held.active);
+            EXPECT_EQ(portWrites(paused.log).size() % 3, 0u);  // whole steps only
+            paused.machine.flags.pauseRequested = false;
+            ASSERT_EQ(resumeHeldMove(paused.machine), MoveResult::Done);
+
+            EXPECT_FALSE(paused.machine.held.active);
+            EXPECT_EQ(positionOf(paused.machine.state), positionOf(whole.machine.state));
+            EXPECT_EQ(risingEdges(paused.log), risingEdges(whole.log));
+            // With no jog in between, the way back makes no step: the very same writes.
+            EXPECT_EQ(portWrites(paused.log), portWrites(whole.log));
         }
-        ASSERT_EQ(executeMove(whole.machine), MoveResult::Done);
-
-        pauseInStep(paused, c.pauseInSteps);
-        ASSERT_EQ(executeMove(paused.machine), MoveResult::Paused);
-        EXPECT_TRUE(paused.machine.held.active);
-        EXPECT_EQ(portWrites(paused.log).size() % 3, 0u);  // whole steps only
-        paused.machine.flags.pauseRequested = false;
-        ASSERT_EQ(resumeHeldMove(paused.machine), MoveResult::Done);
-
-        EXPECT_FALSE(paused.machine.held.active);
-        EXPECT_EQ(positionOf(paused.machine.state), positionOf(whole.machine.state));
-        EXPECT_EQ(risingEdges(paused.log), risingEdges(whole.log));
-        // With no jog in between, the way back makes no step: the very same writes.
-        EXPECT_EQ(portWrites(paused.log), portWrites(whole.log));
-    }
 }
 
 TEST(PauseResume, APauseAfterTheLastStepHoldsNothing) {
@@ -143,8 +148,8 @@ TEST(PauseResume, TheWayBackRaisesZTravelsThenLowers) {
         ASSERT_EQ(executeMove(f.machine), MoveResult::Done);
         setMove(s, 2.0f, 0.0f, -1.0f);
         pauseInStep(f, 200);
-        ASSERT_EQ(executeMove(f.machine), MoveResult::Paused);
-        f.machine.flags.pauseRequested = false;
+        ASSERT_EQ(executeMove(f.machine), MoveResult::Held);
+        f.machine.flags.pauseRequested = false;  // the next job starts afresh
 
         const int direction = c.firstJogMm > 0 ? +1 : -1;
         ASSERT_EQ(jogAxis(f.machine, c.firstJogAxis, direction, std::abs(c.firstJogMm)),
@@ -176,8 +181,8 @@ TEST(PauseResume, AStopWhilePausedPlacesTheProgramAtThePausedPoint) {
     MachineState& s = f.machine.state;
     setMove(s, 2.0f, 0.0f, 0.0f);
     pauseInStep(f, 200);
-    ASSERT_EQ(executeMove(f.machine), MoveResult::Paused);
-    f.machine.flags.pauseRequested = false;
+    ASSERT_EQ(executeMove(f.machine), MoveResult::Held);
+    f.machine.flags.pauseRequested = false;  // the next job starts afresh
     ASSERT_EQ(jogAxis(f.machine, AxisId::Y, +1, 1.0f), JogResult::Done);
     dropHeldMove(f.machine);
     EXPECT_FALSE(f.machine.held.active);
@@ -192,14 +197,14 @@ TEST(PauseResume, APauseOnTheWayBackKeepsTheMoveHeldAsItWas) {
     MachineState& s = f.machine.state;
     setMove(s, 2.0f, 0.0f, 0.0f);
     pauseInStep(f, 200);
-    ASSERT_EQ(executeMove(f.machine), MoveResult::Paused);
-    f.machine.flags.pauseRequested = false;
+    ASSERT_EQ(executeMove(f.machine), MoveResult::Held);
+    f.machine.flags.pauseRequested = false;  // the next job starts afresh
     ASSERT_EQ(jogAxis(f.machine, AxisId::Y, +1, 1.0f), JogResult::Done);
     pauseInStep(f, 100);  // half-way back
-    ASSERT_EQ(resumeHeldMove(f.machine), MoveResult::Paused);
+    ASSERT_EQ(resumeHeldMove(f.machine), MoveResult::Held);
     EXPECT_TRUE(f.machine.held.active);
     EXPECT_EQ(f.machine.held.pausedPosition[0], 200);
-    f.machine.flags.pauseRequested = false;
+    f.machine.flags.pauseRequested = false;  // the next job starts afresh
     ASSERT_EQ(resumeHeldMove(f.machine), MoveResult::Done);
     EXPECT_EQ(positionOf(s), (std::array<int32_t, kAxisCount>{800, 0, 0}));
 }
