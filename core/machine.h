@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "core/event_pump.h"
+#include "core/input_monitor.h"
 #include "core/machine_state.h"
 #include "core/monotonic_counter.h"
 #include "core/port_bits.h"
@@ -45,6 +46,8 @@ struct Machine {
     EventPump& pump;
     MachineState state{};
     MotionFlags flags{};
+    // Reads the switches before every step; null: no inputs are read (tests, dry runs).
+    InputMonitor* inputs = nullptr;
 
     bool motionRunning() const { return flags.moveRunning || flags.jogRunning; }
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/numbers.h"
+#include "core/output_pin.h"
 #include "core/step_output.h"
 
 namespace vorlath {
@@ -79,6 +80,7 @@ bool millimetresToSteps(double mm, float stepSizeMm, int64_t& steps) {
 
 MoveResult executeMove(Machine& machine) {
     if (machine.motionRunning()) return MoveResult::RefusedBusy;
+    syncOutput(machine);  // M3/M5 of the line act before its move
     MachineState& s = machine.state;
     MovePlan plan;
     if (!planMove(s, plan)) return MoveResult::RefusedRange;

@@ -25,6 +25,8 @@ bool directionLevel(AxisId axis, int direction, int32_t invert) {
 }
 
 void stepAxis(Machine& machine, AxisId axis, int direction) {
+    // An E-stop or a limit switch may forbid this step; the monitor then ends the motion.
+    if (machine.inputs != nullptr && !machine.inputs->allowStep(machine, axis, direction)) return;
     MachineState& state = machine.state;
     const int a = index(axis);
     // Counters wrap instead of overflowing (2^31 steps is over a day of stepping).

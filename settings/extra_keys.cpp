@@ -2,12 +2,14 @@
 #include "settings/extra_keys.h"
 
 #include "platform/ini_document.h"
+#include "settings/io_keys.h"
 
 namespace vorlath {
 
 std::vector<ExtraKey> extraKeys() {
     std::vector<ExtraKey> keys;
     // Each feature appends its table here, in the order its keys follow in the file.
+    for (ExtraKey& key : ioKeys()) keys.push_back(key);
     return keys;
 }
 
