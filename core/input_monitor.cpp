@@ -1,4 +1,4 @@
-// The input monitor: debounced inputs, the stop rules for E-stop and limits, the probe latch.
+// The input monitor: debounced inputs and the stop rules for E-stop and limits.
 #include "core/input_monitor.h"
 
 #include "core/machine.h"
@@ -28,8 +28,7 @@ uint64_t pack(const InputSnapshot& s) {
 
 }  // namespace
 
-void InputMonitor::update(const Machine& machine, uint8_t levels) {
-    const IoSettings& io = machine.state.settings.io;
+void InputMonitor::updateFrom(const IoSettings& io, uint8_t levels) {
     levels_ = levels;
     for (int i = 0; i < kInputPinCount; ++i) {
         const InputPinSettings& pin = io.inputs[i];
@@ -49,18 +48,10 @@ bool InputMonitor::allowStep(Machine& machine, AxisId axis, int direction) {
     const IoSettings& io = machine.state.settings.io;
     if (!anyInputAssigned(io)) return true;
     const uint8_t before = active_;
-    update(machine, machine.port.ReadInputPins(machine.state.settings.portAddress));
+    updateFrom(io, machine.port.ReadInputPins(machine.state.settings.portAddress));
 
     if (bitOf(active_, inputWithRole(io, InputRole::EStop))) {
         stop(machine, InputStop::EStop);
-        return false;
-    }
-    if (probeArmed_ && bitOf(active_, inputWithRole(io, InputRole::Probe))) {
-        // The reading before this step shows contact: the previous step made it.
-        probeArmed_ = false;
-        probeLatched_ = true;
-        latchedZ_ = machine.state.position[kZ];
-        publish(io);
         return false;
     }
     const int a = static_cast<int>(axis);
@@ -90,19 +81,20 @@ bool InputMonitor::allowStep(Machine& machine, AxisId axis, int direction) {
 }
 
 bool InputMonitor::poll(Machine& machine) {
-    const IoSettings& io = machine.state.settings.io;
-    if (!anyInputAssigned(io)) {
-        const bool changed = levels_ != 0 || active_ != 0;
-        levels_ = 0;
-        active_ = 0;
-        if (changed) publish(io);
-        return changed;
-    }
+    const bool changed = poll(machine.port, machine.state.settings);
+    if (snapshot().eStop && machine.state.outputOn) switchOutputOff(machine);
+    return changed;
+}
+
+bool InputMonitor::poll(ParallelPortBits& port, const PortSettings& settings) {
+    const IoSettings& io = settings.io;
     const uint8_t levelsBefore = levels_;
     const uint8_t before = active_;
-    update(machine, machine.port.ReadInputPins(machine.state.settings.portAddress));
-    if (bitOf(active_, inputWithRole(io, InputRole::EStop)) && machine.state.outputOn) {
-        switchOutputOff(machine);
+    if (anyInputAssigned(io)) {
+        updateFrom(io, port.ReadInputPins(settings.portAddress));
+    } else {
+        levels_ = 0;
+        active_ = 0;
     }
     const bool changed = levels_ != levelsBefore || active_ != before;
     if (changed) publish(io);
@@ -116,12 +108,6 @@ bool InputMonitor::readInput(Machine& machine, int index) {
 }
 
 void InputMonitor::positionFound() { positionUnknown_.store(false); }
-
-void InputMonitor::armProbe() {
-    probeArmed_ = true;
-    probeLatched_ = false;
-    latchedZ_ = 0;
-}
 
 void InputMonitor::stop(Machine& machine, InputStop cause) {
     const IoSettings& io = machine.state.settings.io;
@@ -162,6 +148,7 @@ InputSnapshot InputMonitor::snapshot() const {
     s.probe = ((word >> 17) & 1) != 0;
     s.lastStop = static_cast<InputStop>((word >> 18) & 3);
     s.positionUnknown = positionUnknown_.load();
+    s.outputOn = outputOn_.load();
     return s;
 }
 

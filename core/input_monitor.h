@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "core/io_settings.h"
+#include "core/port_bits.h"
 
 namespace vorlath {
 
 struct Machine;
+struct PortSettings;
 enum class AxisId : int;
 
 // Why motion was last stopped by an input.
@@ -25,6 +27,7 @@ struct InputSnapshot {
     bool probe = false;
     bool positionUnknown = false;  // a limit stopped motion; not yet homed or confirmed
     InputStop lastStop = InputStop::None;
+    bool outputOn = false;  // the spindle/laser output as last driven
     bool anyLimit() const { return limit[0] || limit[1] || limit[2]; }
 };
 
@@ -34,7 +37,8 @@ struct InputSnapshot {
 // one step of its closing. An E-stop or limit counts as active from the first reading that
 // shows it (a stop never waits for a second reading) and as released only after
 // kReleaseReadings readings in a row show it open, so a bouncing contact cannot let motion
-// resume between bounces. The probe latches on the first reading that shows contact.
+// resume between bounces. The probe is not debounced: the touch-off latches Z at the first
+// reading that shows contact.
 // Without any input assigned nothing is read and every step is allowed, as without the
 // monitor.
 //
@@ -48,9 +52,12 @@ public:
     // stop cause, and switches the output off. While the E-stop is active no step is made;
     // while a limit of `axis` is active only steps away from its switch are.
     bool allowStep(Machine& machine, AxisId axis, int direction);
-    // Reads and updates outside steps (the start of a job, the idle poll). Switches the
-    // output off while the E-stop is active. True when anything changed.
+    // Reads and updates outside steps (the start of a job). Switches the output off while
+    // the E-stop is active. True when anything changed.
     bool poll(Machine& machine);
+    // The same from a copy of the settings, while the machine record is not the motion
+    // thread's (between jobs); the caller switches the output off.
+    bool poll(ParallelPortBits& port, const PortSettings& settings);
 
     // Homing: steps of `axis` toward its own home and limit switch are allowed (homing reads
     // the switch itself); -1 ends that.
@@ -60,13 +67,6 @@ public:
     // Homing has set `axis`'s position: the position is known again when no axis needs it.
     void positionFound();
 
-    // Touch-off: from arming, the first reading (before a step) that shows the probe in
-    // contact latches Z's position, and every further step is refused.
-    void armProbe();
-    void disarmProbe() { probeArmed_ = false; }
-    bool probeLatched() const { return probeLatched_; }
-    int32_t latchedZSteps() const { return latchedZ_; }
-
     // The stop cause of the current job (cleared at its start).
     InputStop jobStop() const { return jobStop_; }
     void startJob() { jobStop_ = InputStop::None; }
@@ -75,9 +75,11 @@ public:
     InputSnapshot snapshot() const;
     // Window: the operator says the machine is where the readouts say.
     void confirmPosition() { positionUnknown_.store(false); }
+    // Whoever drives the output pin says so here, for the window.
+    void noteOutput(bool on) { outputOn_.store(on); }
 
 private:
-    void update(const Machine& machine, uint8_t levels);
+    void updateFrom(const IoSettings& io, uint8_t levels);
     void stop(Machine& machine, InputStop cause);
     void publish(const IoSettings& io);
 
@@ -87,14 +89,12 @@ private:
     uint8_t openRun_[kInputPinCount]{};  // consecutive open readings of an active input
     int8_t limitToward_[3]{};  // direction the axis moved when its limit closed; 0: unknown
     int searchAxis_ = -1;
-    bool probeArmed_ = false;
-    bool probeLatched_ = false;
-    int32_t latchedZ_ = 0;
     InputStop jobStop_ = InputStop::None;
     InputStop lastStop_ = InputStop::None;
 
     std::atomic<uint64_t> published_{0};
     std::atomic<bool> positionUnknown_{false};
+    std::atomic<bool> outputOn_{false};
 };
 
 }  // namespace vorlath

@@ -18,6 +18,7 @@ void driveOutput(Machine& machine, bool on) {
         machine.port.ClrPortBit(s.settings.portAddress, bitOfPin(pin));
     }
     s.outputOn = on;
+    if (machine.inputs != nullptr) machine.inputs->noteOutput(on);
 }
 
 void syncOutput(Machine& machine) {

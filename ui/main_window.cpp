@@ -104,6 +104,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     buildClientArea();
     fileControls_ = std::make_unique<WindowFileControls>(*this);
     connectControls();
+    buildSwitchControls(machineMenu_);
     checkPanel_ = std::make_unique<ProgramCheckPanel>(*this, *statusBar_, *canvas_, *view_);
     checkPanel_->addViewItems(*menuBar()->actions().at(1)->menu());  // 视图(&V)
     session_.onJobStarted([this](MotionJob job) {
@@ -351,6 +352,12 @@ bool MainWindow::explainRefusal(Refusal refusal, const char* action, AxisId axis
         case Refusal::UnusableAxis:
             showNotice(unusableAxisNotice(axis));
             return true;
+        case Refusal::EStop:
+            showNotice(tr("急停输入有效：禁止一切运动"));
+            return true;
+        case Refusal::LimitActive:
+            showNotice(tr("限位开关已触发：程序不能开始，请先移开"));
+            return true;
     }
     return true;
 }
@@ -376,6 +383,7 @@ void MainWindow::onMotionEnded(const JobEnd& end) {
     readouts_->flush();
     refreshPortStatus();
     noticeJobResult(*outcome);
+    noticeInputStop(*outcome);
     if (outcome->run) {
         checkPanel_->showRunEnd(runOutcome(*outcome->run, outcome->emergencyStopped,
                                            session_.machine().state.lineNumber),

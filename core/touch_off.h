@@ -1,0 +1,37 @@
+// The Z touch-off ("对刀"): Z goes down onto a plate of known thickness until the probe
+// shows contact, Z takes the plate's thickness at the contact point, then lifts.
+#pragma once
+
+#include <cstdint>
+
+#include "core/machine.h"
+
+namespace vorlath {
+
+enum class TouchOffOutcome : uint8_t {
+    Done,
+    RefusedBusy,     // a motion runs
+    RefusedEStop,    // the E-stop is active
+    NoProbePin,      // no input is the probe
+    ProbeInContact,  // the probe shows contact before moving ("探针已接通：请检查")
+    UnusableAxis,    // Z has no usable pulses per mm
+    NoContact,       // the travel was used up without contact: Z is not set
+    Aborted,         // an immediate stop, an E-stop or a signal ended it
+};
+
+struct TouchOffReport {
+    TouchOffOutcome outcome = TouchOffOutcome::Done;
+    int32_t contactSteps = 0;  // Z's step count latched at the first contact reading
+    int32_t stoppedSteps = 0;  // where Z stood when the probing move had stopped
+    int32_t zSteps = 0;        // Z's position at the end (after it was set and lifted)
+};
+
+// Needs machine.inputs. Moves Z down at the probe speed, at most travelMm; the monitor
+// reads the probe before every step and latches Z's step count at the first reading that
+// shows contact, and no further step is made. With a second speed, Z lifts by the retract
+// and probes again at that speed (at most twice the retract), and the second contact
+// counts. Z's position is then shifted so that the contact point equals the plate
+// thickness, and Z lifts by the retract. The step delay in force is kept.
+TouchOffReport touchOffZ(Machine& machine);
+
+}  // namespace vorlath
