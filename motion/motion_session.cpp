@@ -24,6 +24,7 @@ void MotionSession::pollInputsIdle() {
         std::lock_guard lock(pollMutex_);
         settings = pollSettings_;
     }
+    thread_.tellSettings(settings);
     if (!anyInputAssigned(settings.io)) return;
     inputs_.poll(machine_.port, settings);
     if (inputs_.snapshot().eStop && isOutputPin(settings.io.outputPin)) {

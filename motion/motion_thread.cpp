@@ -144,6 +144,7 @@ void MotionThread::runJob(MotionJob job, uint64_t id, const std::function<void(M
     machine.flags.abortRequested.store(false);
     if (aborting() || emergencyJob_.load() == id) machine.flags.abortRequested.store(true);
     claimIfNeeded();
+    tellSettings(machine.state.settings);
     processPendingEvents(PumpSite::Line);  // what was posted before the job began
     if (machine.inputs != nullptr) startInputs(machine, job);
     if (body && !machine.flags.abortRequested) body(machine);
@@ -205,6 +206,7 @@ void MotionThread::runCommands(Phase phase, MotionJob job, bool ended) {
     if (commands_.takeSettings(settings)) {
         machine.state.settings = settings;
         claimIfNeeded();
+        tellSettings(settings);
     }
     float scale = 0.0f;
     if (commands_.takeScale(scale)) machine.state.scale = scale;

@@ -47,6 +47,9 @@ public:
         // Motion thread, about every kIdlePollMs while no job runs, when set: the inputs
         // are read then, so an E-stop or a limit shows while the machine stands still.
         std::function<void()> idlePoll;
+        // Motion thread: the settings the machine now runs with (at each job's start and
+        // when new ones arrive during it), for a simulated machine behind the port.
+        std::function<void(const PortSettings&)> settingsSeen;
     };
 
     static constexpr int kIdlePollMs = 20;
@@ -99,6 +102,14 @@ private:
     void runJob(MotionJob job, uint64_t id, const std::function<void(Machine&)>& body);
     void claimIfNeeded();
     void startInputs(Machine& machine, MotionJob job);
+
+public:
+    // Motion thread: tells hooks().settingsSeen, if any.
+    void tellSettings(const PortSettings& settings) {
+        if (hooks_.settingsSeen) hooks_.settingsSeen(settings);
+    }
+
+private:
     // Runs whatever the channel holds: settings, scale, Stop, then the jogs in order.
     void runCommands(Phase phase, MotionJob job, bool ended);
     void settleQueuedCommands(MotionJob job, bool ended);

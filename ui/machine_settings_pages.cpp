@@ -1,6 +1,7 @@
 // The tabs of the machine settings window, one per feature, in the order they show.
 #include <vector>
 
+#include "ui/io_settings_page.h"
 #include "ui/machine_settings_dialog.h"
 
 namespace vorlath {
@@ -8,6 +9,7 @@ namespace vorlath {
 std::span<const MachineSettingsPageFactory> machineSettingsPages() {
     static const std::vector<MachineSettingsPageFactory> pages = {
         // Each feature adds its page's factory here.
+        [](QWidget* parent) -> MachineSettingsPage* { return new IoSettingsPage(parent); },
     };
     return pages;
 }
