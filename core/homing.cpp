@@ -37,7 +37,14 @@ HomingOutcome homeAxis(Machine& machine, AxisId axis) {
 
     machine.inputs->setSwitchSearch(a);
     SwitchMoveScope scope(machine, homing.searchMmPerMin);
-    PhaseEnd end = stepUntilSwitch(machine, input, axis, toward, true, maxSteps);
+    PhaseEnd end = PhaseEnd::Reached;
+    // Stopped on a shared home and limit switch at the far end of travel: leave it toward
+    // home first, or the back-off below would drive further into that end.
+    if (machine.inputs->limitToward(a) == -toward && machine.inputs->readInput(machine, input)) {
+        end = stepUntilSwitch(machine, input, axis, toward, false, maxSteps);
+        if (end != PhaseEnd::Reached) return failure(end, HomingOutcome::SwitchStuck);
+    }
+    end = stepUntilSwitch(machine, input, axis, toward, true, maxSteps);
     if (end != PhaseEnd::Reached) return failure(end, HomingOutcome::SwitchNotFound);
     end = stepUntilSwitch(machine, input, axis, -toward, false, maxSteps);
     if (end != PhaseEnd::Reached) return failure(end, HomingOutcome::SwitchStuck);

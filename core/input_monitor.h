@@ -64,6 +64,9 @@ public:
     void setSwitchSearch(int axis) { searchAxis_ = axis; }
     // The raw (undebounced) state of input `index` at a fresh reading.
     bool readInput(Machine& machine, int index);
+    // The direction `axis` moved when its limit switch closed, while it stays closed; 0 when
+    // not known. A shared switch closed at the far end must first be left toward home.
+    int limitToward(int axis) const { return limitToward_[axis]; }
     // Homing has set `axis`'s position: the position is known again when no axis needs it.
     void positionFound();
 

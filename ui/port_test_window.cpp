@@ -82,13 +82,13 @@ QString PortTestWindow::inputRoleText(InputRole role) {
     if (role == InputRole::EStop) return tr("急停");
     if (role == InputRole::Probe) return tr("探针");
     if (role >= InputRole::LimitX && role <= InputRole::LimitZ) {
-        return axis(InputRole::LimitX) + tr("限位");
+        return tr("%1限位").arg(axis(InputRole::LimitX));
     }
     if (role >= InputRole::HomeX && role <= InputRole::HomeZ) {
-        return axis(InputRole::HomeX) + tr("原点");
+        return tr("%1原点").arg(axis(InputRole::HomeX));
     }
     if (role >= InputRole::HomeLimitX && role <= InputRole::HomeLimitZ) {
-        return axis(InputRole::HomeLimitX) + tr("原点+限位");
+        return tr("%1原点+限位").arg(axis(InputRole::HomeLimitX));
     }
     return tr("未用");
 }

@@ -117,6 +117,19 @@ TEST(Homing, FindsEachSwitchInOrderAndSetsThePositionWithinOneStep) {
     EXPECT_FALSE(bench.monitor.snapshot().positionUnknown);
 }
 
+// Stopped by a shared home and limit switch at the far end, homing leaves that switch
+// toward home first instead of backing off further into the far end.
+TEST(Homing, LeavesASharedSwitchAtTheFarEndTowardHome) {
+    SwitchBench bench("x_start = 190\nx_min = 0\nx_max = 200\ny_start = 5\ny_min = 0\nz_max = 5\n",
+                      fullMachine);
+    EXPECT_EQ(bench.moveTo(20, 0, 0), MoveResult::Aborted);  // the X switch at 200
+    ASSERT_TRUE(bench.monitor.snapshot().limit[0]);
+    const HomingReport report = homeMachine(bench.machine);
+    EXPECT_EQ(report.outcome, HomingOutcome::Done);
+    EXPECT_NEAR(bench.at(AxisId::X), 0.0 + 1.0, kStepMm);  // homed at 0, pulled off 1 mm
+    EXPECT_FALSE(bench.monitor.snapshot().positionUnknown);
+}
+
 // Each outcome that is not a homed machine, and how far the tool moved meanwhile.
 TEST(Homing, RefusesOrStopsAndSaysWhy) {
     struct Case {
