@@ -24,6 +24,9 @@ struct ImportOptions {
                             // the true path; kMinChordMm..kMaxChordMm
     SourceUnits unitsWithoutStatement = SourceUnits::Millimetres;  // until a G20 or G21
     std::optional<ToolHeights> toolHeights;  // tool on/off becomes Z moves when set
+    // Tool on/off written as M3/M5, for a machine whose output pin switches the spindle or
+    // laser; not with toolHeights.
+    bool keepToolSwitches = false;
     // Bounds on the output of hostile input; a program that needs more is refused.
     int64_t maxSegmentsPerMove = 100000;  // chords of one arc, pieces of one ramp or pecks
     int64_t maxOutputLines = 5000000;

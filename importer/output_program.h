@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "importer/import_types.h"
 
@@ -45,6 +46,10 @@ public:
     // Appends "G0 X.. Y.. Z.." or "G1 ..." unless `to` is where the tool stands. False when
     // the line limit is reached (nothing appended).
     bool lineTo(Motion motion, const TickPoint& to);
+
+    // Appends `code` ("M3", "M5") as a line of its own. False when the line limit is
+    // reached (nothing appended).
+    bool codeLine(std::string_view code);
 
     // Appends "M2" and returns the whole text; the object is done with.
     std::string finish();

@@ -36,8 +36,10 @@ prints the outcome as one JSON object on stdout.
   -h, --help        print this help and exit
   --version         print the version and exit
 
-vorlath-sim --import IN --output OUT.GC [--chord-mm X] [--tool-z UP,DOWN] [--units mm|inch]
+vorlath-sim --import IN --output OUT.GC [--chord-mm X] [--tool-z UP,DOWN] [--tool-codes keep]
+            [--units mm|inch]
 converts a program from a CAM tool into the controller's dialect and prints a report.
+--tool-codes keep writes tool on/off as M3/M5, for a machine with an output pin.
 
 vorlath-sim --machine FILE [--settings FILE] [--home] [--touch-off] [--press-estop]
 runs homing and the Z touch-off, in the order given, against a simulated machine

@@ -49,6 +49,9 @@ void MainWindow::buildSwitchControls(QMenu* machineMenu) {
     inputStatus_->setObjectName(QStringLiteral("inputStatus"));
     inputStatus_->setStyleSheet(
         QStringLiteral("QLabel { color: white; background: #c00000; padding: 0 6px; }"));
+    inputStatus_->setToolTip(
+        tr("急停有效时禁止一切运动；限位触发时只能向离开开关的方向移动，程序不能开始；"
+           "位置未知时请回零，或在机床菜单中确认位置"));
     inputStatus_->hide();
     statusBar_->addPermanentWidget(inputStatus_);
 

@@ -126,6 +126,10 @@
         <source>主轴和换刀指令被忽略</source>
         <translation>spindle and tool change ignored</translation>
     </message>
+    <message>
+        <source>M3/M4 打开、M5 关闭主轴/激光输出引脚</source>
+        <translation>M3/M4 switch the spindle/laser output pin on, M5 off</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::HelpPage</name>
@@ -286,6 +290,10 @@ Replace it with the converted program?</translation>
     <message>
         <source>未保存：%1 已存在，未替换。</source>
         <translation>Not saved: %1 exists and was not replaced.</translation>
+    </message>
+    <message>
+        <source>保留M3/M5（机床有主轴/激光输出引脚）</source>
+        <translation>Keep M3/M5 (the machine has a spindle/laser output pin)</translation>
     </message>
 </context>
 <context>
@@ -709,6 +717,10 @@ Replace it with the converted program?</translation>
     <message>
         <source>；</source>
         <translation>; </translation>
+    </message>
+    <message>
+        <source>%1：写为 %2（输出引脚）</source>
+        <translation>%1: written as %2 (output pin)</translation>
     </message>
 </context>
 <context>
@@ -1195,6 +1207,10 @@ Origin then does not move, and the next jog shows the old count again</translati
     <message>
         <source>限位开关触发：运动已停止，位置未知</source>
         <translation>Limit switch tripped: motion stopped, position unknown</translation>
+    </message>
+    <message>
+        <source>急停有效时禁止一切运动；限位触发时只能向离开开关的方向移动，程序不能开始；位置未知时请回零，或在机床菜单中确认位置</source>
+        <translation>While the E-stop is active every motion is refused; while a limit is tripped only motion away from its switch is allowed and no program starts; when the position is unknown, home or confirm the position in the Machine menu</translation>
     </message>
 </context>
 <context>
