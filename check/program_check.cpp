@@ -37,6 +37,15 @@ ProgramCheck::ProgramCheck(const MachineState& startUp)
         unwrapped_[a] = startUp.position[a];
         extentSteps_[a] = {unwrapped_[a], unwrapped_[a]};
     }
+    if (startUp.settings.ramps.anyOn()) {
+        ramped_.emplace([this](int64_t, int64_t elapsedUs) {
+            report_.run.elapsedUs = elapsedUs;
+            CheckedMove move = untimed_.front();
+            untimed_.pop_front();
+            move.elapsedUs = elapsedUs;
+            if (observer_) observer_(move);
+        });
+    }
 }
 
 void ProgramCheck::addLine(std::string_view line) {
@@ -67,14 +76,22 @@ void ProgramCheck::runLine(int32_t number, std::string_view line) {
         return;
     }
     account(moved);
-    if (observer_ && (moved[0] != 0 || moved[1] != 0 || moved[2] != 0)) {
-        observer_(CheckedMove{number, unwrapped_, report_.run.elapsedUs});
-    }
+    noteMove(number, moved);
     if (s.stopRequested != 0) {
         endRun(number, CheckEnd::EndWord);
         return;
     }
     for (int a = 0; a < kAxisCount; ++a) readoutValues_[a] = s.target[a];  // showTargets
+}
+
+void ProgramCheck::noteMove(int32_t number, const std::array<int64_t, 3>& moved) {
+    if (moved[0] == 0 && moved[1] == 0 && moved[2] == 0) return;
+    if (!ramped_) {
+        if (observer_) observer_(CheckedMove{number, unwrapped_, report_.run.elapsedUs});
+        return;
+    }
+    untimed_.push_back(CheckedMove{number, unwrapped_, 0});
+    ramped_->addMove(state_, moved[0], moved[1], moved[2], number);
 }
 
 void ProgramCheck::noteWarnings(int32_t number, WarningSet found) {
@@ -98,6 +115,7 @@ void ProgramCheck::account(const std::array<int64_t, 3>& moved) {
         readoutValues_[a] = static_cast<double>(state_.position[a]) * state_.stepSizeMm[a];
     }
     report_.stepsMade += steps;
+    if (ramped_) return;  // timed by noteMove
     // Two delays of stepDelayUs per step; the virtual clock adds each exactly.
     const int64_t delayUs = std::max<int32_t>(state_.stepDelayUs, 0);
     const int64_t perStep = 2 * delayUs;
@@ -110,6 +128,10 @@ void ProgramCheck::account(const std::array<int64_t, 3>& moved) {
 
 void ProgramCheck::endRun(int32_t number, CheckEnd end) {
     ended_ = true;
+    if (ramped_) {
+        ramped_->endChain();
+        report_.run.elapsedUs = ramped_->elapsedUs();
+    }
     report_.end = end;
     report_.endLine = number;
 }
@@ -128,6 +150,12 @@ ProgramCheckReport ProgramCheck::finish() {
     run.lineNumber = s.lineNumber;
     run.stopRequested = 0;  // every end of a run clears it
     run.stepDelayUs = s.stepDelayUs;
+    if (ramped_) {
+        run.ramped = true;
+        for (std::size_t i = 0; i < 2; ++i) {
+            run.rampPeakStepsPerS[i] = std::llround(ramped_->peakStepsPerS()[i]);
+        }
+    }
     for (int a = 0; a < kAxisCount; ++a) {
         const auto i = static_cast<std::size_t>(a);
         run.position[i] = s.position[a];

@@ -6,7 +6,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,6 +16,7 @@
 
 #include "check/check_warnings.h"
 #include "check/port_edge_count.h"
+#include "check/ramped_time.h"
 #include "check/run_report.h"
 #include "core/machine_state.h"
 
@@ -90,6 +93,7 @@ private:
     void runLine(int32_t number, std::string_view line);
     void noteWarnings(int32_t number, WarningSet found);
     void account(const std::array<int64_t, 3>& moved);
+    void noteMove(int32_t number, const std::array<int64_t, 3>& moved);
     void endRun(int32_t number, CheckEnd end);
 
     MachineState state_;
@@ -101,6 +105,10 @@ private:
     std::array<double, 3> readoutValues_{};  // what each readout text formats
     bool ended_ = false;
     MoveObserver observer_;
+    // With ramps, a move's time is known once the moves read ahead after it are; the moves
+    // wait here for it, in order.
+    std::optional<RampedTime> ramped_;
+    std::deque<CheckedMove> untimed_;
 };
 
 // How a caller off the window thread follows and stops a check of a file.

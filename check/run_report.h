@@ -18,6 +18,13 @@ struct DryRunReport {
     std::array<int64_t, 3> steps{};       // rising edges of each axis's step line
     int32_t stepDelayUs = 0;
     int64_t elapsedUs = 0;  // clock time from opening to the last move's end
+    // With ramps only: the highest planned step rate (steps/s, rounded) of the X/Y
+    // interpolation and of Z, the stalls that made a move ramp again and the latest step
+    // (microseconds); on the simulated clock no step is late.
+    bool ramped = false;
+    std::array<int64_t, 2> rampPeakStepsPerS{};
+    int64_t rampReplans = 0;
+    int64_t rampWorstLateUs = 0;
 };
 
 }  // namespace vorlath

@@ -8,6 +8,7 @@
 #include "core/machine_state.h"
 #include "core/monotonic_counter.h"
 #include "core/port_bits.h"
+#include "core/ramp_run.h"
 #include "core/step_display.h"
 
 namespace vorlath {
@@ -46,6 +47,7 @@ struct Machine {
     EventPump& pump;
     MachineState state{};
     MotionFlags flags{};
+    RampRun ramp{};  // junction speeds in, timing figures out; idle without ramps
     // Reads the switches before every step; null: no inputs are read (tests, dry runs).
     InputMonitor* inputs = nullptr;
 

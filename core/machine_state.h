@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/ramp_settings.h"
 #include "core/io_settings.h"
 
 namespace vorlath {
@@ -29,6 +30,7 @@ struct PortSettings {
     AxisSettings axis[kAxisCount]{};
     int32_t maxFeedSpeed = 0;     // mm/min: G0 moves and the speed in force after start-up
     int32_t maxMillingSpeed = 0;  // mm/min: G1 moves
+    RampSettings ramps{};         // keys after the fifteen; all 0 = no ramps
     IoSettings io{};              // switches, homing, probe, output (keys after the fifteen)
 
     bool operator==(const PortSettings&) const = default;

@@ -12,6 +12,8 @@ enum class MoveResult {
     RefusedBusy,   // a move or jog is already running: nothing touched
     RefusedRange,  // a step count is not finite or leaves the 32-bit range: nothing moved
     Aborted,       // abortRequested ended the move early
+    Held,          // a slow-to-stop request ended it early at the start speed; the rest is
+                   // in remaining / zStepsRemaining, and finishMove runs it
 };
 
 // The whole move in steps, checked before any field of the machine is written. Every axis
@@ -33,6 +35,10 @@ void setPlannedSteps(MachineState& state, const MovePlan& plan);
 // Converts start and target to steps, interpolates X/Y, then runs Z. Refused while another
 // move or a jog runs (no field of the running move is touched). Does not change `start`.
 MoveResult executeMove(Machine& machine);
+
+// Runs the rest of a move that ended Held: the interpolation from where it stood (its
+// deviation and remaining), then the Z steps left, ramping afresh from the start speed.
+MoveResult finishMove(Machine& machine);
 
 // The X/Y direction of a move, by the signs of dx and dy (targetSteps - startSteps). Each
 // quadrant takes the half-axis at its start counter-clockwise: First dx > 0, dy >= 0;

@@ -29,13 +29,13 @@ void undoRefusedTarget(MachineState& s) {
 // no file open) nothing is added. A long line's read buffer is given back once the line is
 // kept: programLines holds it, and a second copy for the rest of the run would double the
 // memory a program of one huge line takes.
-void readNextLine(ProgramRunner& runner) {
-    if (runner.programFile.readLine(runner.lastReadText)) {
-        runner.programLines.append(runner.lastReadText);
-        if (runner.lastReadText.capacity() > kKeptReadBufferBytes) {
-            std::string().swap(runner.lastReadText);
-        }
+bool readNextLine(ProgramRunner& runner) {
+    if (!runner.programFile.readLine(runner.lastReadText)) return false;
+    runner.programLines.append(runner.lastReadText);
+    if (runner.lastReadText.capacity() > kKeptReadBufferBytes) {
+        std::string().swap(runner.lastReadText);
     }
+    return true;
 }
 
 void showTargets(MachineState& s, RunDisplay& display) {
@@ -58,9 +58,17 @@ MoveResult runLine(Machine& machine, ProgramRunner& runner, RunDisplay& display)
     MachineState& s = machine.state;
     setEntryLine(runner, display, runner.programLines.line(s.lineNumber), kLineSuffix);
     display.showLineNumber(std::to_string(s.lineNumber));
+    const int32_t number = s.lineNumber;
     s.lineNumber += 1;
     copyTargetToStart(s);
     interpretEntryLine(s, *runner.entryLine);
+    runner.lookAhead.prepare(machine, number,
+                             [&runner](int32_t n) -> std::optional<std::string_view> {
+                                 while (!runner.programLines.contains(n)) {
+                                     if (!readNextLine(runner)) return std::nullopt;
+                                 }
+                                 return runner.programLines.line(n);
+                             });
     return executeMove(machine);
 }
 
@@ -80,7 +88,8 @@ std::optional<RunEnd> runPass(Machine& machine, ProgramRunner& runner, RunDispla
     machine.pump.processPendingEvents(PumpSite::Line);
     if (moved == MoveResult::Aborted || machine.flags.abortRequested) return RunEnd::Aborted;
     if (moved == MoveResult::RefusedRange) return RunEnd::MoveRefused;
-    if (s.stopRequested != 0) return RunEnd::Stopped;
+    // A move held by a slow-to-stop request ends the run with the rest of it kept.
+    if (s.stopRequested != 0 || moved == MoveResult::Held) return RunEnd::Stopped;
     showTargets(s, display);
     return std::nullopt;
 }
@@ -113,6 +122,8 @@ RunReport runProgram(Machine& machine, ProgramRunner& runner, RunDisplay& displa
     if (busy(machine)) return report;
     {
         ScopedFlag running(machine.flags.runActive);
+        runner.lookAhead.reset();
+        machine.ramp.lastExitSpeed = 0.0;
         std::optional<RunEnd> end;
         while (!end) end = runPass(machine, runner, display, report.linesRun);
         report.end = *end;

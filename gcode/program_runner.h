@@ -11,6 +11,7 @@
 #include "gcode/program_file_controls.h"
 #include "gcode/program_lines.h"
 #include "gcode/run_display.h"
+#include "gcode/run_look_ahead.h"
 #include "platform/line_reader.h"
 
 namespace vorlath {
@@ -30,6 +31,7 @@ struct ProgramRunner {
     std::shared_ptr<const std::string> entryLine = std::make_shared<const std::string>();
     // The open program's full path (the file-name box); empty means none.
     std::string fileName;
+    RunLookAhead lookAhead;  // junction speeds from the lines ahead (ramps only)
 };
 
 // Closes the open program and gives back its lines and read buffer: before a file is

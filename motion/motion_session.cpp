@@ -88,8 +88,10 @@ Refusal MotionSession::startProgram(std::shared_ptr<const std::string> entryText
     if (const Refusal r = inputRefusal(MotionJob::Program); r != Refusal::None) return r;
     takeBoxes(std::move(entryText), std::move(fileName));
     runResult_.reset();
-    startJob(MotionJob::Program,
-             [this](Machine& machine) { runResult_ = runProgram(machine, runner_, published_); });
+    startJob(MotionJob::Program, [this](Machine& machine) {
+        machine.ramp.health.reset();
+        runResult_ = runProgram(machine, runner_, published_);
+    });
     return Refusal::None;
 }
 
@@ -211,6 +213,10 @@ std::optional<JobOutcome> MotionSession::finishJob(const JobEnd& end) {
     switch (job_) {
         case MotionJob::Program:
             outcome.run = runResult_;
+            if (machine_.state.settings.ramps.anyOn()) {
+                outcome.timing = machine_.ramp.health;
+                lastRunTiming_ = machine_.ramp.health;
+            }
             break;
         case MotionJob::Entry:
         case MotionJob::Origin:

@@ -44,6 +44,8 @@ struct JobOutcome {
     std::optional<TouchOffReport> touchOff;  // TouchOff
     InputStop inputStop = InputStop::None;   // the E-stop or a limit ended it
     AxisId jogAxis = AxisId::X;
+    // A program run on a machine with ramps: how late its steps came.
+    std::optional<TimingHealth> timing;
     bool closeNow = false;  // a close was waiting for this motion to end
 };
 
@@ -84,6 +86,8 @@ public:
     bool hasReported() const { return reported_; }
     // The settings last handed to the machine, and the last scale that was a number.
     const PortSettings& settingsInForce() const { return settings_; }
+    // The timing figures of the last program run with ramps, if there was one.
+    const std::optional<TimingHealth>& lastRunTiming() const { return lastRunTiming_; }
     float scaleInForce() const { return scale_; }
 
     // Start: runs the program from its line lineNumber. `entryText` and `fileName` are the
@@ -135,6 +139,7 @@ public:
     std::optional<JobOutcome> finishJob(const JobEnd& end);
 
 private:
+    std::optional<TimingHealth> lastRunTiming_;
     static MotionThread::Hooks withIdlePoll(MotionThread::Hooks hooks, MotionSession* self);
     bool startJob(MotionJob job, std::function<void(Machine&)> body);
     // The E-stop refuses every motion; a closed limit refuses programs.

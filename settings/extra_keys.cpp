@@ -2,6 +2,7 @@
 #include "settings/extra_keys.h"
 
 #include "platform/ini_document.h"
+#include "settings/ramp_keys.h"
 #include "settings/io_keys.h"
 
 namespace vorlath {
@@ -9,6 +10,7 @@ namespace vorlath {
 std::vector<ExtraKey> extraKeys() {
     std::vector<ExtraKey> keys;
     // Each feature appends its table here, in the order its keys follow in the file.
+    for (ExtraKey& key : rampKeys()) keys.push_back(key);
     for (ExtraKey& key : ioKeys()) keys.push_back(key);
     return keys;
 }

@@ -1,6 +1,7 @@
 // vorlath-sim's run: the controller's start-up, Open, Start and Enter on a simulated port.
 #include "sim/dry_run.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,15 @@ void fillDryRunReport(const Machine& machine, const ShadowedPortBits& port,
         report.steps[i] = edges.risingEdges(bitOfPin(s.settings.axis[a].stepPin));
     }
     report.stepDelayUs = s.stepDelayUs;
+    if (s.settings.ramps.anyOn()) {
+        const TimingHealth& health = machine.ramp.health;
+        report.ramped = true;
+        for (std::size_t i = 0; i < 2; ++i) {
+            report.rampPeakStepsPerS[i] = std::llround(health.peakStepsPerS[i]);
+        }
+        report.rampReplans = health.replans;
+        report.rampWorstLateUs = health.worstLateUs;
+    }
 }
 
 std::string initialiseMachineState(MachineState& state, const SimOptions& options,

@@ -14,8 +14,8 @@ void appendValue(std::string& out, float value) { appendJsonNumber(out, value); 
 
 void appendValue(std::string& out, const std::string& text) { appendJsonString(out, text); }
 
-template <typename T>
-void appendValue(std::string& out, const std::array<T, 3>& values) {
+template <typename T, std::size_t N>
+void appendValue(std::string& out, const std::array<T, N>& values) {
     out += '[';
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) out += ", ";
@@ -48,6 +48,11 @@ std::string toJson(const DryRunReport& r) {
     appendField(out, "steps", r.steps);
     appendField(out, "stepDelayUs", r.stepDelayUs);
     appendField(out, "elapsedUs", r.elapsedUs);
+    if (r.ramped) {
+        appendField(out, "rampPeakStepsPerS", r.rampPeakStepsPerS);
+        appendField(out, "rampReplans", r.rampReplans);
+        appendField(out, "rampWorstLateUs", r.rampWorstLateUs);
+    }
     out += "\n}\n";
     return out;
 }

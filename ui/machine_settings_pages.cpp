@@ -3,12 +3,14 @@
 
 #include "ui/io_settings_page.h"
 #include "ui/machine_settings_dialog.h"
+#include "ui/ramp_settings_page.h"
 
 namespace vorlath {
 
 std::span<const MachineSettingsPageFactory> machineSettingsPages() {
     static const std::vector<MachineSettingsPageFactory> pages = {
         // Each feature adds its page's factory here.
+        [](QWidget* parent) -> MachineSettingsPage* { return new RampSettingsPage(parent); },
         [](QWidget* parent) -> MachineSettingsPage* { return new IoSettingsPage(parent); },
     };
     return pages;

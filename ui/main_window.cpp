@@ -367,6 +367,11 @@ void MainWindow::noticeJobResult(const JobOutcome& outcome) {
     if (outcome.run) text = runNotice(*outcome.run);
     if (outcome.move) text = moveNotice(*outcome.move);
     if (outcome.jog) text = jogNotice(*outcome.jog, outcome.jogAxis, session_.machine().state);
+    if (outcome.timing) {
+        const QString timing = timingNotice(*outcome.timing);
+        if (!timing.isEmpty())
+            text = text.isEmpty() ? timing : text + QStringLiteral("  ") + timing;
+    }
     if (!text.isEmpty()) showNotice(text);
 }
 

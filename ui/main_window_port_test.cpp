@@ -18,6 +18,7 @@ void MainWindow::openPortTest(QWidget* over) {
     host.busy = [this] { return motionBusy(); };
     host.settings = session_.settingsInForce();
     host.portText = [this] { return portStatusText(); };
+    host.lastRunTiming = session_.lastRunTiming();
     host.inputs = [this] { return session_.inputs(); };
     openPortTestWindow(over, std::move(host));
 }

@@ -38,6 +38,26 @@ QString runNotice(const RunReport& report) {
     return QString();
 }
 
+QString timingNotice(const TimingHealth& health) {
+    if (health.replans <= 0) return QString();
+    const double ms = static_cast<double>(std::max<int64_t>(health.shortestStallUs, 0)) / 1000.0;
+    return QCoreApplication::translate("vorlath::OperatorNotices",
+                                       "本次运行：%1 次停顿超过 %2 ms，已重新加速")
+        .arg(health.replans)
+        .arg(ms < 1.0 ? QString::number(ms, 'f', 1) : QString::number(std::floor(ms)));
+}
+
+QString timingSummary(const TimingHealth& health) {
+    return QCoreApplication::translate(
+               "vorlath::OperatorNotices",
+               "上次运行：%1 步，最迟 %2 µs，%3 次超过 1 ms，%4 次重新加速，%5 次间隔过短")
+        .arg(health.steps)
+        .arg(health.worstLateUs)
+        .arg(health.pausesOverMs)
+        .arg(health.replans)
+        .arg(health.minIntervalViolations);
+}
+
 QString moveNotice(MoveResult result) {
     switch (result) {
         case MoveResult::RefusedRange:
@@ -48,6 +68,7 @@ QString moveNotice(MoveResult result) {
                                                "未移动：另一个运动正在进行");
         case MoveResult::Done:
         case MoveResult::Aborted:
+        case MoveResult::Held:
             break;
     }
     return QString();

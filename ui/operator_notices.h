@@ -29,6 +29,14 @@ QString axisName(AxisId axis);
 QString runNotice(const RunReport& report);
 // Why a direct-entry move or a return to origin moved nothing; empty when it ran.
 QString moveNotice(MoveResult result);
+
+// After a ramped run in which steps came later than the motor can coast: "本次运行：3 次停顿
+// 超过 1 ms，已重新加速". Empty when nothing did.
+QString timingNotice(const TimingHealth& health);
+
+// The port test window's line on the last ramped run: steps, the latest edge, pauses over
+// 1 ms, re-ramps.
+QString timingSummary(const TimingHealth& health);
 // Why a jog of `axis` moved nothing; empty when it moved.
 QString jogNotice(JogResult result, AxisId axis, const MachineState& state);
 // A jog refused before it started because `axis` has no usable step size.

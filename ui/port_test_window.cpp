@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include "core/step_delay.h"
+#include "motion/axis_shuttle.h"
 #include "motion/port_bench.h"
 #include "ui/latency_plot.h"
 #include "ui/operator_notices.h"
@@ -28,6 +29,8 @@ struct PortTestSession {
     std::atomic<bool> stop{false};
     LatencyMonitor latency;
     std::atomic<int32_t> stepsMade{0};
+    std::atomic<int32_t> shuttleCycles{0};
+    std::atomic<bool> shuttleBack{true};
 };
 
 namespace {
@@ -157,7 +160,11 @@ PortTestWindow::PortTestWindow(PortTestHost host, QWidget* parent)
     layout->addWidget(buildPinGroup());
     layout->addWidget(buildInputGroup());
     layout->addWidget(buildPulseGroup());
+    layout->addWidget(buildShuttleGroup());
     layout->addWidget(buildLatencyGroup());
+    layout->addWidget(namedLabel(QStringLiteral("上次运行"),
+                                 host_.lastRunTiming ? timingSummary(*host_.lastRunTiming)
+                                                     : tr("上次运行：没有加减速运行的记录")));
 
     auto* bottom = new QHBoxLayout;
     status_ = namedLabel(QStringLiteral("状态"), tr("空闲"));
@@ -231,6 +238,48 @@ QWidget* PortTestWindow::buildPulseGroup() {
     row->addStretch(1);
     row->addWidget(send);
     return group;
+}
+
+// N moves out and back on one axis at a typed speed and acceleration: with a dial indicator
+// at the start, a needle that does not come back to zero shows a lost step.
+QWidget* PortTestWindow::buildShuttleGroup() {
+    auto* group = new QGroupBox(tr("往返测试（会移动机床）"));
+    auto* row = new QHBoxLayout(group);
+    shuttleAxis_ = new QComboBox;
+    shuttleAxis_->setObjectName(QStringLiteral("往返轴"));
+    shuttleAxis_->addItems({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
+    shuttleLength_ = namedSpin("往返距离", 1, 1000, 10, QStringLiteral(" mm"));
+    shuttleSpeed_ = namedSpin("往返速度", 1, 60000, 600, tr(" mm/分钟"));
+    shuttleAccel_ = namedSpin("往返加速度", 0, kMaxRampAccelMmPerS2, 100, QStringLiteral(" mm/s²"));
+    shuttleCycles_ = namedSpin("往返次数", 1, 10000, 10, tr(" 次"));
+    QPushButton* start = namedButton(QStringLiteral("往返开始"), tr("开始"));
+    connect(start, &QPushButton::clicked, this, &PortTestWindow::startShuttle);
+    row->addWidget(new QLabel(tr("轴")));
+    row->addWidget(shuttleAxis_);
+    row->addWidget(shuttleLength_);
+    row->addWidget(shuttleSpeed_);
+    row->addWidget(shuttleAccel_);
+    row->addWidget(shuttleCycles_);
+    row->addStretch(1);
+    row->addWidget(start);
+    return group;
+}
+
+void PortTestWindow::startShuttle() {
+    ShuttleTest test;
+    test.axis = static_cast<AxisId>(shuttleAxis_->currentIndex());
+    test.lengthMm = shuttleLength_->value();
+    test.speedMmPerMin = shuttleSpeed_->value();
+    test.accelMmPerS2 = shuttleAccel_->value();
+    test.cycles = shuttleCycles_->value();
+    if (!canStart()) return;
+    session_->shuttleCycles.store(0);  // no job runs: nobody else writes it
+    shuttleRunning_ = startTest(tr("%1 往返 %2 次").arg(axisName(test.axis)).arg(test.cycles),
+                                [test](Machine& m, PortTestSession& s) {
+                                    const ShuttleResult r = runShuttle(m, test, s.stop);
+                                    s.shuttleCycles.store(r.cyclesDone);
+                                    s.shuttleBack.store(r.backAtStart);
+                                });
 }
 
 QWidget* PortTestWindow::buildLatencyGroup() {
@@ -356,6 +405,11 @@ void PortTestWindow::refresh() {
     if (pulseRunning_) {
         text += tr("，发送 %1 步").arg(session_->stepsMade.load());
         pulseRunning_ = false;
+    }
+    if (shuttleRunning_) {
+        text += tr("，往返 %1 次").arg(session_->shuttleCycles.load());
+        if (!session_->shuttleBack.load()) text += tr("，未回到起点");
+        shuttleRunning_ = false;
     }
     setStatus(text);
 }

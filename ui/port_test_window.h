@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/machine.h"
 #include "motion/load_generator.h"
@@ -33,6 +34,8 @@ struct PortTestHost {
     PortSettings settings{};
     // "端口 888 (0x378) …" with the backend that drives it.
     std::function<QString()> portText;
+    // The timing figures of the last program run with ramps, if there was one.
+    std::optional<TimingHealth> lastRunTiming;
     // The inputs as the motion thread last read them (empty: the inputs rows stay blank).
     std::function<InputSnapshot()> inputs;
 };
@@ -69,6 +72,8 @@ private:
     QWidget* buildPinGroup();
     QWidget* buildPulseGroup();
     QWidget* buildLatencyGroup();
+    QWidget* buildShuttleGroup();
+    void startShuttle();
     QWidget* buildInputGroup();
     void showInputs();
     // False, with the reason in the status line, while a test or another motion runs.
@@ -87,8 +92,9 @@ private:
     LoadGenerator load_;
     QTimer refreshTimer_;
     bool running_ = false;
-    bool pulseRunning_ = false;  // the running test is a pulse train: report its steps
-    bool latencyShown_ = false;  // the latency labels follow the session's monitor
+    bool pulseRunning_ = false;    // the running test is a pulse train: report its steps
+    bool shuttleRunning_ = false;  // the running test is a shuttle: report its cycles
+    bool latencyShown_ = false;    // the latency labels follow the session's monitor
     QString runningWhat_;
 
     QLabel* status_ = nullptr;
@@ -101,6 +107,11 @@ private:
     QCheckBox* latencyLoad_ = nullptr;
     QLabel* latencyResult_ = nullptr;
     QLabel* safeRate_ = nullptr;
+    QComboBox* shuttleAxis_ = nullptr;
+    QSpinBox* shuttleLength_ = nullptr;
+    QSpinBox* shuttleSpeed_ = nullptr;
+    QSpinBox* shuttleAccel_ = nullptr;
+    QSpinBox* shuttleCycles_ = nullptr;
     LatencyPlot* plot_ = nullptr;
     QLabel* inputLevel_[kInputPinCount]{};
     QLabel* inputState_[kInputPinCount]{};

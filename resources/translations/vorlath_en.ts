@@ -873,7 +873,7 @@ Choose the interface language. It applies from the next start.</source>
     </message>
     <message>
         <source>保存后，在“端口设置”窗口按“应用”生效。</source>
-        <translation>Once saved, Apply in the port settings window puts them in force.</translation>
+        <translation>After saving, press “Apply” in the “Port settings” window to put the values in force.</translation>
     </message>
     <message>
         <source>保存</source>
@@ -1149,6 +1149,10 @@ Origin then does not move, and the next jog shows the old count again</translati
         <translation>Confirm position</translation>
     </message>
     <message>
+        <source>急停有效时禁止一切运动；限位触发时只能向离开开关的方向移动，程序不能开始；位置未知时请回零，或在机床菜单中确认位置</source>
+        <translation>While the E-stop is active every motion is refused; while a limit is tripped only motion away from its switch is allowed and no program starts; when the position is unknown, home or confirm the position in the Machine menu</translation>
+    </message>
+    <message>
         <source>位置未知</source>
         <translation>Position unknown</translation>
     </message>
@@ -1207,10 +1211,6 @@ Origin then does not move, and the next jog shows the old count again</translati
     <message>
         <source>限位开关触发：运动已停止，位置未知</source>
         <translation>Limit switch tripped: motion stopped, position unknown</translation>
-    </message>
-    <message>
-        <source>急停有效时禁止一切运动；限位触发时只能向离开开关的方向移动，程序不能开始；位置未知时请回零，或在机床菜单中确认位置</source>
-        <translation>While the E-stop is active every motion is refused; while a limit is tripped only motion away from its switch is allowed and no program starts; when the position is unknown, home or confirm the position in the Machine menu</translation>
     </message>
 </context>
 <context>
@@ -1294,6 +1294,14 @@ Origin then does not move, and the next jog shows the old count again</translati
     <message>
         <source>G代码比例为 0：所有 X/Y 坐标都按 0 执行，X/Y 不会移动</source>
         <translation>G-code scale 0: every X/Y coordinate runs as 0, X/Y do not move</translation>
+    </message>
+    <message>
+        <source>本次运行：%1 次停顿超过 %2 ms，已重新加速</source>
+        <translation>This run: %1 pauses over %2 ms, ramped up again</translation>
+    </message>
+    <message>
+        <source>上次运行：%1 步，最迟 %2 µs，%3 次超过 1 ms，%4 次重新加速，%5 次间隔过短</source>
+        <translation>Last run: %1 steps, latest %2 µs, %3 over 1 ms, %4 ramped again, %5 intervals too short</translation>
     </message>
 </context>
 <context>
@@ -1455,6 +1463,34 @@ Origin then does not move, and the next jog shows the old count again</translati
         <translation>Safe step rate %1 Hz    </translation>
     </message>
     <message>
+        <source>上次运行：没有加减速运行的记录</source>
+        <translation>Last run: no ramped run recorded</translation>
+    </message>
+    <message>
+        <source>往返测试（会移动机床）</source>
+        <translation>Shuttle test (moves the machine)</translation>
+    </message>
+    <message>
+        <source> mm/分钟</source>
+        <translation> mm/min</translation>
+    </message>
+    <message>
+        <source> 次</source>
+        <translation> times</translation>
+    </message>
+    <message>
+        <source>%1 往返 %2 次</source>
+        <translation>%1 back and forth %2 times</translation>
+    </message>
+    <message>
+        <source>，往返 %1 次</source>
+        <translation>, %1 round trips</translation>
+    </message>
+    <message>
+        <source>，未回到起点</source>
+        <translation>, not back at the start</translation>
+    </message>
+    <message>
         <source>输出</source>
         <translation>output</translation>
     </message>
@@ -1598,6 +1634,41 @@ Run it anyway?</translation>
     <message>
         <source>  剩余约 </source>
         <translation>  left about </translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::RampSettingsPage</name>
+    <message>
+        <source>加速度 (mm/s²)</source>
+        <translation>Acceleration (mm/s²)</translation>
+    </message>
+    <message>
+        <source>起始速度 (mm/分钟)</source>
+        <translation>Start speed (mm/min)</translation>
+    </message>
+    <message>
+        <source>最大进给速度下的加速</source>
+        <translation>Ramp to the maximum feed</translation>
+    </message>
+    <message>
+        <source>加速度为 0 的轴不加减速。起始速度是电机不经加速即可启停的速度。</source>
+        <translation>An axis with acceleration 0 does not ramp. The start speed is the speed the motor can start and stop at without a ramp.</translation>
+    </message>
+    <message>
+        <source>加减速</source>
+        <translation>Ramps</translation>
+    </message>
+    <message>
+        <source>%1 加速度须为 0–%2 的整数</source>
+        <translation>%1 acceleration must be a whole number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>%1 起始速度须为 0–%2 的整数</source>
+        <translation>%1 start speed must be a whole number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>%1 → %2 mm/分钟：约 %3 s，%4 mm</source>
+        <translation>%1 → %2 mm/min: about %3 s, %4 mm</translation>
     </message>
 </context>
 <context>
@@ -1893,7 +1964,7 @@ Values typed and not saved do not take effect (you are asked first).</translatio
     </message>
     <message>
         <source>加减速等 CNC.ini 中其余的机床设置。</source>
-        <translation>The other machine settings of CNC.ini, such as acceleration.</translation>
+        <translation>Ramps and the other machine settings in CNC.ini.</translation>
     </message>
 </context>
 <context>

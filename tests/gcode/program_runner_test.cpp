@@ -353,5 +353,35 @@ TEST_F(RunnerTest, EnterWithOutOfRangeCoordinatePutsTargetBack) {
     EXPECT_EQ(machine.state.position[Y], kStepsPerMm);
 }
 
+// With ramps the run plans each move's end from the lines after it: a straight line cut into
+// 100 short lines takes the time of the single line (no stop at each), while a path that
+// reverses at every line slows to the start speed at each; the lines shown are those run.
+TEST_F(RunnerTest, RampedRunsJoinStraightLinesAndSlowAtReversals) {
+    for (AxisRamp& ramp : machine.state.settings.ramps.axis) ramp = {50, 30};
+    const auto runTime = [&](const std::string& name, const std::string& program) {
+        EXPECT_EQ(open(name, program), OpenResult::Opened);
+        const int64_t before = clock.count();
+        EXPECT_EQ(start().end, RunEnd::Stopped);
+        return clock.count() - before;
+    };
+    std::string pieces = "G1\r\n";
+    std::string zigzag = "G1\r\n";
+    for (int i = 1; i <= 100; ++i) {
+        pieces += "X" + std::to_string(i / 10.0) + "\r\n";
+        zigzag += std::string(i % 2 ? "X0.1" : "X0") + "\r\n";
+    }
+    const int64_t joined = runTime("pieces.GC", pieces + "M2\r\n");
+    EXPECT_EQ(machine.state.position[X], 10 * kStepsPerMm);
+    EXPECT_EQ(controls.lineNumbersShown.size(), 102u);
+    EXPECT_EQ(controls.lineNumbersShown[50], "51");
+    EXPECT_EQ(machine.ramp.health.replans, 0);
+    const int64_t whole = runTime("whole.GC", "G1\r\nX0\r\nM2\r\n");
+    EXPECT_NEAR(static_cast<double>(joined), static_cast<double>(whole), whole * 0.002);
+    const int64_t reversing = runTime("zigzag.GC", zigzag + "M2\r\n");
+    // Each 0.1 mm line from and to 0.5 mm/s at 50 mm/s^2 toward 5 mm/s: well over its 20 ms
+    // at full speed.
+    EXPECT_GT(reversing, 100 * 40000);
+}
+
 }  // namespace
 }  // namespace vorlath

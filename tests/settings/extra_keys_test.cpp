@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ini_document.h"
+#include "settings/ramp_keys.h"
 
 namespace vorlath {
 namespace {
@@ -50,6 +51,30 @@ TEST(ExtraKeys, ASaveWritesOnlyWhatIsSetOrAlreadyThere) {
     ASSERT_EQ(set.size(), 1u);
     EXPECT_EQ(set[0].key, kKey);
     EXPECT_EQ(set[0].value, "12");
+}
+
+TEST(RampKeys, EachAxisReadsItsOwnPairAndWritesOnlyWhatIsSet) {
+    // X加速度, Y起始速度, Z加速度 in GBK; the others absent.
+    const IniDocument file = documentWith(
+        "X\xBC\xD3\xCB\xD9\xB6\xC8=250\r\n"
+        "Y\xC6\xF0\xCA\xBC\xCB\xD9\xB6\xC8=90.7\r\n"
+        "Z\xBC\xD3\xCB\xD9\xB6\xC8=40\r\n");
+    const std::vector<ExtraKey> keys = extraKeys();
+    PortSettings s;
+    s.ramps.axis[0].startSpeedMmPerMin = 5;  // absent: back to 0
+    readExtraKeys(file, kPortSettingsSection, keys, s);
+    EXPECT_EQ(s.ramps.axis[0], (AxisRamp{250, 0}));
+    EXPECT_EQ(s.ramps.axis[1], (AxisRamp{0, 90}));
+    EXPECT_EQ(s.ramps.axis[2], (AxisRamp{40, 0}));
+
+    // The three keys present are written back; nothing else.
+    const auto items = extraItemsToWrite(file, kPortSettingsSection, keys, s);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].value, "250");
+    EXPECT_EQ(items[1].value, "90");
+    EXPECT_EQ(items[2].value, "40");
+    EXPECT_TRUE(
+        extraItemsToWrite(documentWith(""), kPortSettingsSection, keys, PortSettings{}).empty());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -93,9 +95,10 @@ protected:
 
     // The dry run's report and the check's, for one program, settings and scale text.
     void expectSame(const std::string& programPath, const test::SettingsTexts& settings,
-                    const std::string& scale, const std::string& what) {
+                    const std::string& scale, const std::string& what,
+                    const std::string& extraKeys = "") {
         SimOptions options;
-        options.settingsPath = write("CNC.ini", test::cncIni(settings));
+        options.settingsPath = write("CNC.ini", test::cncIni(settings) + extraKeys);
         options.scaleText = scale;
         options.programPath = programPath;
         const auto dry = runDry(options, scratch.path());
@@ -143,6 +146,70 @@ TEST_F(CheckAgainstDryRun, CornerAndRandomProgramsOnEveryMachineAndScale) {
         }
     }
     EXPECT_EQ(compared, static_cast<int>(programs.size() * (kMachines.size() + 5)));
+}
+
+// The ramp keys after the fifteen: acceleration (mm/s^2) and start speed (mm/min) of X, Y, Z.
+std::string rampKeys(std::array<int, 6> values) {
+    const char* names[] = {"X\xBC\xD3\xCB\xD9\xB6\xC8", "X\xC6\xF0\xCA\xBC\xCB\xD9\xB6\xC8",
+                           "Y\xBC\xD3\xCB\xD9\xB6\xC8", "Y\xC6\xF0\xCA\xBC\xCB\xD9\xB6\xC8",
+                           "Z\xBC\xD3\xCB\xD9\xB6\xC8", "Z\xC6\xF0\xCA\xBC\xCB\xD9\xB6\xC8"};
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += std::string(names[i]) + "=" + std::to_string(values[i]) + "\r\n";
+    }
+    return text;
+}
+
+// With ramps the check times every move from the run's look-ahead in closed form: equal to
+// stepping it, over random programs, short chords, and machines whose axes ramp differently
+// (one axis without a ramp, no start speed, fast fine steps).
+TEST_F(CheckAgainstDryRun, RampedTimeEqualsSteppingOnSeveralMachines) {
+    std::string chords = "G1\r\n";
+    for (int i = 0; i <= 300; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "X%.4f Y%.4f\r\n", 2 * std::cos(i * 0.021),
+                      2 * std::sin(i * 0.021));
+        chords += line;
+    }
+    std::vector<std::pair<std::string, std::string>> programs = {
+        {"random 1", randomProgram(1, 200)},       {"random 3", randomProgram(3, 200)},
+        {"chords", chords + "G0 Z1\r\nM2\r\n"},    {"quadrants", kPrograms[0].second},
+        {"M2 in the middle", kPrograms[5].second}, {"refused X", kPrograms[2].second}};
+    const test::SettingsTexts fine = kMachines[3].second;
+    const test::SettingsTexts odd = kMachines[1].second;
+    const std::vector<std::tuple<const char*, test::SettingsTexts, std::array<int, 6>>> machines = {
+        {"sample, all ramped", kSample, {50, 60, 50, 60, 30, 30}},
+        {"sample, no start speed", kSample, {20, 0, 80, 0, 10, 0}},
+        {"sample, Y only", kSample, {0, 0, 40, 120, 0, 0}},
+        {"fine steps, fast", fine, {400, 300, 400, 300, 200, 100}},
+        {"odd pulses, inverted", odd, {100, 30, 25, 10, 60, 6}},
+    };
+    for (const auto& [name, text] : programs) {
+        const std::string path = write("program.GC", text);
+        for (const auto& [machine, settings, ramps] : machines) {
+            expectSame(path, settings, "1", name + " on " + machine, rampKeys(ramps));
+        }
+        expectSame(path, kSample, "0.37", name + " at scale 0.37",
+                   rampKeys({50, 60, 50, 60, 30, 30}));
+    }
+    // The time table the remaining-time estimate reads gets every move, in order, with its
+    // ramped time; the last is the run's.
+    MachineState startUp;
+    SimOptions options;
+    options.settingsPath =
+        write("CNC.ini", test::cncIni(kSample) + rampKeys({50, 60, 50, 60, 30, 30}));
+    ASSERT_EQ(initialiseMachineState(startUp, options, scratch.path()), "");
+    std::vector<CheckedMove> moves;
+    CheckProgress progress;
+    progress.onMove = [&](const CheckedMove& move) { moves.push_back(move); };
+    const auto report =
+        std::get<ProgramCheckReport>(checkProgramFile(write("c.GC", chords), startUp, progress));
+    ASSERT_EQ(moves.size(), 301u);
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+        EXPECT_EQ(moves[i].line, moves[i - 1].line + 1);
+        EXPECT_GT(moves[i].elapsedUs, moves[i - 1].elapsedUs);
+    }
+    EXPECT_EQ(moves.back().elapsedUs, report.run.elapsedUs);
 }
 
 // Sample machine: 400 pulses per mm (0.0025 mm a step); G0 at 600 mm/min is a half-period

@@ -1,0 +1,104 @@
+// Trapezoids timed move by move, with the look-ahead's exits.
+#include "check/ramped_time.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "core/ramp_pacer.h"
+#include "gcode/run_look_ahead.h"
+#include "platform/virtual_counter.h"
+
+namespace vorlath {
+
+namespace {
+
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max()
+                                                       : a + b;
+}
+
+int64_t unrampedUs(int64_t steps, int64_t perStepUs) {
+    if (perStepUs == 0) return 0;
+    return steps > std::numeric_limits<int64_t>::max() / perStepUs
+               ? std::numeric_limits<int64_t>::max()
+               : steps * perStepUs;
+}
+
+}  // namespace
+
+void RampedTime::addMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz,
+                         int64_t tag) {
+    if (dx == 0 && dy == 0 && dz == 0) return;
+    Pending move;
+    move.view = lookAheadMove(state, dx, dy, dz);
+    move.ex = std::llabs(dx);
+    move.ey = std::llabs(dy);
+    move.ez = std::llabs(dz);
+    move.xy = xyRampLimits(state, dx, dy, state.stepDelayUs);
+    move.z = zRampLimits(state, dz, state.stepDelayUs);
+    move.ticksPerMm = xyTicksPerMm(move.ex, move.ey, state.stepSizeMm[index(AxisId::X)],
+                                   state.stepSizeMm[index(AxisId::Y)]);
+    move.unrampedStepUs = 2 * static_cast<int64_t>(std::max<int32_t>(state.stepDelayUs, 0));
+    move.tag = tag;
+    pending_.push_back(move);
+    // The run plans a move once it knows the moves after it, as many as it reads ahead.
+    if (static_cast<int>(pending_.size()) > kLookAheadMoves) timeFront();
+}
+
+void RampedTime::endChain() {
+    while (!pending_.empty()) timeFront();
+}
+
+void RampedTime::timeFront() {
+    std::vector<LookAheadMove> chain;
+    chain.reserve(pending_.size());
+    for (const Pending& p : pending_) chain.push_back(p.view);
+    planLookAhead(chain, lastExitSpeed_);
+    const Pending move = pending_.front();
+    pending_.pop_front();
+    const double frequency = static_cast<double>(VirtualCounter::kFrequency);
+
+    // As executeMove: the entry is the speed the last move ended at, chained when positive.
+    const double entry = lastExitSpeed_;
+    const int64_t previousInterval = entry > 0.0 ? lastInterval_ : -1;
+    lastExitSpeed_ = 0.0;
+    lastInterval_ = -1;
+    if (move.ex + move.ey > 0) {
+        if (move.xy.on) {
+            const double exit = move.ez != 0 ? 0.0 : chain.front().exitSpeed;
+            const Trapezoid plan = rampPlan(move.xy, move.ex + move.ey, entry * move.ticksPerMm,
+                                            exit * move.ticksPerMm);
+            const PartCounts counts = partCounts(plan, frequency, previousInterval);
+            peak_[0] = std::max(peak_[0], plan.peakRate());
+            if (previousInterval < 0) elapsed_ = saturatingAdd(elapsed_, pendingTrailing_);
+            elapsed_ = saturatingAdd(elapsed_, counts.toLastRise);
+            pendingTrailing_ = counts.trailing;
+            if (move.ez == 0 && move.ticksPerMm > 0.0) {
+                lastExitSpeed_ = plan.exitRate() / move.ticksPerMm;
+                lastInterval_ = counts.lastInterval;
+            }
+        } else {
+            elapsed_ = saturatingAdd(elapsed_, pendingTrailing_);
+            pendingTrailing_ = 0;
+            elapsed_ = saturatingAdd(elapsed_, unrampedUs(move.ex + move.ey, move.unrampedStepUs));
+        }
+    }
+    if (move.ez > 0) {
+        elapsed_ = saturatingAdd(elapsed_, pendingTrailing_);
+        pendingTrailing_ = 0;
+        if (move.z.on) {
+            const Trapezoid plan = rampPlan(move.z, move.ez, 0.0, 0.0);
+            const PartCounts counts = partCounts(plan, frequency, -1);
+            peak_[1] = std::max(peak_[1], plan.peakRate());
+            elapsed_ = saturatingAdd(elapsed_, counts.toLastRise);
+            pendingTrailing_ = counts.trailing;
+        } else {
+            elapsed_ = saturatingAdd(elapsed_, unrampedUs(move.ez, move.unrampedStepUs));
+        }
+    }
+    if (timed_) timed_(move.tag, elapsedUs());
+}
+
+}  // namespace vorlath

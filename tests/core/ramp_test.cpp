@@ -1,0 +1,325 @@
+// Ramped motion: the trapezoid against hand-derived times, the step loop's edges on a
+// counter the test controls, junction speeds, look-ahead, stalls and slowing to a stop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "core/move.h"
+#include "core/ramp_profile.h"
+#include "core/start_up_reset.h"
+#include "fakes.h"
+
+namespace vorlath {
+namespace {
+
+// Microsecond ticks; time passes only in waits. `delayAtWait` adds a delay after the chosen
+// wait (1-based), as if the thread had been held off its CPU there.
+class DelayingCounter final : public MonotonicCounter {
+public:
+    int64_t frequency() override { return 1000000; }
+    int64_t count() override { return now; }
+    void spinUntil(int64_t target) override {
+        if (target > now) now = target;
+        if (++waits == delayAtWait) now += delayUs;
+    }
+    int64_t now = 0;
+    int64_t waits = 0;
+    int64_t delayAtWait = -1;
+    int64_t delayUs = 0;
+};
+
+// Records the counter at every rising edge of a step line (the step).
+class EdgePort final : public ParallelPortBits {
+public:
+    explicit EdgePort(MonotonicCounter& counter) : counter_(counter) {}
+    void SetPortBit(int32_t, int32_t) override {}
+    void ClrPortBit(int32_t, int32_t) override {}
+    void NotPortBit(int32_t, int32_t) override { rises.push_back(counter_.count()); }
+    std::vector<int64_t> rises;
+
+private:
+    MonotonicCounter& counter_;
+};
+
+class SilentPump final : public EventPump {
+public:
+    void processPendingEvents(PumpSite) override {
+        if (nested) {
+            auto handler = std::move(nested);
+            nested = nullptr;
+            handler();
+        }
+    }
+    std::function<void()> nested;
+};
+
+// 100 pulses per mm on every axis, X and Y 10 mm/s^2 (1000 ticks/s^2), step delay 5000 us
+// (100 ticks/s): round figures for hand-derived profiles.
+struct RampMachine {
+    DelayingCounter counter;
+    EdgePort port{counter};
+    NullStepDisplay display;
+    SilentPump pump;
+    Machine machine{port, counter, display, pump};
+
+    explicit RampMachine(int32_t accel = 10, int32_t startMmPerMin = 0) {
+        MachineState& s = machine.state;
+        s.settings = test::sampleSettings();
+        for (AxisSettings& axis : s.settings.axis) axis.pulsesPerMm = 100;
+        for (AxisRamp& ramp : s.settings.ramps.axis) ramp = {accel, startMmPerMin};
+        s.scale = 1.0f;
+        deriveStepSizes(s);
+        s.stepDelayUs = 5000;
+    }
+    MoveResult moveBy(float x, float y, float z = 0.0f) {
+        MachineState& s = machine.state;
+        for (int a = 0; a < 3; ++a) s.start[a] = s.target[a];
+        s.target[0] += x;
+        s.target[1] += y;
+        s.target[2] += z;
+        return executeMove(machine);
+    }
+    // Rising-edge intervals in microseconds.
+    std::vector<double> intervals() const {
+        std::vector<double> out;
+        for (std::size_t i = 1; i < port.rises.size(); ++i) {
+            out.push_back(static_cast<double>(port.rises[i] - port.rises[i - 1]));
+        }
+        return out;
+    }
+};
+
+// Tick rates implied by successive intervals may change at most `accel` ticks/s^2 (a small
+// allowance for the whole-microsecond edges).
+void expectAccelerationWithin(const std::vector<double>& intervals, double accel) {
+    for (std::size_t i = 1; i < intervals.size(); ++i) {
+        const double before = 1e6 / intervals[i - 1];
+        const double after = 1e6 / intervals[i];
+        const double seconds = (intervals[i - 1] + intervals[i]) / 2.0 / 1e6;
+        EXPECT_LE(std::fabs(after - before) / seconds, accel * 1.02 + 2.0) << "interval " << i;
+    }
+}
+
+struct TrapezoidCase {
+    const char* name;
+    int64_t ticks;
+    double entry, exit, max, accel;
+    double peak, total, exitRate;
+};
+
+TEST(Trapezoid, TimesAndPeaksMatchHandDerivedProfiles) {
+    const TrapezoidCase cases[] = {
+        // 0 -> 100 at 1000/s^2 takes 5 ticks, 0.1 s; 10 ticks at 100/s; 5 ticks down.
+        {"trapezoid", 20, 0, 0, 100, 1000, 100, 0.3, 0},
+        // Never reaches 100: meets at sqrt(1000 * 8) after 4 ticks each way.
+        {"triangle", 8, 0, 0, 100, 1000, std::sqrt(8000.0), 2 * std::sqrt(8.0 / 1000.0), 0},
+        // Starts and ends at 50: up 3.75 ticks (0.05 s), cruise 12.5 ticks, down.
+        {"from start speed", 20, 50, 50, 100, 1000, 100, 0.05 + 0.125 + 0.05, 50},
+        // The exit cannot be reached from the entry in 2 ticks: lowered to sqrt(4000).
+        {"exit out of reach", 2, 0, 100, 100, 1000, std::sqrt(4000.0), std::sqrt(0.004),
+         std::sqrt(4000.0)},
+        // Too fast to slow to 0 in 2 ticks: ends at sqrt(100^2 - 4000).
+        {"entry too fast", 2, 100, 0, 100, 1000, 100, (100 - std::sqrt(6000.0)) / 1000,
+         std::sqrt(6000.0)},
+        // At its cruise rate throughout.
+        {"constant", 10, 100, 100, 100, 1000, 100, 0.1, 100},
+    };
+    for (const TrapezoidCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Trapezoid t(c.ticks, c.entry, c.exit, c.max, c.accel);
+        EXPECT_NEAR(t.peakRate(), c.peak, 1e-9);
+        EXPECT_NEAR(t.totalTime(), c.total, 1e-9);
+        EXPECT_NEAR(t.exitRate(), c.exitRate, 1e-9);
+        EXPECT_NEAR(t.timeAt(0), 0.0, 1e-12);
+        for (int k = 1; k <= c.ticks; ++k) EXPECT_GT(t.timeAt(k), t.timeAt(k - 1));
+    }
+}
+
+TEST(RampedMove, RisingEdgesFollowTheHandDerivedScheduleOfAnXMove) {
+    RampMachine m;
+    ASSERT_EQ(m.moveBy(0.2f, 0.0f), MoveResult::Done);  // 20 X steps
+    // Position s (ticks) is reached at: up to 5, sqrt(s / 500); to 15, 0.1 + (s - 5) / 100;
+    // then 0.3 - sqrt((20 - s) / 500). Step k rises when the position reaches k; the last
+    // high phase is half the last interval.
+    const auto at = [](double s) {
+        if (s <= 5) return std::sqrt(s / 500);
+        if (s <= 15) return 0.1 + (s - 5) / 100;
+        return 0.3 - std::sqrt((20 - s) / 500);
+    };
+    ASSERT_EQ(m.port.rises.size(), 20u);
+    for (int k = 1; k <= 20; ++k) {
+        // Edges fall on the whole microsecond at or after the planned time.
+        EXPECT_NEAR(static_cast<double>(m.port.rises[k - 1]), at(k) * 1e6 + 0.5, 0.501)
+            << "step " << k;
+    }
+    EXPECT_NEAR(static_cast<double>(m.counter.now), (0.3 + std::sqrt(1.0 / 500) / 2) * 1e6 + 0.5,
+                0.501);
+    EXPECT_EQ(m.machine.state.position[0], 20);
+    EXPECT_EQ(m.machine.ramp.health.replans, 0);
+    EXPECT_EQ(m.machine.ramp.health.minIntervalViolations, 0);
+}
+
+TEST(RampedMove, AccelerationIsNeverExceededOnAnyAxisMix) {
+    struct Case {
+        const char* name;
+        float x, y, z;
+        int32_t startMmPerMin;
+    } cases[] = {
+        {"x", 1.0f, 0, 0, 0},
+        {"diagonal", -0.7f, 0.7f, 0, 0},
+        {"shallow", 1.0f, -0.13f, 0, 0},
+        {"with start speed", 0.5f, 0.2f, 0, 12},
+        {"z after x/y", 0.3f, 0.3f, -0.4f, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RampMachine m(10, c.startMmPerMin);
+        ASSERT_EQ(m.moveBy(c.x, c.y, c.z), MoveResult::Done);
+        expectAccelerationWithin(m.intervals(), 1000.0);
+        // Nothing faster than the cruise rate, nothing slower than a start from standstill.
+        for (double interval : m.intervals()) EXPECT_GE(interval, 10000.0 - 1.0);
+        EXPECT_EQ(m.machine.ramp.health.minIntervalViolations, 0);
+    }
+}
+
+TEST(RampedMove, ADelayBeyondTwoIntervalsRampsAgainFromTheStartSpeed) {
+    RampMachine m(10, 30);  // start speed 30 mm/min = 50 ticks/s
+    // 40 ticks: up from 50/s takes 3.75 ticks; wait 30 is inside the cruise (two per step).
+    m.counter.delayAtWait = 30;
+    m.counter.delayUs = 50000;  // five cruise intervals
+    ASSERT_EQ(m.moveBy(0.4f, 0.0f), MoveResult::Done);
+    EXPECT_EQ(m.machine.ramp.health.replans, 1);
+    EXPECT_EQ(m.machine.ramp.health.minIntervalViolations, 0);
+    EXPECT_GE(m.machine.ramp.health.worstLateUs, 40000);
+    const std::vector<double> gaps = m.intervals();
+    // After the pause the steps follow a fresh plan from 50 ticks/s, position s at
+    // (sqrt(2500 + 2000 s) - 50) / 1000: the first interval is t(2) - t(1) = 13.54 ms, and
+    // the rate climbs again within the acceleration.
+    std::size_t pause = 0;
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+        if (gaps[i] > gaps[pause]) pause = i;
+    }
+    ASSERT_LT(pause + 3, gaps.size());
+    EXPECT_NEAR(gaps[pause + 1], (std::sqrt(6500.0) - std::sqrt(4500.0)) * 1000, 1.0);
+    const std::vector<double> after(gaps.begin() + static_cast<std::ptrdiff_t>(pause) + 1,
+                                    gaps.end());
+    expectAccelerationWithin(after, 1000.0);
+    for (double interval : gaps) EXPECT_GE(interval, 10000.0 - 1.0);
+    EXPECT_EQ(m.machine.state.position[0], 40);
+}
+
+TEST(RampedMove, AShortDelayKeepsThePlanAndNeverShortensAnInterval) {
+    RampMachine m(10, 30);
+    m.counter.delayAtWait = 30;
+    m.counter.delayUs = 6000;  // within what the motor coasts through
+    ASSERT_EQ(m.moveBy(0.4f, 0.0f), MoveResult::Done);
+    EXPECT_EQ(m.machine.ramp.health.replans, 0);
+    EXPECT_EQ(m.machine.ramp.health.minIntervalViolations, 0);
+    for (double interval : m.intervals()) EXPECT_GE(interval, 10000.0 - 1.0);
+}
+
+TEST(RampedMove, SlowToStopEndsAtTheStartSpeedAndFinishMoveRunsTheRest) {
+    RampMachine m(10, 0);
+    int steps = 0;
+    // At step 12 (cruising at 100/s) ask for a stop: 100^2 / 2000 = 5 more ticks to slow.
+    std::function<void()> ask;
+    ask = [&] {
+        if (++steps == 12) {
+            m.machine.ramp.slowToStop = true;
+        } else {
+            m.pump.nested = ask;
+        }
+    };
+    m.pump.nested = ask;
+    ASSERT_EQ(m.moveBy(0.4f, 0.0f, 0.1f), MoveResult::Held);
+    EXPECT_EQ(m.machine.state.position[0], 17);
+    EXPECT_EQ(m.machine.state.remaining, 23);
+    EXPECT_EQ(m.machine.state.zStepsRemaining, 10);
+    expectAccelerationWithin(m.intervals(), 1000.0);
+    EXPECT_NEAR(m.intervals().back(), std::sqrt(2.0 / 1000) * 1e6, 1.0);  // down to standstill
+    EXPECT_FALSE(m.machine.ramp.slowToStop);
+
+    m.port.rises.clear();
+    const int64_t resumedAt = m.counter.now;
+    ASSERT_EQ(finishMove(m.machine), MoveResult::Done);
+    EXPECT_EQ(m.machine.state.position[0], 40);
+    EXPECT_EQ(m.machine.state.position[2], 10);
+    // From standstill again: the first step a whole sqrt(2 / 1000) s after the resume.
+    EXPECT_EQ(m.port.rises.front() - resumedAt,
+              static_cast<int64_t>(std::ceil(std::sqrt(0.002) * 1e6)));
+}
+
+TEST(UnrampedMove, SlowToStopEndsAtTheNextStep) {
+    RampMachine m(0, 0);
+    m.pump.nested = [&] { m.machine.ramp.slowToStop = true; };
+    ASSERT_EQ(m.moveBy(0.1f, 0.0f), MoveResult::Held);
+    EXPECT_EQ(m.machine.state.position[0], 1);
+    ASSERT_EQ(finishMove(m.machine), MoveResult::Done);
+    EXPECT_EQ(m.machine.state.position[0], 10);
+}
+
+LookAheadMove segment(double angleDeg, double length, double accel = 100, double start = 0,
+                      double max = 50) {
+    LookAheadMove m;
+    m.lengthMm = length;
+    m.dirX = std::cos(angleDeg * std::numbers::pi / 180);
+    m.dirY = std::sin(angleDeg * std::numbers::pi / 180);
+    m.maxSpeed = max;
+    m.startSpeed = start;
+    m.accel = accel;
+    m.ramped = true;
+    return m;
+}
+
+TEST(JunctionSpeed, FollowsTheDeviationRuleOverATableOfTurns) {
+    // v^2 = a * 0.01 * s / (1 - s), s = sin(theta / 2), theta between the reversed incoming
+    // direction and the outgoing one; a = 100 mm/s^2.
+    struct Case {
+        double turnDeg;  // how far the path turns
+        double speed;
+    } cases[] = {
+        {0, 50},                                    // straight on: the lower maximum
+        {45, std::sqrt(0.92387953 / 0.07612047)},   // theta 135
+        {90, std::sqrt(0.70710678 / 0.29289322)},   // theta 90
+        {135, std::sqrt(0.38268343 / 0.61731657)},  // theta 45
+        {180, 0},                                   // a reversal
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turnDeg);
+        EXPECT_NEAR(junctionSpeed(segment(0, 1), segment(c.turnDeg, 1)), c.speed, 1e-6);
+    }
+    // Never below the start speeds, never above either maximum.
+    EXPECT_NEAR(junctionSpeed(segment(0, 1, 100, 5), segment(180, 1, 100, 8)), 5, 1e-12);
+    EXPECT_NEAR(junctionSpeed(segment(0, 1, 100, 0, 20), segment(1, 1, 100, 0, 30)), 20, 1e-12);
+}
+
+TEST(LookAhead, ACircleOfShortChordsRunsNearItsFeedAndEndsAtTheStartSpeed) {
+    // 1000 chords of a 1.6 mm radius circle (about 0.01 mm each) at 20 mm/s, 200 mm/s^2.
+    std::vector<LookAheadMove> chords;
+    for (int i = 0; i < 1000; ++i) {
+        chords.push_back(segment(i * 0.36 + 90, 2 * std::numbers::pi * 1.6 / 1000, 200, 1, 20));
+    }
+    planLookAhead(chords, 0);
+    EXPECT_NEAR(chords.back().exitSpeed, 1, 1e-12);
+    EXPECT_NEAR(chords[500].exitSpeed, 20, 1e-9);
+    // Every exit is reachable from the one before and can slow to the one after.
+    double entry = 1;
+    for (const LookAheadMove& m : chords) {
+        EXPECT_LE(m.exitSpeed * m.exitSpeed, entry * entry + 2 * m.accel * m.lengthMm + 1e-9);
+        EXPECT_LE(entry * entry, m.exitSpeed * m.exitSpeed + 2 * m.accel * m.lengthMm + 1e-9);
+        entry = m.exitSpeed;
+    }
+    // A move with a Z part, or one without ramps, ends the chain at its start speed.
+    std::vector<LookAheadMove> broken{segment(0, 5, 100, 2), segment(0, 5, 100, 2),
+                                      segment(0, 5, 100, 2)};
+    broken[0].endsAtStart = true;
+    broken[2].ramped = false;
+    planLookAhead(broken, 0);
+    EXPECT_EQ(broken[0].exitSpeed, 2);
+    EXPECT_EQ(broken[1].exitSpeed, 2);
+}
+
+}  // namespace
+}  // namespace vorlath
