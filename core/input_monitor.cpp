@@ -54,6 +54,12 @@ bool InputMonitor::allowStep(Machine& machine, AxisId axis, int direction) {
         stop(machine, InputStop::EStop);
         return false;
     }
+    if (probeArmed_ && bitOf(active_, inputWithRole(io, InputRole::Probe))) {
+        probeArmed_ = false;
+        probeLatched_ = true;
+        latchedZ_ = machine.state.position[2];
+        machine.ramp.slowToStop.store(true);
+    }
     const int a = static_cast<int>(axis);
     bool refuse = false;
     for (int b = 0; b < 3; ++b) {
@@ -108,6 +114,12 @@ bool InputMonitor::readInput(Machine& machine, int index) {
 }
 
 void InputMonitor::positionFound() { positionUnknown_.store(false); }
+
+void InputMonitor::armProbe() {
+    probeArmed_ = true;
+    probeLatched_ = false;
+    latchedZ_ = 0;
+}
 
 void InputMonitor::stop(Machine& machine, InputStop cause) {
     const IoSettings& io = machine.state.settings.io;

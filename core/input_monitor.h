@@ -70,6 +70,14 @@ public:
     // Homing has set `axis`'s position: the position is known again when no axis needs it.
     void positionFound();
 
+    // A ramped probing move: from arming, the first reading (before a step) that shows the
+    // probe in contact latches Z's step count and asks the move to slow to a stop (it goes
+    // on stepping while it decelerates, so where it stops lies beyond the latched point).
+    void armProbe();
+    void disarmProbe() { probeArmed_ = false; }
+    bool probeLatched() const { return probeLatched_; }
+    int32_t latchedZSteps() const { return latchedZ_; }
+
     // The stop cause of the current job (cleared at its start).
     InputStop jobStop() const { return jobStop_; }
     void startJob() { jobStop_ = InputStop::None; }
@@ -92,6 +100,9 @@ private:
     uint8_t openRun_[kInputPinCount]{};  // consecutive open readings of an active input
     int8_t limitToward_[3]{};  // direction the axis moved when its limit closed; 0: unknown
     int searchAxis_ = -1;
+    bool probeArmed_ = false;
+    bool probeLatched_ = false;
+    int32_t latchedZ_ = 0;
     InputStop jobStop_ = InputStop::None;
     InputStop lastStop_ = InputStop::None;
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "core/move.h"
+#include "core/step_delay.h"
 #include "core/switch_moves.h"
 
 namespace vorlath {
@@ -13,6 +15,51 @@ constexpr AxisId kZ = AxisId::Z;
 
 TouchOffOutcome failure(PhaseEnd end) {
     return end == PhaseEnd::Aborted ? TouchOffOutcome::Aborted : TouchOffOutcome::NoContact;
+}
+
+// Z down by at most `maxSteps` at `speedMmPerMin` as one ramped move: the monitor latches
+// the contact and asks the move to slow to a stop. X and Y stay; their program points are
+// kept. `contact` gets the latched count.
+PhaseEnd rampedProbe(Machine& machine, int32_t speedMmPerMin, int64_t maxSteps, int32_t& contact) {
+    MachineState& s = machine.state;
+    const float keptStart[2] = {s.start[0], s.start[1]};
+    const float keptTarget[2] = {s.target[0], s.target[1]};
+    const int32_t keptDelayUs = s.stepDelayUs;
+    const double step = s.stepSizeMm[index(kZ)];
+    s.target[0] = s.start[0];
+    s.target[1] = s.start[1];
+    s.start[index(kZ)] = static_cast<float>(s.position[index(kZ)] * step);
+    s.target[index(kZ)] =
+        static_cast<float>((static_cast<double>(s.position[index(kZ)]) - maxSteps) * step);
+    s.stepDelayUs = stepDelayFor(s.settings, speedMmPerMin);
+    machine.inputs->armProbe();
+    const MoveResult moved = executeMove(machine);
+    machine.inputs->disarmProbe();
+    machine.ramp.slowToStop.store(false);
+    s.remaining = 0;
+    s.zStepsRemaining = 0;
+    s.stepDelayUs = keptDelayUs;
+    for (int a = 0; a < 2; ++a) {
+        s.start[a] = keptStart[a];
+        s.target[a] = keptTarget[a];
+    }
+    contact = machine.inputs->latchedZSteps();
+    if (machine.inputs->probeLatched()) return PhaseEnd::Reached;
+    return moved == MoveResult::Aborted ? PhaseEnd::Aborted : PhaseEnd::TravelUsed;
+}
+
+// One probing move down; `contact` gets Z's count at the first contact reading.
+PhaseEnd probeDown(Machine& machine, int input, int32_t speedMmPerMin, int64_t maxSteps,
+                   int32_t& contact) {
+    if (machine.state.settings.ramps.axis[index(kZ)].accelMmPerS2 > 0) {
+        return rampedProbe(machine, speedMmPerMin, maxSteps, contact);
+    }
+    SwitchMoveScope scope(machine, speedMmPerMin);
+    // Unramped, the move stops at the reading that shows contact: no step is made after
+    // it, so the stopped point is the latched one.
+    const PhaseEnd end = stepUntilSwitch(machine, input, kZ, -1, true, maxSteps);
+    contact = machine.state.position[index(kZ)];
+    return end;
 }
 
 TouchOffOutcome check(Machine& machine, int probe) {
@@ -38,22 +85,20 @@ TouchOffReport touchOffZ(Machine& machine) {
     MachineState& s = machine.state;
     const float step = s.stepSizeMm[index(kZ)];
     const int64_t retract = stepsForDistance(probe.retractMm, step);
-    SwitchMoveScope scope(machine, probe.probeMmPerMin);
-    // The reading before each step is the latch: the step count at the first reading that
-    // shows contact is exactly where the plate was touched.
-    PhaseEnd end =
-        stepUntilSwitch(machine, input, kZ, -1, true, stepsForDistance(probe.travelMm, step));
-    if (end != PhaseEnd::Reached) return {failure(end), 0, s.position[index(kZ)], s.position[2]};
-    report.contactSteps = s.position[index(kZ)];
+    PhaseEnd end = probeDown(machine, input, probe.probeMmPerMin,
+                             stepsForDistance(probe.travelMm, step), report.contactSteps);
+    if (end != PhaseEnd::Reached) return {failure(end), 0, s.position[2], s.position[2]};
 
     if (probe.secondMmPerMin > 0) {
-        if (stepBy(machine, kZ, +1, retract) != PhaseEnd::Reached) {
+        SwitchMoveScope scope(machine, probe.probeMmPerMin);
+        if (stepUntilSwitch(machine, input, kZ, +1, false, retract) == PhaseEnd::Aborted ||
+            stepBy(machine, kZ, +1, retract) != PhaseEnd::Reached) {
             return {TouchOffOutcome::Aborted, report.contactSteps, s.position[2], s.position[2]};
         }
-        scope.setSpeed(probe.secondMmPerMin);
-        end = stepUntilSwitch(machine, input, kZ, -1, true, 2 * retract);
+    }
+    if (probe.secondMmPerMin > 0) {
+        end = probeDown(machine, input, probe.secondMmPerMin, 3 * retract, report.contactSteps);
         if (end != PhaseEnd::Reached) return {failure(end), 0, s.position[2], s.position[2]};
-        report.contactSteps = s.position[index(kZ)];
     }
     report.stoppedSteps = s.position[index(kZ)];
 
@@ -63,7 +108,7 @@ TouchOffReport touchOffZ(Machine& machine) {
     if (std::isfinite(shifted) && std::fabs(shifted) < 2147483647.0) {
         setAxisPosition(machine, kZ, static_cast<int32_t>(shifted));
     }
-    scope.setSpeed(s.settings.maxFeedSpeed);
+    SwitchMoveScope scope(machine, s.settings.maxFeedSpeed);
     end = stepBy(machine, kZ, +1, retract);
     report.zSteps = s.position[index(kZ)];
     if (end != PhaseEnd::Reached) report.outcome = TouchOffOutcome::Aborted;

@@ -26,12 +26,14 @@ struct TouchOffReport {
     int32_t zSteps = 0;        // Z's position at the end (after it was set and lifted)
 };
 
-// Needs machine.inputs. Moves Z down at the probe speed, at most travelMm; the monitor
-// reads the probe before every step and latches Z's step count at the first reading that
-// shows contact, and no further step is made. With a second speed, Z lifts by the retract
-// and probes again at that speed (at most twice the retract), and the second contact
-// counts. Z's position is then shifted so that the contact point equals the plate
-// thickness, and Z lifts by the retract. The step delay in force is kept.
+// Needs machine.inputs. Moves Z down at the probe speed, at most travelMm; the probe is
+// read before every step and Z's step count is latched at the first reading that shows
+// contact. Without ramps on Z no further step is made; with them the move slows to a stop
+// along its ramp, so it stops beyond the latched point, which is what counts. With a second
+// speed, Z lifts until the probe opens and by the retract, and probes again at that speed
+// (at most three retracts), and the second contact counts. Z's position is then shifted so that the
+// contact point equals the plate thickness, and Z lifts by the retract. The step delay in force is
+// kept.
 TouchOffReport touchOffZ(Machine& machine);
 
 }  // namespace vorlath

@@ -265,6 +265,27 @@ TEST(TouchOff, LatchesTheStepCountAtContactAndSetsZToThePlate) {
     }
 }
 
+// With ramps on Z the probing move slows to a stop after the contact: it stops further
+// down, and the latched count, not the stopped one, is where the plate is.
+TEST(TouchOff, WithRampsTheLatchedContactCountsNotWhereTheMoveStopped) {
+    SwitchBench bench(kTable, [](IoSettings& io) {
+        fullMachine(io);
+        io.probe.travelMm = 40.0f;
+        io.probe.probeMmPerMin = 60;  // well above the start speed: a real ramp down
+    });
+    bench.machine.state.settings.ramps.axis[2] = {20, 6};
+    bench.sim.setSettings(bench.machine.state.settings);
+    const TouchOffReport report = touchOffZ(bench.machine);
+    ASSERT_EQ(report.outcome, TouchOffOutcome::Done);
+    EXPECT_EQ(report.contactSteps, -12080);  // 30.2 mm down: the plate at machine -5
+    EXPECT_LT(report.stoppedSteps, report.contactSteps) << "it slowed down past the plate";
+    // Controller Z against the machine: the contact point reads 1.5 at machine -5.
+    const double controllerZ = bench.machine.state.position[2] * kStepMm;
+    EXPECT_NEAR(bench.at(AxisId::Z) - controllerZ, -5.0 - 1.5, 1e-6);
+    EXPECT_FALSE(bench.machine.ramp.slowToStop.load());
+    EXPECT_FLOAT_EQ(bench.machine.state.start[0], 0.0f);  // X and Y kept
+}
+
 TEST(TouchOff, RefusesWithoutAProbeOrInContactAndStopsAtTheTravel) {
     SwitchBench none("", [](IoSettings&) {});
     EXPECT_EQ(touchOffZ(none.machine).outcome, TouchOffOutcome::NoProbePin);
