@@ -28,10 +28,9 @@ QString axesText(const bool (&axes)[3]) {
 
 QString MainWindow::inputStatusText(const InputSnapshot& inputs) {
     QStringList parts;
-    if (inputs.eStop) parts << tr("急停输入有效：禁止一切运动");
-    if (inputs.anyLimit())
-        parts << tr("限位开关 %1 已触发：只能反向移开").arg(axesText(inputs.limit));
-    if (inputs.positionUnknown) parts << tr("位置未知：请回零或确认位置");
+    if (inputs.eStop) parts << tr("急停有效");
+    if (inputs.anyLimit()) parts << tr("限位 %1 已触发").arg(axesText(inputs.limit));
+    if (inputs.positionUnknown) parts << tr("位置未知");
     return parts.join(QStringLiteral("  "));
 }
 

@@ -1129,14 +1129,6 @@ Origin then does not move, and the next jog shows the old count again</translati
         <translation>&amp;Machine</translation>
     </message>
     <message>
-        <source>限位开关 %1 已触发：只能反向移开</source>
-        <translation>Limit switch %1 tripped: move away from it only</translation>
-    </message>
-    <message>
-        <source>位置未知：请回零或确认位置</source>
-        <translation>Position unknown: home or confirm the position</translation>
-    </message>
-    <message>
         <source>回零</source>
         <translation>Home</translation>
     </message>
@@ -1211,6 +1203,14 @@ Origin then does not move, and the next jog shows the old count again</translati
     <message>
         <source>限位开关触发：运动已停止，位置未知</source>
         <translation>Limit switch tripped: motion stopped, position unknown</translation>
+    </message>
+    <message>
+        <source>急停有效</source>
+        <translation>E-stop active</translation>
+    </message>
+    <message>
+        <source>限位 %1 已触发</source>
+        <translation>Limit %1 tripped</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,7 @@ public:
     void SetPortBit(int32_t, int32_t) override {}
     void ClrPortBit(int32_t, int32_t) override {}
     void NotPortBit(int32_t, int32_t) override { rises.push_back(counter_.count()); }
+    uint8_t ReadInputPins(int32_t) override { return 0; }
     std::vector<int64_t> rises;
 
 private:

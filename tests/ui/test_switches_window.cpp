@@ -134,7 +134,8 @@ private slots:
                  qPrintable(QString::number(sim.positionMm(AxisId::X))));
         auto* status = b.window().findChild<QLabel*>(QStringLiteral("inputStatus"));
         QVERIFY(QTest::qWaitFor([&] { return status->isVisible(); }, 2000));
-        QVERIFY(status->text().contains(QStringLiteral("限位 X 已触发")));
+        QVERIFY2(status->text().contains(QStringLiteral("限位 X 已触发")),
+                 qPrintable(status->text()));
         QVERIFY(status->text().contains(QStringLiteral("位置未知")));
         QVERIFY(b.window().findChild<QLabel*>(QStringLiteral("positionUnknown"))->isVisible());
         QVERIFY(b.window().noticeText().contains(QStringLiteral("限位")));
