@@ -13,6 +13,8 @@ namespace {
 // Every axis of the order, checked before anything moves.
 HomingReport checkOrder(const Machine& machine) {
     const IoSettings& io = machine.state.settings.io;
+    // An empty order homes nothing: saying "done" would clear an unknown position.
+    if (io.homing.order[0] == '\0') return {HomingOutcome::NoHomePin, AxisId::X, 0};
     for (const char letter : std::string_view(io.homing.order)) {
         const auto axis = static_cast<AxisId>(std::string_view("XYZ").find(letter));
         if (homeInputOf(io, index(axis)) < 0) return {HomingOutcome::NoHomePin, axis, 0};

@@ -149,6 +149,12 @@ TEST(Homing, RefusesOrStopsAndSaysWhy) {
          HomingOutcome::NoHomePin, AxisId::Y, false},
         {"E-stop pressed", "estop = 1\n", fullMachine, HomingOutcome::RefusedEStop, AxisId::X,
          false},
+        {"no axis in the order", kTable,
+         [](IoSettings& io) {
+             fullMachine(io);
+             io.homing.order[0] = '\0';
+         },
+         HomingOutcome::NoHomePin, AxisId::X, false},
         {"switch beyond the maximum travel", "z_start=0\nz_max=200\n",
          [](IoSettings& io) {
              fullMachine(io);
