@@ -19,10 +19,11 @@
 //   high phase rising edge to the next step's falling edge: the delay, the readout, the
 //              step boundary's command check and the direction write
 //   gap        the high phase across a program line's end: what a line costs beyond it
-//   ramp error each rising edge's interval from the one before, less the interval the
-//              profile plans (p99); a violation is an interval shorter than planned by more
-//              than 1 us; the circle's feed ratio is the program check's planned time over
-//              the time the circle took
+//   ramp error each rising edge's time less the time the plan in force gives it (p99; a
+//              stall re-plans the rest of a move); a violation is an interval shorter than
+//              the plan allows by more than 1 us (the loop's own count, and any interval
+//              below the top rate's); the circle's feed ratio is the program check's
+//              planned time over the time the circle took
 // Each of `--rounds` rounds (default 3) runs the core and then the window version of each
 // kind back to back; every figure is the median over the rounds. Prints one JSON object on
 // stdout. Runs under whatever QT_QPA_PLATFORM is set (offscreen, xcb on Xvfb or a desktop).
@@ -400,6 +401,9 @@ RampFigures runRamped(const Options& o, const std::string& circlePath) {
         wirePort(machine.state, o.delayUs);
         setRamps(machine.state);
         EdgeRecorder edges(clock, stepMask(), static_cast<std::size_t>(o.steps) + 16);
+        LatenessLog lateness;
+        lateness.counts.resize(static_cast<std::size_t>(o.steps) + 16);
+        machine.ramp.latenessLog = &lateness;
         SimControls controls;
         ProgramRunner runner;
         raiseStepLines(port);
@@ -411,21 +415,21 @@ RampFigures runRamped(const Options& o, const std::string& circlePath) {
         executeDirectEntry(machine, runner, controls, kEnterCharacter);
         port.setObserver(nullptr);
         const int64_t half = o.steps / 2;
-        const Trapezoid plan =
-            rampPlan(xyRampLimits(machine.state, half, half, o.delayUs), 2 * half, 0.0, 0.0);
+        // Each edge against the plan in force when it came (a stall re-plans the rest), and
+        // every interval against the shortest the profile ever allows, the top rate's.
         const double f = static_cast<double>(clock.frequency());
         std::vector<double> errorsUs;
-        for (std::size_t k = 1; k < edges.steps(); ++k) {
-            const auto planned = static_cast<double>(riseCounts(plan, int64_t(k) + 1, f) -
-                                                     riseCounts(plan, int64_t(k), f));
-            const auto measured = static_cast<double>(edges.rise(k) - edges.rise(k - 1));
-            errorsUs.push_back((measured - planned) / f * 1e6);
-            if (measured < planned - f / 1e6) ++figures.minIntervalViolations;
+        for (std::size_t k = 0; k < lateness.size; ++k) {
+            errorsUs.push_back(static_cast<double>(lateness.counts[k]) / f * 1e6);
         }
         std::sort(errorsUs.begin(), errorsUs.end());
-        if (!errorsUs.empty()) {
-            figures.profileP99ErrorUs = errorsUs[errorsUs.size() * 99 / 100];
+        if (!errorsUs.empty()) figures.profileP99ErrorUs = errorsUs[errorsUs.size() * 99 / 100];
+        const double topInterval = f / xyRampLimits(machine.state, half, half, o.delayUs).maxRate;
+        for (std::size_t k = 1; k < edges.steps(); ++k) {
+            const auto measured = static_cast<double>(edges.rise(k) - edges.rise(k - 1));
+            if (measured < topInterval - f / 1e6) ++figures.minIntervalViolations;
         }
+        figures.minIntervalViolations += machine.ramp.health.minIntervalViolations;
         figures.replans = machine.ramp.health.replans;
         figures.valid = edges.valid() && edges.steps() == static_cast<std::size_t>(2 * half);
     }
@@ -452,6 +456,7 @@ RampFigures runRamped(const Options& o, const std::string& circlePath) {
             figures.circleFeedRatio = static_cast<double>(report->run.elapsedUs) / tookUs;
         }
         figures.replans += machine.ramp.health.replans;
+        figures.minIntervalViolations += machine.ramp.health.minIntervalViolations;
     }
     return figures;
 }
