@@ -61,6 +61,12 @@ ParallelPortBits& Application::choosePort(ApplicationOptions& options,
     return *router;
 }
 
+void Application::attachSimulatedMachine() {
+    if (!router_ || !options_.simulatedMachine) return;
+    simulatedMachine_ = std::make_unique<SimulatedMachine>(*options_.simulatedMachine);
+    simulatedMachine_->attach(router_->simulated());
+}
+
 Application::Application(ApplicationOptions options)
     : options_(std::move(options)),
       texts_(options_.language),
@@ -69,6 +75,7 @@ Application::Application(ApplicationOptions options)
                                                  : nullptr),
       session_(choosePort(options_, router_),
                options_.counter != nullptr ? *options_.counter : *systemCounter_, motionHooks()) {
+    attachSimulatedMachine();
     useCjkFont();
     window_ = std::make_unique<MainWindow>(
         MainWindowServices{session_, settingsFile_, router_.get(), options_.showSplash,
@@ -127,6 +134,9 @@ MotionThread::Hooks Application::motionHooks() {
     };
     hooks.claimPort = [this](int32_t address) {
         if (router_) router_->claim(address);
+    };
+    hooks.settingsSeen = [this](const PortSettings& settings) {
+        if (simulatedMachine_) simulatedMachine_->setSettings(settings);
     };
     hooks.threadStarted = [this] {
         realtimeGrant_ = applyRealtime(options_.realtime);  // the window words it

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "motion/motion_session.h"
 #include "platform/port_router.h"
 #include "platform/realtime.h"
+#include "platform/simulated_machine.h"
 #include "settings/settings_file.h"
 #include "ui/language.h"
 
@@ -39,6 +41,9 @@ struct ApplicationOptions {
     std::string keptPositionPath;
     // The start-up picture; empty: the SplashWindow (tests pass a no-op).
     std::function<void(QWidget* parent)> showSplash;
+    // A simulated machine behind the simulated port (--machine FILE): its switches, probe
+    // plate and E-stop show in the status register. Not used with an injected port.
+    std::optional<SimulatedMachineSpec> simulatedMachine;
 };
 
 // Exactly one per process, created after the QApplication. The port and the counter are
@@ -61,6 +66,8 @@ public:
     MainWindow& mainWindow() { return *window_; }
     Machine& machine() { return session_.machine(); }
     MotionSession& session() { return session_; }
+    // The machine behind the simulated port; null without --machine.
+    SimulatedMachine* simulatedMachine() { return simulatedMachine_.get(); }
     PublishedDisplay& published() { return session_.published(); }
 
 private:
@@ -68,6 +75,7 @@ private:
     void watchTerminationSignals();
     void closeEveryWindow();
     void keepOffTheMotionCpu();
+    void attachSimulatedMachine();
     static ParallelPortBits& choosePort(ApplicationOptions& options,
                                         std::unique_ptr<PortRouter>& router);
 
@@ -75,6 +83,7 @@ private:
     InterfaceTexts texts_;  // our translation, or Qt's own texts in Chinese
     SettingsFile settingsFile_;
     std::unique_ptr<PortRouter> router_;
+    std::unique_ptr<SimulatedMachine> simulatedMachine_;  // behind router_'s simulated port
     std::unique_ptr<MonotonicCounter> systemCounter_;
     MotionSession session_;
     std::unique_ptr<MainWindow> window_;

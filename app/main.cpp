@@ -11,12 +11,15 @@
 //   --version            print the version and exit (before any window or display is needed)
 //   --lang en|zh         the interface language, over the one chosen in the Help menu and the
 //                        locale's (LC_ALL, LC_MESSAGES, LANG: English for en*, else Chinese)
+//   --machine FILE       a simulated machine behind the simulated port: switches at its
+//                        travel ends, a probe plate, an E-stop (see vorlath-sim --help)
 #include <QApplication>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 #include "app/application.h"
 #include "settings/kept_position.h"
@@ -71,6 +74,25 @@ bool languageOption(int argc, char* argv[], std::optional<vorlath::Language>& la
     return true;
 }
 
+// Reads --machine FILE: a simulated machine behind the simulated port. False, with a line
+// on stderr, when the file cannot be read or has a bad line.
+bool machineOption(int argc, char* argv[], std::optional<vorlath::SimulatedMachineSpec>& spec) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) != "--machine") continue;
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "vorlath: --machine needs a file\n");
+            return false;
+        }
+        auto loaded = vorlath::loadSimulatedMachine(argv[i + 1]);
+        if (auto* message = std::get_if<std::string>(&loaded)) {
+            std::fprintf(stderr, "vorlath: %s\n", message->c_str());
+            return false;
+        }
+        spec = std::get<vorlath::SimulatedMachineSpec>(loaded);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -93,6 +115,7 @@ int main(int argc, char* argv[]) {
         language, vorlath::rememberedLanguage(vorlath::languageConfigPath()),
         vorlath::languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                                   std::getenv("LANG")));
+    if (!machineOption(argc, argv, options.simulatedMachine)) return 2;
     const std::string userFolder =
         vorlath::userSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (!userFolder.empty()) {

@@ -40,6 +40,25 @@ void BM_StepAxis(benchmark::State& state) {
 }
 BENCHMARK(BM_StepAxis);
 
+// stepAxis with the input monitor: arg 0 no input assigned (nothing is read), 1 an E-stop
+// and a limit assigned (one status read before every step, on the simulated port).
+void BM_StepAxisWithInputs(benchmark::State& state) {
+    BenchMachine b;
+    InputMonitor monitor;
+    b.machine.inputs = &monitor;
+    if (state.range(0) == 1) {
+        b.machine.state.settings.io.inputs[0].role = InputRole::EStop;
+        b.machine.state.settings.io.inputs[1].role = InputRole::LimitX;
+    }
+    int direction = 1;
+    for (auto _ : state) {
+        stepAxis(b.machine, AxisId::X, direction);
+        direction = -direction;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StepAxisWithInputs)->Arg(0)->Arg(1);
+
 // A diagonal move of 10,000 X/Y steps through executeMove; reported per step.
 void BM_DiagonalMove(benchmark::State& state) {
     BenchMachine b;

@@ -10,6 +10,8 @@
 //   short moves  a program of 1,000 lines of 100 X/Y steps each, through the runner
 //                (Start); between two lines nothing but the runner and the interpreter
 //   delay 0      2,000,000 steps at a step delay of 0: the fastest the loop goes
+//   ramped       (core alone) the diagonal with ramps on every axis, and a program of a
+//                1,000-chord circle of 0.01 mm chords through the runner
 // From the edges:
 //   ratio      nominal time of the steps / time they took (falling edge of the first step
 //              to falling edge of the last)
@@ -17,6 +19,11 @@
 //   high phase rising edge to the next step's falling edge: the delay, the readout, the
 //              step boundary's command check and the direction write
 //   gap        the high phase across a program line's end: what a line costs beyond it
+//   ramp error each rising edge's time less the time the plan in force gives it (p99; a
+//              stall re-plans the rest of a move); a violation is an interval shorter than
+//              the plan allows by more than 1 us (the loop's own count, and any interval
+//              below the top rate's); the circle's feed ratio is the program check's
+//              planned time over the time the circle took
 // Each of `--rounds` rounds (default 3) runs the core and then the window version of each
 // kind back to back; every figure is the median over the rounds. Prints one JSON object on
 // stdout. Runs under whatever QT_QPA_PLATFORM is set (offscreen, xcb on Xvfb or a desktop).
@@ -34,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,8 +50,10 @@
 #include <vector>
 
 #include "app/application.h"
+#include "check/program_check.h"
 #include "core/millimetre_text.h"
 #include "core/move.h"
+#include "core/ramp_pacer.h"
 #include "core/start_up_reset.h"
 #include "core/step_delay.h"
 #include "core/step_output.h"
@@ -74,6 +84,7 @@ struct Options {
     bool gui = true;
     std::string dumpPrefix;  // --dump PREFIX: PREFIX-core.csv, PREFIX-gui.csv (fall, rise ns)
     int motionCpu = -1;      // --motion-cpu N: the controller's option of the same name
+    std::string circlePath;  // the ramped circle's program, written at the start
 };
 
 // ---- Edge recording ------------------------------------------------------------------
@@ -346,8 +357,113 @@ void zoomTo(MainWindow& window, int zoom) {
 
 // Every round runs the core version of a kind, then the window version, back to back, so
 // both see the same machine load; the window stays open across rounds.
+// ---- Ramped runs (the core alone) ------------------------------------------------------
+
+// Ramps on every axis: 2000 mm/s^2 (800,000 steps/s^2 at 400 pulses per mm) from 60 mm/min.
+constexpr int32_t kRampAccel = 2000;
+constexpr int32_t kRampStart = 60;
+constexpr int kCircleChords = 1000;  // of 0.01 mm: a circle of 10 mm around
+
+struct RampFigures {
+    double profileP99ErrorUs = 0;       // rising-edge interval beyond the planned one, p99
+    int64_t minIntervalViolations = 0;  // intervals shorter than planned (less 1 us)
+    int64_t replans = 0;
+    double circleFeedRatio = 0;  // the check's planned time / the time the circle took
+    bool valid = false;
+};
+
+void setRamps(MachineState& s) {
+    for (AxisRamp& ramp : s.settings.ramps.axis) ramp = {kRampAccel, kRampStart};
+}
+
+// G1, then the circle's chords from (r, 0) round to where it started.
+std::string circleProgram() {
+    const double radius = kCircleChords * 0.01 / (2.0 * 3.14159265358979323846);
+    std::string text = "G1\r\n";
+    for (int i = 0; i <= kCircleChords; ++i) {
+        const double angle = 2.0 * 3.14159265358979323846 * i / kCircleChords;
+        text += "X" + formatMillimetres(radius * std::cos(angle)) + " Y" +
+                formatMillimetres(radius * std::sin(angle)) + "\r\n";
+    }
+    return text + "M2\r\n";
+}
+
+RampFigures runRamped(const Options& o, const std::string& circlePath) {
+    RampFigures figures;
+    {
+        // One diagonal move of `--steps` ticks, entered as a typed line: it starts and ends
+        // at the start speed. Its planned intervals come from the same plan the loop uses.
+        SimulatedPort port;
+        SystemMonotonicCounter clock;
+        NullStepDisplay display;
+        NullEventPump pump;
+        Machine machine{port, clock, display, pump};
+        wirePort(machine.state, o.delayUs);
+        setRamps(machine.state);
+        EdgeRecorder edges(clock, stepMask(), static_cast<std::size_t>(o.steps) + 16);
+        LatenessLog lateness;
+        lateness.counts.resize(static_cast<std::size_t>(o.steps) + 16);
+        machine.ramp.latenessLog = &lateness;
+        SimControls controls;
+        ProgramRunner runner;
+        raiseStepLines(port);
+        edges.reset(port.dataRegister(kPortAddress));
+        port.setObserver(&edges);
+        placeTool(machine.state, o.steps, false);
+        runner.entryLine =
+            std::make_shared<const std::string>(diagonalLine(machine.state, o.steps, true));
+        executeDirectEntry(machine, runner, controls, kEnterCharacter);
+        port.setObserver(nullptr);
+        const int64_t half = o.steps / 2;
+        // Each edge against the plan in force when it came (a stall re-plans the rest), and
+        // every interval against the shortest the profile ever allows, the top rate's.
+        const double f = static_cast<double>(clock.frequency());
+        std::vector<double> errorsUs;
+        for (std::size_t k = 0; k < lateness.size; ++k) {
+            errorsUs.push_back(static_cast<double>(lateness.counts[k]) / f * 1e6);
+        }
+        std::sort(errorsUs.begin(), errorsUs.end());
+        if (!errorsUs.empty()) figures.profileP99ErrorUs = errorsUs[errorsUs.size() * 99 / 100];
+        const double topInterval = f / xyRampLimits(machine.state, half, half, o.delayUs).maxRate;
+        for (std::size_t k = 1; k < edges.steps(); ++k) {
+            const auto measured = static_cast<double>(edges.rise(k) - edges.rise(k - 1));
+            if (measured < topInterval - f / 1e6) ++figures.minIntervalViolations;
+        }
+        figures.minIntervalViolations += machine.ramp.health.minIntervalViolations;
+        figures.replans = machine.ramp.health.replans;
+        figures.valid = edges.valid() && edges.steps() == static_cast<std::size_t>(2 * half);
+    }
+    {
+        // The circle through the runner, against the time the check plans for it.
+        SimulatedPort port;
+        SystemMonotonicCounter clock;
+        NullStepDisplay display;
+        NullEventPump pump;
+        Machine machine{port, clock, display, pump};
+        wirePort(machine.state, o.delayUs);
+        setRamps(machine.state);
+        const MachineState startUp = machine.state;
+        SimControls controls;
+        ProgramRunner runner;
+        runner.fileName = circlePath;
+        runner.programFile.open(circlePath);
+        machine.state.lineNumber = 1;
+        const int64_t before = clock.count();
+        runProgram(machine, runner, controls);
+        const double tookUs = static_cast<double>(clock.count() - before) / 1000.0;
+        const auto checked = checkProgramFile(circlePath, startUp);
+        if (const auto* report = std::get_if<ProgramCheckReport>(&checked)) {
+            figures.circleFeedRatio = static_cast<double>(report->run.elapsedUs) / tookUs;
+        }
+        figures.replans += machine.ramp.health.replans;
+        figures.minIntervalViolations += machine.ramp.health.minIntervalViolations;
+    }
+    return figures;
+}
+
 struct Rounds {
     std::vector<RunFigures> core, gui, coreShort, guiShort, coreFast, guiFast;
+    std::vector<RampFigures> ramped;
 };
 
 // One run through the window, as the operator starts it: a line typed into the entry box
@@ -412,6 +528,7 @@ std::string runWithWindow(int& argc, char** argv, const Options& o, Rounds& roun
     QTimer::singleShot(0, &window, [&] {
         for (int r = 0; r < o.rounds; ++r) {
             const bool outward = r % 2 == 0;
+            if (o.core) rounds.ramped.push_back(runRamped(o, o.circlePath));
             if (o.core) rounds.core.push_back(runCore(Kind::Diagonal, o, programPath, r));
             rounds.gui.push_back(runGui(app, port, edges, Kind::Diagonal, o, outward));
             if (!o.dumpPrefix.empty() && r == o.rounds - 1) {
@@ -433,6 +550,7 @@ std::string runWithWindow(int& argc, char** argv, const Options& o, Rounds& roun
 
 void runCoreRounds(const Options& o, Rounds& rounds, const std::string& programPath) {
     for (int r = 0; r < o.rounds; ++r) {
+        rounds.ramped.push_back(runRamped(o, o.circlePath));
         rounds.core.push_back(runCore(Kind::Diagonal, o, programPath, r));
         rounds.coreShort.push_back(runCore(Kind::ShortMoves, o, programPath, r));
         rounds.coreFast.push_back(runCore(Kind::Delay0, o, programPath, r));
@@ -563,6 +681,21 @@ void printJson(const Options& o, const Rounds& rounds, const std::string& platfo
     std::printf("  \"delay0GuiStepsPerSecond\": %.0f,\n", median(rounds.guiFast, stepsPerSecond));
     std::printf("  \"delay0GuiDroppedPlots\": %.0f,\n",
                 median(rounds.guiFast, [](const RunFigures& f) { return double(f.droppedPlots); }));
+    if (!rounds.ramped.empty()) {
+        std::vector<double> error, violations, replans, circle;
+        for (const RampFigures& r : rounds.ramped) {
+            error.push_back(r.profileP99ErrorUs);
+            violations.push_back(static_cast<double>(r.minIntervalViolations));
+            replans.push_back(static_cast<double>(r.replans));
+            circle.push_back(r.circleFeedRatio);
+        }
+        // Violations: the worst round, not the median (any one is a fault).
+        std::printf("  \"rampProfileP99ErrorUs\": %.3f,\n", medianOf(error));
+        std::printf("  \"rampMinIntervalViolations\": %.0f,\n",
+                    *std::max_element(violations.begin(), violations.end()));
+        std::printf("  \"rampReplans\": %.0f,\n", medianOf(replans));
+        std::printf("  \"circleFeedRatio\": %.4f,\n", medianOf(circle));
+    }
     printDetails("core", rounds.core);
     printDetails("gui", rounds.gui);
     std::printf("  \"steps\": %lld,\n  \"rounds\": %d,\n", static_cast<long long>(o.steps),
@@ -572,19 +705,25 @@ void printJson(const Options& o, const Rounds& rounds, const std::string& platfo
     std::printf("  \"qtPlatform\": \"%s\",\n", platform.c_str());
     std::printf("  \"loadAverageBefore\": %.2f,\n  \"loadAverageAfter\": %.2f,\n", loadBefore,
                 loadAverage());
-    const bool valid = allValid(rounds.core) && allValid(rounds.gui) &&
+    bool rampsValid = true;
+    for (const RampFigures& r : rounds.ramped) rampsValid = rampsValid && r.valid;
+    const bool valid = rampsValid && allValid(rounds.core) && allValid(rounds.gui) &&
                        allValid(rounds.coreShort) && allValid(rounds.guiShort) &&
                        allValid(rounds.coreFast) && allValid(rounds.guiFast);
     std::printf("  \"valid\": %s\n}\n", valid ? "true" : "false");
 }
 
-// The short-moves program, written once into a temporary folder.
-std::string writeShortMovesProgram(const QTemporaryDir& folder) {
-    const QString path = folder.filePath(QStringLiteral("short_moves.GC"));
+// A program written once into a temporary folder.
+std::string writeProgram(const QTemporaryDir& folder, const char* name, const std::string& text) {
+    const QString path = folder.filePath(QString::fromLatin1(name));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(QByteArray::fromStdString(shortMovesProgram()));
+    file.write(QByteArray::fromStdString(text));
     return QFile::encodeName(path).toStdString();
+}
+
+std::string writeShortMovesProgram(const QTemporaryDir& folder) {
+    return writeProgram(folder, "short_moves.GC", shortMovesProgram());
 }
 
 }  // namespace
@@ -602,6 +741,7 @@ int main(int argc, char** argv) {
     const double loadBefore = loadAverage();
     QTemporaryDir folder;
     const std::string programPath = writeShortMovesProgram(folder);
+    options.circlePath = writeProgram(folder, "circle.GC", circleProgram());
     Rounds rounds;
     std::string platform = "none";
     if (options.gui) {

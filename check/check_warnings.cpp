@@ -24,6 +24,7 @@ constexpr std::array<WarningInfo, kWarningCodeCount> kWarnings = {{
     {"no-end", Severity::Info, "程序没有 M2，运行到文件末尾"},
     {"feed-ignored", Severity::Info, "F 进给被忽略，速度取自设置"},
     {"tool-control", Severity::Info, "主轴和换刀指令被忽略"},
+    {"output-pin", Severity::Info, "M3/M4 打开、M5 关闭主轴/激光输出引脚"},
 }};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -92,12 +93,13 @@ WarningSet gWord(std::string_view number) {
 
 // `startsWord`: the M stands first in a word between spaces, where the interpreter's end
 // test ("the word begins with M2") looks.
-WarningSet mWord(std::string_view number, bool startsWord) {
+WarningSet mWord(std::string_view number, bool startsWord, bool outputPinSet) {
     const int v = wholeValue(number);
     if (startsWord && number[0] == '2') {
         return number == "2" ? 0 : bitOf(WarningCode::UnknownWord);  // M20...: ends the run
     }
     if (v == 2 || v == 30 || v == 0 || v == 1) return bitOf(WarningCode::EndCode);
+    if (outputPinSet && (v == 3 || v == 4 || v == 5)) return bitOf(WarningCode::OutputPin);
     if (v == 3 || v == 4 || v == 5 || v == 6 || v == 300) return bitOf(WarningCode::ToolControl);
     return bitOf(WarningCode::UnknownWord);
 }
@@ -186,7 +188,7 @@ WarningSet LineWarningScanner::addressWords(std::string_view line) const {
                 found |= gWord(number);
                 break;
             case 'M':
-                found |= mWord(number, i == 0 || line[i - 1] == ' ');
+                found |= mWord(number, i == 0 || line[i - 1] == ' ', outputPinSet_);
                 break;
             case 'F':
                 found |= bitOf(WarningCode::FeedIgnored);

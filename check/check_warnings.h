@@ -26,8 +26,9 @@ enum class WarningCode : uint8_t {
     NoEnd,         // the run reached the end of the file without M2
     FeedIgnored,   // F words: the speeds come from the settings
     ToolControl,   // S, T, M3, M4, M5, M6, M300: no spindle or tool changer here
+    OutputPin,     // M3, M4, M5 on a machine with an output pin: they switch it
 };
-inline constexpr int kWarningCodeCount = 15;
+inline constexpr int kWarningCodeCount = 16;
 
 enum class Severity : uint8_t { Danger, Info };
 
@@ -52,6 +53,9 @@ constexpr WarningSet bitOf(WarningCode code) { return WarningSet{1} << static_ca
 // calls, so one scanner serves a whole program without allocating per line.
 class LineWarningScanner {
 public:
+    // `outputPinSet`: the machine has a spindle/laser output pin, so M3, M4 and M5 switch it
+    // (OutputPin) instead of being ignored (ToolControl).
+    explicit LineWarningScanner(bool outputPinSet = false) : outputPinSet_(outputPinSet) {}
     WarningSet scan(std::string_view line);
 
 private:
@@ -63,6 +67,7 @@ private:
     // Set where the line's byte lies inside a comment; a bit a byte, as a line may be as
     // long as the whole program file.
     std::vector<bool> comment_;
+    bool outputPinSet_;
 };
 
 }  // namespace vorlath

@@ -28,7 +28,9 @@ double toMillimetres(int64_t steps, float stepSizeMm) {
 }  // namespace
 
 ProgramCheck::ProgramCheck(const MachineState& startUp)
-    : state_(startUp), edges_(startUp.settings) {
+    : state_(startUp),
+      scanner_(isOutputPin(startUp.settings.io.outputPin)),
+      edges_(startUp.settings) {
     state_.lineNumber = 1;     // Open
     state_.stopRequested = 0;  // the program's own run, not the one line a pending stop allows
     for (int a = 0; a < kAxisCount; ++a) {

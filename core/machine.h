@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "core/event_pump.h"
+#include "core/input_monitor.h"
 #include "core/held_move.h"
 #include "core/machine_state.h"
 #include "core/monotonic_counter.h"
@@ -50,6 +51,9 @@ struct Machine {
     EventPump& pump;
     MachineState state{};
     MotionFlags flags{};
+    RampRun ramp{};  // junction speeds in, timing figures out; idle without ramps
+    // Reads the switches before every step; null: no inputs are read (tests, dry runs).
+    InputMonitor* inputs = nullptr;
     RampRun ramp{};   // junction speeds in, timing figures out; idle without ramps
     HeldMove held{};  // a move paused part of the way (see pause_resume.h)
 

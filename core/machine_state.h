@@ -5,6 +5,7 @@
 
 #include "core/pause_settings.h"
 #include "core/ramp_settings.h"
+#include "core/io_settings.h"
 
 namespace vorlath {
 
@@ -31,6 +32,7 @@ struct PortSettings {
     int32_t maxFeedSpeed = 0;     // mm/min: G0 moves and the speed in force after start-up
     int32_t maxMillingSpeed = 0;  // mm/min: G1 moves
     RampSettings ramps{};         // keys after the fifteen; all 0 = no ramps
+    IoSettings io{};              // switches, homing, probe, output (keys after the fifteen)
     PauseSettings pauses{};       // keys after the fifteen; all off when absent
 
     bool operator==(const PortSettings&) const = default;
@@ -56,6 +58,8 @@ struct MachineState {
     int32_t stepDelayUs = 0;                  // half-period of a step pulse, microseconds
     int32_t lineNumber = 0;     // 1-based next program line; 0 before a file is opened
     int32_t stopRequested = 0;  // 1 when Stop or M2 asked the run to end
+    bool outputWanted = false;  // M3/M4 asked for the spindle/laser output, M5 not (pin set)
+    bool outputOn = false;      // what the output pin was last driven to
 };
 
 }  // namespace vorlath

@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/pause_resume.h"
 #include "core/ramp_pacer.h"
+#include "core/output_pin.h"
 #include "core/step_output.h"
 #include "core/step_sequence.h"
 
@@ -225,6 +226,7 @@ bool millimetresToSteps(double mm, float stepSizeMm, int64_t& steps) {
 
 MoveResult executeMove(Machine& machine) {
     if (machine.motionRunning()) return MoveResult::RefusedBusy;
+    syncOutput(machine);  // M3/M5 of the line act before its move
     MachineState& s = machine.state;
     // The junction speeds the caller planned are for this move only.
     const double entrySpeed = machine.ramp.entrySpeed;

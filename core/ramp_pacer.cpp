@@ -106,29 +106,34 @@ bool RampPacer::mayStep() {
 void RampPacer::low() {
     const int64_t lowAt = machine_.counter.count();
     int64_t j = done_ - planStart_;
+    bool replanned = false;
     int64_t rise = riseAt(j + 1);
     int64_t interval = rise - riseAt(j);
     if (lastRise_ >= 0 && plan_.rateAt(static_cast<double>(j)) > limits_.startRate * (1.0 + 1e-9)) {
         // The rising edge cannot come before half an interval from now: if that is beyond
-        // two intervals from the previous edge, the motor has stopped meanwhile.
+        // two intervals from the previous edge, the motor has stopped meanwhile. So has it
+        // when the previous edge itself came that late after the one before.
         const int64_t gap = lowAt - lastRise_ + interval / 2;
-        if (gap > 2 * interval) {
+        if (gap > 2 * interval || stalledAtRise_) {
             TimingHealth& health = machine_.ramp.health;
             ++health.replans;
-            health.notePause(countsToUs(lowAt + interval / 2 - rise));
+            health.notePause(countsToUs(stalledAtRise_ ? stallLate_ : lowAt + interval / 2 - rise));
             replan(lowAt, limits_.startRate, std::max(plan_.exitRate(), limits_.startRate));
             // The first step of the new plan rises half its interval from now.
             origin_ -= (riseCounts(plan_, 1, frequency_) + 1) / 2;
             j = 0;
+            replanned = true;
             rise = riseAt(1);
             interval = rise - riseAt(0);
         }
     }
+    stalledAtRise_ = false;
+    afterReplan_ = replanned;
     // Never closer than the profile allows (one count of rounding aside): after a delay the
     // rest of the plan moves later with this step, so the following intervals keep theirs.
-    int64_t due = std::max(rise, lowAt + interval / 2 - 1);
-    if (lastRise_ >= 0) due = std::max(due, lastRise_ + interval - 1);
-    plannedRise_ = rise;
+    // A late previous edge moves this one's planned time; a delay since then makes it late.
+    plannedRise_ = lastRise_ >= 0 ? std::max(rise, lastRise_ + interval - 1) : rise;
+    const int64_t due = std::max(plannedRise_, lowAt + interval / 2 - 1);
     origin_ += due - rise;
     interval_ = interval;
     machine_.counter.spinUntil(due);
@@ -138,7 +143,14 @@ void RampPacer::high() {
     const int64_t rise = machine_.counter.count();
     TimingHealth& health = machine_.ramp.health;
     health.record(countsToUs(rise - plannedRise_));
+    if (machine_.ramp.latenessLog != nullptr) machine_.ramp.latenessLog->add(rise - plannedRise_);
     if (lastRise_ >= 0 && rise - lastRise_ < interval_ - 1) ++health.minIntervalViolations;
+    // This edge came later than the motor coasts: the next step starts a fresh ramp.
+    if (lastRise_ >= 0 && !afterReplan_ && rise - lastRise_ > 2 * interval_ &&
+        plan_.rateAt(static_cast<double>(done_ - planStart_)) > limits_.startRate * (1.0 + 1e-9)) {
+        stalledAtRise_ = true;
+        stallLate_ = rise - plannedRise_;
+    }
     lastRise_ = rise;
     // The high phase lasts half the next interval (the last step's: half its own).
     const int64_t j = done_ - planStart_;

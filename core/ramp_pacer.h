@@ -88,6 +88,9 @@ private:
     int64_t lastRise_ = -1;    // the previous rising edge; -1 before the first
     int64_t stopAfter_ = -1;   // slow-to-stop: the tick count the part ends at
     bool stopPlanned_ = false;
+    bool stalledAtRise_ = false;  // the last edge came beyond two intervals: ramp again
+    int64_t stallLate_ = 0;       // how late that edge was, counts
+    bool afterReplan_ = false;    // this step is the first of a fresh plan after a stall
     bool held_ = false;
 };
 

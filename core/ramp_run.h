@@ -3,7 +3,9 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace vorlath {
 
@@ -28,6 +30,17 @@ struct TimingHealth {
     void reset() { *this = TimingHealth{}; }
 };
 
+// Every ramped rising edge's lateness in counts, for measurements (the step-timing
+// benchmark): written into storage reserved up front, nothing is allocated while stepping;
+// edges beyond it are not kept.
+struct LatenessLog {
+    std::vector<int64_t> counts;  // sized by the caller
+    std::size_t size = 0;
+    void add(int64_t late) {
+        if (size < counts.size()) counts[size++] = late;
+    }
+};
+
 // Hand-over between moves and the request to slow to a stop. Speeds are along the X/Y path,
 // in mm/s.
 struct RampRun {
@@ -47,6 +60,7 @@ struct RampRun {
     // when the move ends. May be set from another thread.
     std::atomic<bool> slowToStop{false};
     TimingHealth health;
+    LatenessLog* latenessLog = nullptr;  // set only by measurements
 };
 
 }  // namespace vorlath

@@ -22,7 +22,8 @@ bool directionLevel(AxisId axis, int direction, int32_t invert);
 //        dir set   step low          step high (the step)
 //  step ‾‾‾‾‾‾‾‾‾‾‾|_____delay_____|‾‾‾‾‾delay‾‾‾‾‾
 //                  ^ plot / slider   ^ readout (+ sprite for Z)
-// position += direction; pump events; direction level; ClrPortBit(step); delay;
+// With an input monitor, it first reads the switches and may refuse the step (nothing
+// written). Then: position += direction; pump events; direction level; ClrPortBit(step); delay;
 // plot or slider; NotPortBit(step); delay; readout; sprite (Z only).
 void stepAxis(Machine& machine, AxisId axis, int direction);
 

@@ -7,10 +7,13 @@
 
 namespace vorlath {
 
-// position += direction; pump events; direction level; ClrPortBit(step); waits.low();
+// With an input monitor, it first reads the switches and may refuse the step (nothing is
+// written). Then: position += direction; pump events; direction level; ClrPortBit(step); waits.low();
 // plot or slider; NotPortBit(step); waits.high(); readout; sprite (Z only).
 template <class Waits>
 inline void stepAxisWith(Machine& machine, AxisId axis, int direction, Waits& waits) {
+    // An E-stop or a limit switch may forbid this step; the monitor then ends the motion.
+    if (machine.inputs != nullptr && !machine.inputs->allowStep(machine, axis, direction)) return;
     MachineState& state = machine.state;
     const int a = index(axis);
     // Counters wrap instead of overflowing (2^31 steps is over a day of stepping).

@@ -66,6 +66,7 @@ public:
     void SetPortBit(int32_t port, int32_t bit) override { write(port, bit, Op::Set); }
     void ClrPortBit(int32_t port, int32_t bit) override { write(port, bit, Op::Clr); }
     void NotPortBit(int32_t port, int32_t bit) override { write(port, bit, Op::Not); }
+    uint8_t ReadInputPins(int32_t) override { return 0; }
 
 private:
     enum class Op { Set, Clr, Not };

@@ -19,7 +19,22 @@ void readCoordinate(MachineState& state, std::string_view word, char letter, Axi
     state.target[index(axis)] = toStoredFloat(toNumber(word.substr(at + 1)));
 }
 
+// M3 and M4 (spindle or laser on) and M5 (off), by the number after the M: "M03" is M3,
+// "M30" is not. Read only on a machine with an output pin; elsewhere they stay ignored.
+void readOutputWord(MachineState& state, std::string_view w) {
+    if (!isOutputPin(state.settings.io.outputPin) || !w.starts_with('M')) return;
+    int number = 0;
+    std::size_t i = 1;
+    for (; i < w.size() && w[i] >= '0' && w[i] <= '9' && number < 100; ++i) {
+        number = number * 10 + (w[i] - '0');
+    }
+    if (i == 1) return;
+    if (number == 3 || number == 4) state.outputWanted = true;
+    if (number == 5) state.outputWanted = false;
+}
+
 void examineWord(MachineState& state, std::string_view w) {
+    readOutputWord(state, w);
     if (w.starts_with("M2")) {
         state.lineNumber = 1;
         state.stopRequested = 1;

@@ -13,6 +13,7 @@ namespace vorlath {
 //   contains "G1"        -> stepDelayUs = stepDelayFor(maxMillingSpeed)   (G10 too)
 //   contains "G0"        -> stepDelayUs = stepDelayFor(maxFeedSpeed)      (G01, G02 too)
 //   contains "X"/"Y"/"Z" -> target = toNumber(everything after the first such letter)
+//   M3/M4, M5            -> outputWanted = true / false, only with an output pin set
 // A word may pass several tests (G1X10). Coordinates and speed are modal, the last word
 // wins. Reading ends at the word "\r\n", or after the last word when there is none. Moves
 // nothing; the caller runs executeMove next.

@@ -65,6 +65,17 @@ Problem Converter::toolSwitch(bool before, bool after, const std::string& what, 
             ctx.said.push_back({NoteCode::ToolStateUnchanged, {what}});
         return std::nullopt;
     }
+    if (options_.keepToolSwitches) {
+        // The machine's output pin does the switching: every change is written where it
+        // happens, between the moves around it.
+        const char* code = after ? "M3" : "M5";
+        if (!path_.output().codeLine(code)) {
+            return NoteMessage{NoteCode::TooManyLines, {std::to_string(path_.output().maxLines())}};
+        }
+        ctx.transformed = true;
+        ctx.said.push_back({NoteCode::ToolSwitchKept, {what, code}});
+        return std::nullopt;
+    }
     if (options_.toolHeights) {
         // Off lifts at once, so the tool never stays down at the end; on lowers at the next
         // cutting move, so travel before it stays up.
@@ -137,7 +148,7 @@ Problem Converter::pauseWord(int m, LineContext& ctx) {
         stopEvent(StopKind::Pause, mName(m), ctx);
         return std::nullopt;
     }
-    if (!path_.output().wordLine(m == mcodes::kPause ? "M0" : "M1")) {
+    if (!path_.output().codeLine(m == mcodes::kPause ? "M0" : "M1")) {
         return NoteMessage{NoteCode::TooManyLines, {std::to_string(path_.output().maxLines())}};
     }
     ctx.said.push_back({NoteCode::PauseKept, {mName(m)}});

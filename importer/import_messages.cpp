@@ -44,6 +44,7 @@ constexpr std::array<NoteForm, static_cast<std::size_t>(NoteCode::Count)> kForms
     {"tool_off_after_last_cut", "word", "%1: tool off after the last cut, dropped"},
     {"tool_off_left_running", "word", "%1: tool off between cuts with Z lifted, left running"},
     {"tool_on_again_dropped", "word", "%1: tool on again, dropped"},
+    {"tool_switch_kept", "word code", "%1: written as %2 (output pin)"},
     {"pause_before_first_move", "word", "%1 pause before the first move, dropped"},
     {"pause_after_last_move", "word", "%1 pause after the last move, dropped"},
     {"pause_kept", "word", "%1: program pause, kept (the machine pauses there)"},

@@ -50,6 +50,7 @@ enum class NoteCode : uint8_t {
     ToolOffAfterLastCut,
     ToolOffLeftRunning,
     ToolOnAgainDropped,
+    ToolSwitchKept,
     PauseBeforeFirstMove,
     PauseAfterLastMove,
     PauseKept,

@@ -24,6 +24,9 @@ struct ImportOptions {
                             // the true path; kMinChordMm..kMaxChordMm
     SourceUnits unitsWithoutStatement = SourceUnits::Millimetres;  // until a G20 or G21
     std::optional<ToolHeights> toolHeights;  // tool on/off becomes Z moves when set
+    // Tool on/off written as M3/M5, for a machine whose output pin switches the spindle or
+    // laser; not with toolHeights.
+    bool keepToolSwitches = false;
     // The machine pauses at M0 and M1 (its program pauses are on): they are written as they
     // stand, wherever they come, instead of being dropped or refused mid-program.
     bool keepPauses = false;

@@ -22,6 +22,14 @@ std::string formatTicks(Ticks ticks) {
     return text;
 }
 
+bool OutputProgram::codeLine(std::string_view code) {
+    if (lines_ >= maxLines_) return false;
+    text_ += code;
+    text_ += "\r\n";
+    ++lines_;
+    return true;
+}
+
 bool OutputProgram::lineTo(Motion motion, const TickPoint& to) {
     if (to == position_) return true;
     if (lines_ >= maxLines_) return false;
@@ -36,13 +44,6 @@ bool OutputProgram::lineTo(Motion motion, const TickPoint& to) {
     text_ += "\r\n";
     position_ = to;
     moved_ = true;
-    ++lines_;
-    return true;
-}
-
-bool OutputProgram::wordLine(std::string_view word) {
-    if (lines_ >= maxLines_) return false;
-    text_.append(word).append("\r\n");
     ++lines_;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "importer/import_types.h"
 
@@ -46,8 +47,9 @@ public:
     // the line limit is reached (nothing appended).
     bool lineTo(Motion motion, const TickPoint& to);
 
-    // Appends `word` (such as "M0") as a line of its own. False at the line limit.
-    bool wordLine(std::string_view word);
+    // Appends `code` ("M3", "M5") as a line of its own. False when the line limit is
+    // reached (nothing appended).
+    bool codeLine(std::string_view code);
 
     // Appends "M2" and returns the whole text; the object is done with.
     std::string finish();

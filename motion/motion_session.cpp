@@ -1,13 +1,67 @@
 // MotionSession: one motion at a time, commands to the running one, and how each came back.
 #include "motion/motion_session.h"
 
+#include "core/output_pin.h"
 #include "core/pause_resume.h"
 
 namespace vorlath {
 
 MotionSession::MotionSession(ParallelPortBits& port, MonotonicCounter& counter,
                              MotionThread::Hooks hooks)
-    : thread_(std::move(hooks)), machine_{port, counter, published_, thread_} {}
+    : thread_(withIdlePoll(std::move(hooks), this)), machine_{port, counter, published_, thread_} {
+    machine_.inputs = &inputs_;
+}
+
+MotionThread::Hooks MotionSession::withIdlePoll(MotionThread::Hooks hooks, MotionSession* self) {
+    hooks.idlePoll = [self] { self->pollInputsIdle(); };
+    return hooks;
+}
+
+// The output pin is written here only to switch it off under an E-stop; the record of it
+// (outputOn) is set right at the next job's start, which the E-stop refuses anyway.
+void MotionSession::pollInputsIdle() {
+    PortSettings settings;
+    {
+        std::lock_guard lock(pollMutex_);
+        settings = pollSettings_;
+    }
+    thread_.tellSettings(settings);
+    if (!anyInputAssigned(settings.io)) return;
+    inputs_.poll(machine_.port, settings);
+    if (inputs_.snapshot().eStop && isOutputPin(settings.io.outputPin)) {
+        machine_.port.ClrPortBit(settings.portAddress, settings.io.outputPin - 2);
+        inputs_.noteOutput(false);
+    }
+}
+
+void MotionSession::setPollSettings(const PortSettings& settings) {
+    std::lock_guard lock(pollMutex_);
+    pollSettings_ = settings;
+}
+
+Refusal MotionSession::inputRefusal(MotionJob job) const {
+    const InputSnapshot now = inputs_.snapshot();
+    if (now.eStop) return Refusal::EStop;
+    if (job == MotionJob::Program && now.anyLimit()) return Refusal::LimitActive;
+    return Refusal::None;
+}
+
+Refusal MotionSession::startHoming() {
+    if (busy_) return Refusal::Busy;
+    if (const Refusal r = inputRefusal(MotionJob::Home); r != Refusal::None) return r;
+    homingResult_.reset();
+    startJob(MotionJob::Home, [this](Machine& machine) { homingResult_ = homeMachine(machine); });
+    return Refusal::None;
+}
+
+Refusal MotionSession::startTouchOff() {
+    if (busy_) return Refusal::Busy;
+    if (const Refusal r = inputRefusal(MotionJob::TouchOff); r != Refusal::None) return r;
+    touchOffResult_.reset();
+    startJob(MotionJob::TouchOff,
+             [this](Machine& machine) { touchOffResult_ = touchOffZ(machine); });
+    return Refusal::None;
+}
 
 MotionSession::~MotionSession() { thread_.stop(); }
 
@@ -37,6 +91,7 @@ Refusal MotionSession::busyOrPaused() const {
 Refusal MotionSession::startProgram(std::shared_ptr<const std::string> entryText,
                                     std::string fileName) {
     if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
+    if (const Refusal r = inputRefusal(MotionJob::Program); r != Refusal::None) return r;
     takeBoxes(std::move(entryText), std::move(fileName));
     runResult_.reset();
     startJob(MotionJob::Program, [this](Machine& machine) {
@@ -55,6 +110,7 @@ LineStartError MotionSession::prepareLineStart(int32_t line, std::string fileNam
 
 Refusal MotionSession::startFromLine(const LineStart& start, float safeZMm) {
     if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
+    if (const Refusal r = inputRefusal(MotionJob::Program); r != Refusal::None) return r;
     runResult_.reset();
     startJob(MotionJob::Program, [this, start, safeZMm](Machine& machine) {
         runResult_ = runFromLine(machine, runner_, published_, start, safeZMm);
@@ -65,6 +121,7 @@ Refusal MotionSession::startFromLine(const LineStart& start, float safeZMm) {
 Refusal MotionSession::enterLine(std::shared_ptr<const std::string> entryText,
                                  std::string fileName) {
     if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
+    if (const Refusal r = inputRefusal(MotionJob::Entry); r != Refusal::None) return r;
     // Without a usable axis (no CNC.ini: every pulses per mm 0) a line would move nothing.
     const float* stepSizeMm = machine_.state.stepSizeMm;
     if (!(stepSizeMm[0] > 0.0f || stepSizeMm[1] > 0.0f || stepSizeMm[2] > 0.0f)) {
@@ -80,6 +137,7 @@ Refusal MotionSession::enterLine(std::shared_ptr<const std::string> entryText,
 
 Refusal MotionSession::returnToOrigin(const std::array<double, kAxisCount>& readoutsMm) {
     if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
+    if (const Refusal r = inputRefusal(MotionJob::Origin); r != Refusal::None) return r;
     moveResult_.reset();
     startJob(MotionJob::Origin, [this, readoutsMm](Machine& machine) {
         moveResult_ = vorlath::returnToOrigin(machine, readoutsMm);
@@ -90,12 +148,14 @@ Refusal MotionSession::returnToOrigin(const std::array<double, kAxisCount>& read
 Refusal MotionSession::jog(AxisId axis, int direction, float distanceMm) {
     if (busy_) {
         if (job_ == MotionJob::Jog) return Refusal::InsideJog;
+        if (job_ == MotionJob::Home || job_ == MotionJob::TouchOff) return Refusal::Busy;
         // Refused only when the motion has just ended and the window has not heard yet: the
         // click then lands in the gap between two motions and moves nothing.
         thread_.postJog({axis, static_cast<int8_t>(direction), distanceMm});
         return Refusal::None;
     }
     if (!(machine_.state.stepSizeMm[index(axis)] > 0.0f)) return Refusal::UnusableAxis;
+    if (const Refusal r = inputRefusal(MotionJob::Jog); r != Refusal::None) return r;
     jogResult_.reset();
     jogAxis_ = axis;
     startJob(MotionJob::Jog, [this, axis, direction, distanceMm](Machine& machine) {
@@ -140,6 +200,7 @@ void MotionSession::pause() {
 Refusal MotionSession::resume() {
     if (busy_) return Refusal::Busy;
     if (!paused()) return Refusal::None;
+    if (const Refusal r = inputRefusal(pausedJob_); r != Refusal::None) return r;
     const MotionJob job = pausedJob_;
     pausedJob_ = MotionJob::Claim;
     if (job == MotionJob::Program) {
@@ -163,10 +224,12 @@ void MotionSession::endPause() {
 void MotionSession::adoptSettings(const PortSettings& settings) {
     settings_ = settings;
     machine_.state.settings = settings;
+    setPollSettings(settings);
 }
 
 void MotionSession::applySettings(const PortSettings& settings) {
     settings_ = settings;
+    setPollSettings(settings);
     if (busy_ && thread_.postSettings(settings)) return;
     // Idle, or the job has just given the machine back: it is the window's to change.
     machine_.state.settings = settings;
@@ -199,6 +262,7 @@ std::optional<JobOutcome> MotionSession::finishJob(const JobEnd& end) {
     outcome.job = job_;
     outcome.emergencyStopped = end.emergencyStopped;
     outcome.aborted = end.aborted;
+    outcome.inputStop = end.inputStop;
     switch (job_) {
         case MotionJob::Program:
             outcome.run = runResult_;
@@ -216,6 +280,12 @@ std::optional<JobOutcome> MotionSession::finishJob(const JobEnd& end) {
         case MotionJob::Jog:
             outcome.jog = jogResult_;
             outcome.jogAxis = jogAxis_;
+            break;
+        case MotionJob::Home:
+            outcome.homing = homingResult_;
+            break;
+        case MotionJob::TouchOff:
+            outcome.touchOff = touchOffResult_;
             break;
         case MotionJob::Claim:
         case MotionJob::PortTest:

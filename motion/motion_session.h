@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
+#include "core/homing.h"
 #include "core/machine.h"
 #include "core/manual_motion.h"
+#include "core/touch_off.h"
 #include "gcode/program_runner.h"
 #include "gcode/run_from_line.h"
 #include "motion/motion_thread.h"
@@ -25,6 +28,8 @@ enum class Refusal : uint8_t {
     NoUsableAxis,  // no axis has usable pulses per mm: a typed line would move nothing
     UnusableAxis,  // the jogged axis has no usable pulses per mm
     InsideJog,     // a jog while a jog runs: never a jog inside a jog (nothing is said)
+    EStop,         // the E-stop input is active: every motion is refused
+    LimitActive,   // a limit switch is closed: programs are refused until it opens
     Paused,        // a run or a line is paused: only 继续, 停止, 急停 and jogs act
 };
 
@@ -34,9 +39,12 @@ struct JobOutcome {
     MotionJob job = MotionJob::Claim;
     bool emergencyStopped = false;
     bool aborted = false;
-    std::optional<RunReport> run;    // Program
-    std::optional<MoveResult> move;  // Entry, Origin
-    std::optional<JogResult> jog;    // Jog
+    std::optional<RunReport> run;            // Program
+    std::optional<MoveResult> move;          // Entry, Origin
+    std::optional<JogResult> jog;            // Jog
+    std::optional<HomingReport> homing;      // Home
+    std::optional<TouchOffReport> touchOff;  // TouchOff
+    InputStop inputStop = InputStop::None;   // the E-stop or a limit ended it
     AxisId jogAxis = AxisId::X;
     // A program run on a machine with ramps: how late its steps came.
     std::optional<TimingHealth> timing;
@@ -103,6 +111,13 @@ public:
     Refusal returnToOrigin(const std::array<double, kAxisCount>& readoutsMm);
     // A jog now, or at the next step of the running motion.
     Refusal jog(AxisId axis, int direction, float distanceMm);
+    // Homing (回零) and the Z touch-off (对刀) as motion jobs; jogs are refused meanwhile.
+    Refusal startHoming();
+    Refusal startTouchOff();
+    // The inputs as last read (any time), and the operator's word that the machine is where
+    // the readouts say after a limit stop.
+    InputSnapshot inputs() const { return inputs_.snapshot(); }
+    void confirmPosition() { inputs_.confirmPosition(); }
     // A port bench job (the port test window); refused while a motion runs.
     Refusal startPortBench(std::function<void(Machine&)> body);
     // Open and close the program file (refused while a motion runs).
@@ -145,7 +160,13 @@ public:
 
 private:
     std::optional<TimingHealth> lastRunTiming_;
+    static MotionThread::Hooks withIdlePoll(MotionThread::Hooks hooks, MotionSession* self);
     bool startJob(MotionJob job, std::function<void(Machine&)> body);
+    // The E-stop refuses every motion; a closed limit refuses programs.
+    Refusal inputRefusal(MotionJob job) const;
+    // Motion thread, between jobs: reads the inputs with the settings last handed over.
+    void pollInputsIdle();
+    void setPollSettings(const PortSettings& settings);
     // Ends a paused run where it stands (idle).
     void endPause();
     // Refusal::Busy while a motion runs, Refusal::Paused while a run is paused.
@@ -154,8 +175,11 @@ private:
     void takeBoxes(std::shared_ptr<const std::string> entryText, std::string fileName);
 
     PublishedDisplay published_;
+    InputMonitor inputs_;
     MotionThread thread_;
     Machine machine_;
+    std::mutex pollMutex_;         // guards pollSettings_
+    PortSettings pollSettings_{};  // the idle poll's copy of the settings in force
     ProgramRunner runner_;
 
     std::function<void(MotionJob)> jobStarted_;
@@ -172,6 +196,8 @@ private:
     std::optional<RunReport> runResult_;
     std::optional<MoveResult> moveResult_;
     std::optional<JogResult> jogResult_;
+    std::optional<HomingReport> homingResult_;
+    std::optional<TouchOffReport> touchOffResult_;
     AxisId jogAxis_ = AxisId::X;
 };
 

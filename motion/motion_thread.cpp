@@ -1,10 +1,12 @@
 // MotionThread: the job loop, the commands at step boundaries and the immediate stop.
 #include "motion/motion_thread.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "core/manual_motion.h"
 #include "core/numbers.h"
+#include "core/output_pin.h"
 #include "core/pause_resume.h"
 #include "gcode/program_runner.h"
 
@@ -119,7 +121,16 @@ void MotionThread::loop() {
         uint64_t id;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return hasPending_ || quit_; });
+            const auto ready = [this] { return hasPending_ || quit_; };
+            if (hooks_.idlePoll) {
+                while (!wake_.wait_for(lock, std::chrono::milliseconds(kIdlePollMs), ready)) {
+                    lock.unlock();
+                    hooks_.idlePoll();
+                    lock.lock();
+                }
+            } else {
+                wake_.wait(lock, ready);
+            }
             if (!hasPending_) return;
             body = std::move(pendingBody_);
             job = pendingJob_;
@@ -142,18 +153,39 @@ void MotionThread::runJob(MotionJob job, uint64_t id, const std::function<void(M
     machine.ramp.slowToStop.store(false);
     if (pauseJob_.load() == id) requestPause(machine);
     claimIfNeeded();
+    tellSettings(machine.state.settings);
     processPendingEvents(PumpSite::Line);  // what was posted before the job began
+    if (machine.inputs != nullptr) startInputs(machine, job);
     if (body && !machine.flags.abortRequested) body(machine);
 
     const bool emergency = emergencyJob_.load(std::memory_order_acquire) == id;
     const bool ending = aborting();
-    if (emergency) placeProgramAtTool();
+    const InputStop inputStop =
+        machine.inputs != nullptr ? machine.inputs->jobStop() : InputStop::None;
+    if (emergency || inputStop != InputStop::None) placeProgramAtTool();
+    // The spindle or laser goes off when a program ends, however it ends, and whenever a
+    // motion is stopped; a line typed in the entry box (M3 on its own) keeps it on.
+    if (job == MotionJob::Program || emergency || ending || inputStop != InputStop::None) {
+        switchOutputOff(machine);
+    }
     if (!ending) machine.flags.abortRequested.store(false);
     // A pause holds only the job it was for.
     machine.flags.pauseRequested.store(false);
     machine.ramp.slowToStop.store(false);
     settleQueuedCommands(job, emergency || ending);
-    if (hooks_.jobEnded) hooks_.jobEnded(JobEnd{job, id, emergency, ending});
+    if (hooks_.jobEnded) hooks_.jobEnded(JobEnd{job, id, emergency, ending, inputStop});
+}
+
+// The E-stop refuses every motion from its first step; a program does not start while any
+// limit switch is closed (the operator moves off it by jogging first).
+void MotionThread::startInputs(Machine& machine, MotionJob job) {
+    InputMonitor& inputs = *machine.inputs;
+    inputs.startJob();
+    inputs.poll(machine);
+    const InputSnapshot now = inputs.snapshot();
+    if (now.eStop || (job == MotionJob::Program && now.anyLimit())) {
+        machine.flags.abortRequested.store(true);
+    }
 }
 
 void MotionThread::claimIfNeeded() {
@@ -186,6 +218,7 @@ void MotionThread::runCommands(Phase phase, MotionJob job, bool ended) {
     if (commands_.takeSettings(settings)) {
         machine.state.settings = settings;
         claimIfNeeded();
+        tellSettings(settings);
     }
     float scale = 0.0f;
     if (commands_.takeScale(scale)) machine.state.scale = scale;

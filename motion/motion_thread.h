@@ -15,13 +15,14 @@
 namespace vorlath {
 
 // What a job does; it only changes how the commands still queued at its end are settled.
-enum class MotionJob : uint8_t { Program, Entry, Jog, Origin, Claim, PortTest };
+enum class MotionJob : uint8_t { Program, Entry, Jog, Origin, Claim, PortTest, Home, TouchOff };
 
 struct JobEnd {
     MotionJob job = MotionJob::Claim;
     uint64_t id = 0;
-    bool emergencyStopped = false;  // ended by emergencyStop()
-    bool aborted = false;           // ended by abort() or a termination signal
+    bool emergencyStopped = false;          // ended by emergencyStop()
+    bool aborted = false;                   // ended by abort() or a termination signal
+    InputStop inputStop = InputStop::None;  // ended by the E-stop or a limit switch
 };
 
 // Ownership of the machine: while a job runs (from submit() until its jobEnded hook has
@@ -43,7 +44,15 @@ public:
         std::function<void(int32_t portAddress)> claimPort;
         // Motion thread, once, before the first job (real-time options).
         std::function<void()> threadStarted;
+        // Motion thread, about every kIdlePollMs while no job runs, when set: the inputs
+        // are read then, so an E-stop or a limit shows while the machine stands still.
+        std::function<void()> idlePoll;
+        // Motion thread: the settings the machine now runs with (at each job's start and
+        // when new ones arrive during it), for a simulated machine behind the port.
+        std::function<void(const PortSettings&)> settingsSeen;
     };
+
+    static constexpr int kIdlePollMs = 20;
 
     explicit MotionThread(Hooks hooks = {});
     ~MotionThread() override;
@@ -95,6 +104,15 @@ private:
     void loop();
     void runJob(MotionJob job, uint64_t id, const std::function<void(Machine&)>& body);
     void claimIfNeeded();
+    void startInputs(Machine& machine, MotionJob job);
+
+public:
+    // Motion thread: tells hooks().settingsSeen, if any.
+    void tellSettings(const PortSettings& settings) {
+        if (hooks_.settingsSeen) hooks_.settingsSeen(settings);
+    }
+
+private:
     // Runs whatever the channel holds: settings, scale, Stop, then the jogs in order.
     void runCommands(Phase phase, MotionJob job, bool ended);
     void settleQueuedCommands(MotionJob job, bool ended);

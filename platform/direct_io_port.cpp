@@ -51,6 +51,19 @@ DirectIoPort::~DirectIoPort() {
     if (!isOpen()) return;
     released();
     io_.ioperm(static_cast<unsigned long>(address()), 1, 0);
+    if (statusAccess_ == StatusAccess::Granted) {
+        io_.ioperm(static_cast<unsigned long>(address()) + 1, 1, 0);
+    }
+}
+
+uint8_t DirectIoPort::readStatus(int32_t port) {
+    const auto status = static_cast<unsigned long>(port) + 1;
+    if (statusAccess_ == StatusAccess::NotAsked) {
+        const bool granted = status <= 0xFFFF && io_.ioperm(status, 1, 1) == 0;
+        statusAccess_ = granted ? StatusAccess::Granted : StatusAccess::Denied;
+    }
+    if (statusAccess_ != StatusAccess::Granted) return statusFromInputLevels(0);
+    return io_.inb(static_cast<uint16_t>(status));
 }
 
 void DirectIoPort::writeData(int32_t port, uint8_t value) {

@@ -22,7 +22,8 @@ public:
 PortIoSyscalls& realPortIoSyscalls();
 
 // ioperm is granted per thread: construct on the thread that writes. The claim reads the data
-// register once (inb) into the shadow; every bit operation is then one outb.
+// register once (inb) into the shadow; every bit operation is then one outb, every read of
+// the inputs one inb of the status register.
 class DirectIoPort final : public ShadowedPortBits {
 public:
     // Asks for access to the single byte at `address`; check isOpen() afterwards. `io` must
@@ -36,8 +37,16 @@ public:
 
 private:
     void writeData(int32_t port, uint8_t value) override;
+    // inb(address + 1). Access to the status byte is asked for at the first read (on the
+    // writing thread, where the claim was made), so a machine without inputs asks for none.
+    uint8_t readStatus(int32_t port) override;
 
     PortIoSyscalls& io_;
+    enum class StatusAccess : uint8_t {
+        NotAsked,
+        Granted,
+        Denied
+    } statusAccess_ = StatusAccess::NotAsked;
 };
 
 }  // namespace vorlath

@@ -10,6 +10,7 @@ public:
 
 private:
     void writeData(int32_t, uint8_t) override {}
+    uint8_t readStatus(int32_t) override { return statusFromInputLevels(0); }
 };
 
 PortRouter::PortRouter(PortRouterOptions options)

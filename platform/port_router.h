@@ -47,6 +47,7 @@ public:
     void SetPortBit(int32_t port, int32_t bit) override { route(port).SetPortBit(port, bit); }
     void ClrPortBit(int32_t port, int32_t bit) override { route(port).ClrPortBit(port, bit); }
     void NotPortBit(int32_t port, int32_t bit) override { route(port).NotPortBit(port, bit); }
+    uint8_t ReadInputPins(int32_t port) override { return route(port).ReadInputPins(port); }
 
     // Selects and claims the backend for `address` now, so the step loop never has to:
     // ppdev, then direct I/O, then simulated; 0 selects none. The address already selected

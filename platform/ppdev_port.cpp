@@ -122,4 +122,12 @@ void PpdevPort::writeData(int32_t, uint8_t value) {
 #endif
 }
 
+uint8_t PpdevPort::readStatus(int32_t) {
+#ifdef VORLATH_HAVE_PPDEV
+    unsigned char status = 0;
+    if (syscalls_.ioctl(fd_, PPRSTATUS, &status) == 0) return status;
+#endif
+    return statusFromInputLevels(0);  // unreadable: every input low
+}
+
 }  // namespace vorlath

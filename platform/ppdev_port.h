@@ -45,6 +45,8 @@ public:
 
 private:
     void writeData(int32_t port, uint8_t value) override;
+    // One PPRSTATUS: the raw status byte, BUSY still inverted.
+    uint8_t readStatus(int32_t port) override;
     void closeDevice();
 
     std::string devicePath_;

@@ -23,6 +23,11 @@ public:
     void SetPortBit(int32_t port, int32_t bit) final { change(port, bit, PortBitChange::Set); }
     void ClrPortBit(int32_t port, int32_t bit) final { change(port, bit, PortBitChange::Clear); }
     void NotPortBit(int32_t port, int32_t bit) final { change(port, bit, PortBitChange::Toggle); }
+    // One read of the status register, only where the backend drives `port`.
+    uint8_t ReadInputPins(int32_t port) final {
+        if (port == 0 || shadowFor(port) == nullptr) return 0;
+        return inputLevelsFromStatus(readStatus(port));
+    }
 
     // For the operator: "ppdev /dev/parport0", "direct I/O", "simulated" or "none".
     virtual std::string name() const = 0;
@@ -53,6 +58,9 @@ private:
     // Puts `value` in the data register at `port` with exactly one device write. `port` is
     // one shadowFor accepted; the shadow still holds the old byte and is updated afterwards.
     virtual void writeData(int32_t port, uint8_t value) = 0;
+    // The raw status register (base + 1) at `port`, one shadowFor accepted: one device read.
+    // A backend that cannot read it returns a byte with every input low.
+    virtual uint8_t readStatus(int32_t port) = 0;
 
     void change(int32_t port, int32_t bit, PortBitChange how) {
         if (!isWritablePortBit(port, bit)) return;

@@ -17,6 +17,14 @@ public:
     virtual void dataChanged(int32_t address, uint8_t value) = 0;
 };
 
+// What the simulated port's status register shows (e.g. the simulated machine's switches).
+class PortStatusSource {
+public:
+    virtual ~PortStatusSource() = default;
+    // The raw status byte at `address` (BUSY inverted as on real hardware).
+    virtual uint8_t status(int32_t address) = 0;
+};
+
 // The simulated port's name for the operator; the dry run and the program check report it
 // as their backend.
 inline constexpr std::string_view kSimulatedPortName = "simulated";
@@ -31,6 +39,9 @@ public:
 
     uint8_t dataRegister(int32_t address) const;
     void setObserver(PortObserver* observer) { observer_ = observer; }
+    PortObserver* observer() const { return observer_; }
+    // Without a source every input reads low.
+    void setStatusSource(PortStatusSource* source) { statusSource_ = source; }
 
 private:
     struct Register {
@@ -40,9 +51,13 @@ private:
     Register& registerAt(int32_t address);
     uint8_t* shadowFor(int32_t port) override { return &registerAt(port).value; }
     void writeData(int32_t port, uint8_t value) override;
+    uint8_t readStatus(int32_t port) override {
+        return statusSource_ != nullptr ? statusSource_->status(port) : statusFromInputLevels(0);
+    }
 
     std::vector<Register> registers_;  // a machine uses one or two addresses
     PortObserver* observer_ = nullptr;
+    PortStatusSource* statusSource_ = nullptr;
 };
 
 }  // namespace vorlath

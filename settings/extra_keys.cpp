@@ -4,6 +4,7 @@
 #include "platform/ini_document.h"
 #include "settings/pause_keys.h"
 #include "settings/ramp_keys.h"
+#include "settings/io_keys.h"
 
 namespace vorlath {
 
@@ -11,6 +12,7 @@ std::vector<ExtraKey> extraKeys() {
     std::vector<ExtraKey> keys;
     // Each feature appends its table here, in the order its keys follow in the file.
     for (ExtraKey& key : rampKeys()) keys.push_back(key);
+    for (ExtraKey& key : ioKeys()) keys.push_back(key);
     keys.insert(keys.end(), pauseKeys().begin(), pauseKeys().end());
     return keys;
 }

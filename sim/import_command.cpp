@@ -60,6 +60,12 @@ const OptionRow<ImportCommand> kImportOptions[] = {
          c.options.toolHeights = ToolHeights{*up, *down};
          return std::nullopt;
      }},
+    {"--tool-codes", "", true,
+     [](ImportCommand& c, const std::string& value) -> OptionError {
+         if (value != "keep") return "--tool-codes needs keep, not " + value;
+         c.options.keepToolSwitches = true;
+         return std::nullopt;
+     }},
     {"--units", "", true,
      [](ImportCommand& c, const std::string& value) -> OptionError {
          if (value != "mm" && value != "inch") return "--units needs mm or inch, not " + value;
@@ -87,6 +93,9 @@ std::variant<ImportCommand, std::string> parseImportCommand(std::span<const std:
     }
     if (command.sourcePath.empty() || command.outputPath.empty()) {
         return std::string("--import and --output are both needed");
+    }
+    if (command.options.keepToolSwitches && command.options.toolHeights) {
+        return std::string("--tool-codes keep and --tool-z exclude each other");
     }
     return command;
 }

@@ -13,7 +13,7 @@ namespace vorlath {
 
 inline constexpr std::string_view kImportUsage =
     "usage: vorlath-sim --import IN --output OUT.GC [--chord-mm X] [--tool-z UP,DOWN] "
-    "[--units mm|inch]";
+    "[--tool-codes keep] [--units mm|inch]";
 
 struct ImportCommand {
     std::string sourcePath;

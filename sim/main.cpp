@@ -13,6 +13,7 @@
 #include "sim/dry_run.h"
 #include "sim/import_command.h"
 #include "sim/latency_report.h"
+#include "sim/machine_command.h"
 #include "sim/sim_options.h"
 
 namespace {
@@ -35,8 +36,15 @@ prints the outcome as one JSON object on stdout.
   -h, --help        print this help and exit
   --version         print the version and exit
 
-vorlath-sim --import IN --output OUT.GC [--chord-mm X] [--tool-z UP,DOWN] [--units mm|inch]
+vorlath-sim --import IN --output OUT.GC [--chord-mm X] [--tool-z UP,DOWN] [--tool-codes keep]
+            [--units mm|inch]
 converts a program from a CAM tool into the controller's dialect and prints a report.
+--tool-codes keep writes tool on/off as M3/M5, for a machine with an output pin.
+
+vorlath-sim --machine FILE [--settings FILE] [--home] [--touch-off] [--press-estop]
+runs homing and the Z touch-off, in the order given, against a simulated machine
+("key = value" lines: x_start, x_min, x_max, and the same for y and z, z_plate, estop)
+and prints the positions after each as JSON.
 
 Exit status: 0 after a run, 2 for bad input (one line on stderr).)";
 
@@ -70,6 +78,11 @@ int run(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (vorlath::isImportCommand(args))
         return vorlath::runImportCommand(args, std::cout, std::cerr);
+    if (vorlath::isMachineCommand(args)) {
+        return vorlath::runMachineCommand(
+            args, vorlath::settingsFolderFor(vorlath::settingsPlacesFor(executableFolder(argv[0]))),
+            std::cout, std::cerr);
+    }
     auto parsed = vorlath::parseSimOptions(args);
     if (auto* message = std::get_if<std::string>(&parsed)) {
         return fail(*message + " (" + std::string(vorlath::kSimUsage) + ")");

@@ -107,6 +107,11 @@ void ImportDialog::buildControls() {
     toolDownBox_ = millimetreBox(-1000, 1000, 3, -0.1, "toolDownBox", this);
     form->addRow(tr("抬刀Z："), toolUpBox_);
     form->addRow(tr("落刀Z："), toolDownBox_);
+    // For a machine whose output pin switches the spindle or laser; the two ways of
+    // carrying the tool switches exclude each other.
+    toolCodesSwitch_ = new QCheckBox(tr("保留M3/M5（机床有主轴/激光输出引脚）"), this);
+    toolCodesSwitch_->setObjectName(QStringLiteral("toolCodesSwitch"));
+    form->addRow(toolCodesSwitch_);
     auto* outputRow = new QHBoxLayout;
     outputBox_ = new QLineEdit(toQt(convertedProgramPath(sourcePath_)), this);
     outputBox_->setObjectName(QStringLiteral("outputBox"));
@@ -131,7 +136,14 @@ void ImportDialog::buildControls() {
 
     connect(chordBox_, &QDoubleSpinBox::valueChanged, this, &ImportDialog::convert);
     connect(unitsBox_, &QComboBox::currentIndexChanged, this, &ImportDialog::convert);
-    connect(toolHeightsSwitch_, &QCheckBox::toggled, this, &ImportDialog::convert);
+    connect(toolHeightsSwitch_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) toolCodesSwitch_->setChecked(false);
+        convert();
+    });
+    connect(toolCodesSwitch_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) toolHeightsSwitch_->setChecked(false);
+        convert();
+    });
     connect(toolUpBox_, &QDoubleSpinBox::valueChanged, this, &ImportDialog::convert);
     connect(toolDownBox_, &QDoubleSpinBox::valueChanged, this, &ImportDialog::convert);
     connect(browse, &QPushButton::clicked, this, &ImportDialog::chooseOutput);
@@ -147,6 +159,7 @@ ImportOptions ImportDialog::options() const {
     if (toolHeightsSwitch_->isChecked()) {
         options.toolHeights = ToolHeights{toolUpBox_->value(), toolDownBox_->value()};
     }
+    options.keepToolSwitches = toolCodesSwitch_->isChecked();
     options.keepPauses = keepPauses_;
     return options;
 }

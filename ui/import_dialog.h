@@ -65,6 +65,7 @@ private:
     QDoubleSpinBox* chordBox_ = nullptr;
     QComboBox* unitsBox_ = nullptr;
     QCheckBox* toolHeightsSwitch_ = nullptr;
+    QCheckBox* toolCodesSwitch_ = nullptr;  // M3/M5 kept for an output pin
     QDoubleSpinBox* toolUpBox_ = nullptr;
     QDoubleSpinBox* toolDownBox_ = nullptr;
     QLineEdit* outputBox_ = nullptr;

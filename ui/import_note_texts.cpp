@@ -50,8 +50,9 @@ constexpr std::array<const char*, static_cast<std::size_t>(NoteCode::Count)> kSo
     QT_TRANSLATE_NOOP("vorlath::ImportNotes",
                       "%1：最后一次切削后关刀具，丢弃"),  // tool_off_after_last_cut
     QT_TRANSLATE_NOOP("vorlath::ImportNotes",
-                      "%1：切削之间关刀具且Z已抬起，刀具保持运转"),     // tool_off_left_running
-    QT_TRANSLATE_NOOP("vorlath::ImportNotes", "%1：再次开刀具，丢弃"),  // tool_on_again_dropped
+                      "%1：切削之间关刀具且Z已抬起，刀具保持运转"),        // tool_off_left_running
+    QT_TRANSLATE_NOOP("vorlath::ImportNotes", "%1：再次开刀具，丢弃"),     // tool_on_again_dropped
+    QT_TRANSLATE_NOOP("vorlath::ImportNotes", "%1：写为 %2（输出引脚）"),  // tool_switch_kept
     QT_TRANSLATE_NOOP("vorlath::ImportNotes",
                       "%1 暂停在第一次移动之前，丢弃"),  // pause_before_first_move
     QT_TRANSLATE_NOOP("vorlath::ImportNotes",

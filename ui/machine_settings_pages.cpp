@@ -1,6 +1,7 @@
 // The tabs of the machine settings window, one per feature, in the order they show.
 #include <vector>
 
+#include "ui/io_settings_page.h"
 #include "ui/machine_settings_dialog.h"
 #include "ui/pause_settings_page.h"
 #include "ui/ramp_settings_page.h"
@@ -11,6 +12,7 @@ std::span<const MachineSettingsPageFactory> machineSettingsPages() {
     static const std::vector<MachineSettingsPageFactory> pages = {
         // Each feature adds its page's factory here.
         [](QWidget* parent) -> MachineSettingsPage* { return new RampSettingsPage(parent); },
+        [](QWidget* parent) -> MachineSettingsPage* { return new IoSettingsPage(parent); },
         makePauseSettingsPage,
     };
     return pages;

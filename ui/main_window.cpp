@@ -105,6 +105,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     buildClientArea();
     fileControls_ = std::make_unique<WindowFileControls>(*this);
     connectControls();
+    buildSwitchControls(machineMenu_);
     checkPanel_ = std::make_unique<ProgramCheckPanel>(*this, *statusBar_, *canvas_, *view_);
     checkPanel_->addViewItems(*menuBar()->actions().at(1)->menu());  // 视图(&V)
     checkPanel_->onRunFromLine([this](int32_t line) { runFromLine(line); });
@@ -362,6 +363,12 @@ bool MainWindow::explainRefusal(Refusal refusal, const char* action, AxisId axis
         case Refusal::UnusableAxis:
             showNotice(unusableAxisNotice(axis));
             return true;
+        case Refusal::EStop:
+            showNotice(tr("急停输入有效：禁止一切运动"));
+            return true;
+        case Refusal::LimitActive:
+            showNotice(tr("限位开关已触发：程序不能开始，请先移开"));
+            return true;
         case Refusal::Paused:
             showNotice(tr("程序已暂停：请按继续，或按停止结束这次运行"));
             return true;
@@ -395,6 +402,7 @@ void MainWindow::onMotionEnded(const JobEnd& end) {
     readouts_->flush();
     refreshPortStatus();
     noticeJobResult(*outcome);
+    noticeInputStop(*outcome);
     refreshPauseState();
     if (outcome->run) {
         checkPanel_->showRunEnd(runOutcome(*outcome->run, outcome->emergencyStopped,

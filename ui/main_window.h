@@ -27,6 +27,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QScrollBar;
 class QSlider;
@@ -133,6 +134,11 @@ public:
     // Default open-file dialog; also what chooseProgramFile() shows.
     std::optional<std::string> showProgramFileDialog();
 
+    // What the red part of the status bar says about the inputs; empty: nothing active.
+    static QString inputStatusText(const InputSnapshot& inputs);
+    static QString homingNotice(const HomingReport& report);
+    static QString touchOffNotice(const TouchOffReport& report);
+
     // The status bar's text for a port address and its backend.
     QString portStatusText() const;
 
@@ -209,6 +215,12 @@ private:
     void restorePosition(const KeptPosition& kept);
 
     void onMotionEnded(const JobEnd& end);
+    // The switches (main_window_switches.cpp).
+    void buildSwitchControls(QMenu* machineMenu);
+    void refreshInputStatus();
+    void startHoming();
+    void startTouchOff();
+    void noticeInputStop(const JobOutcome& outcome);
     // Says why `refusal` kept a request from running (nothing for None and InsideJog); true
     // when it was refused. `action` names the request in the busy notice ("打开文件"); null:
     // a general notice.
@@ -259,6 +271,10 @@ private:
     ApproachOverlay* approach_ = nullptr;       // over the canvas
     std::array<QPushButton*, 6> jogButtons_{};  // 按钮1..按钮6, in the order of kJogButtons
     QTimer keyboardTimer_;                      // 时钟1
+    QMenu* machineMenu_ = nullptr;              // 机床(&M): 回零, 对刀, 确认位置
+    QLabel* inputStatus_ = nullptr;             // the active inputs, red
+    QLabel* unknownMark_ = nullptr;             // 位置未知, beside the readouts
+    QTimer inputTimer_;
 
     std::unique_ptr<ToolpathView> view_;
     std::unique_ptr<ZIndicator> zIndicator_;

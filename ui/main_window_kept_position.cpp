@@ -1,6 +1,7 @@
 // MainWindow: the position kept across restarts, offered at start-up and written at the end.
 #include <QStatusBar>
 
+#include "core/io_settings.h"
 #include "core/move.h"
 #include "ui/kept_position_offer.h"
 #include "ui/main_window.h"
@@ -9,9 +10,13 @@
 namespace vorlath {
 
 // Where homing switches are configured, homing finds the machine's position and this
-// question is not asked: the caller leaves keptPositionPath empty, or replaces this call.
+// question is not asked (the kept file is still written, for a machine set up without them).
 void MainWindow::offerKeptPosition() {
     if (services_.keptPositionPath.empty()) return;
+    const IoSettings& io = session_.settingsInForce().io;
+    for (int a = 0; a < kAxisCount; ++a) {
+        if (homeInputOf(io, a) >= 0) return;
+    }
     const std::optional<KeptPosition> kept = loadKeptPosition(services_.keptPositionPath);
     if (!kept) return;
     positionOffer_ = new KeptPositionOffer(

@@ -114,6 +114,9 @@ void MainWindow::buildMenuBar() {
     connect(item(settings, QT_TR_NOOP("端口测试…")), &QAction::triggered, this,
             [this] { openPortTest(this); });
 
+    QMenu* machine = bar->addMenu(tr("机床(&M)"));
+    machineMenu_ = machine;
+
     QMenu* help = bar->addMenu(tr("帮助(&H)"));
     connect(item(help, QT_TR_NOOP("帮助(&H)")), &QAction::triggered, this, &MainWindow::openHelp);
     connect(item(help, QT_TR_NOOP("界面语言 / Language…")), &QAction::triggered, this,

@@ -19,6 +19,7 @@ void MainWindow::openPortTest(QWidget* over) {
     host.settings = session_.settingsInForce();
     host.portText = [this] { return portStatusText(); };
     host.lastRunTiming = session_.lastRunTiming();
+    host.inputs = [this] { return session_.inputs(); };
     openPortTestWindow(over, std::move(host));
 }
 

@@ -65,14 +65,87 @@ QSpinBox* namedSpin(const char* name, int min, int max, int value, const QString
 
 QString PortTestWindow::roleText(const PortSettings& settings, int32_t pin) {
     const std::vector<PinRole> roles = rolesOfPin(settings, pin);
-    if (roles.empty()) return tr("未用");
+    const bool output = isOutputPin(settings.io.outputPin) && settings.io.outputPin == pin;
+    if (roles.empty() && !output) return tr("未用");
     QStringList names;
     for (const PinRole& r : roles) {
         names << axisName(r.axis) + (r.direction ? tr("方向") : tr("步进"));
     }
+    if (output) names << tr("输出");
     QString text = names.join(tr("、"));
-    if (roles.size() > 1) text += tr("（冲突）");
+    if (names.size() > 1) text += tr("（冲突）");
     return text;
+}
+
+QString PortTestWindow::inputRoleText(InputRole role) {
+    const int r = static_cast<int>(role);
+    const auto axis = [r](InputRole first) {
+        return QString(QLatin1Char("XYZ"[r - static_cast<int>(first)]));
+    };
+    if (role == InputRole::EStop) return tr("急停");
+    if (role == InputRole::Probe) return tr("探针");
+    if (role >= InputRole::LimitX && role <= InputRole::LimitZ) {
+        return tr("%1限位").arg(axis(InputRole::LimitX));
+    }
+    if (role >= InputRole::HomeX && role <= InputRole::HomeZ) {
+        return tr("%1原点").arg(axis(InputRole::HomeX));
+    }
+    if (role >= InputRole::HomeLimitX && role <= InputRole::HomeLimitZ) {
+        return tr("%1原点+限位").arg(axis(InputRole::HomeLimitX));
+    }
+    return tr("未用");
+}
+
+// The status register's pins with what they are wired to, their level and whether the
+// input counts as active (after its invert and the release debounce); then the output.
+QWidget* PortTestWindow::buildInputGroup() {
+    static const char* const kSignals[kInputPinCount] = {"nAck", "Busy", "PaperOut", "Select",
+                                                         "nError"};
+    auto* group = new QGroupBox(tr("输入引脚"));
+    auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(2);
+    for (int i = 0; i < kInputPinCount; ++i) {
+        const int32_t pin = kInputPins[i];
+        const QString prefix = QStringLiteral("引脚%1").arg(pin);
+        const InputPinSettings& wiring = host_.settings.io.inputs[i];
+        grid->addWidget(new QLabel(tr("引脚 %1 (%2)").arg(pin).arg(QLatin1String(kSignals[i]))), i,
+                        0);
+        QString role = inputRoleText(wiring.role);
+        if (wiring.invert) role += tr("（反相）");
+        QLabel* roleLabel = namedLabel(prefix + QStringLiteral("用途"), role);
+        roleLabel->setMinimumWidth(110);
+        grid->addWidget(roleLabel, i, 1);
+        inputLevel_[i] = namedLabel(prefix + QStringLiteral("电平"), QStringLiteral("–"));
+        inputState_[i] = namedLabel(prefix + QStringLiteral("状态"));
+        grid->addWidget(inputLevel_[i], i, 2);
+        grid->addWidget(inputState_[i], i, 3);
+    }
+    const int32_t output = host_.settings.io.outputPin;
+    const QString outputText = isOutputPin(output) ? tr("主轴/激光输出：引脚 %1").arg(output)
+                                                   : tr("主轴/激光输出：未设置");
+    grid->addWidget(new QLabel(outputText), kInputPinCount, 0, 1, 2);
+    outputState_ = namedLabel(QStringLiteral("输出状态"));
+    grid->addWidget(outputState_, kInputPinCount, 2, 1, 2);
+    grid->setColumnStretch(3, 1);
+    showInputs();
+    return group;
+}
+
+void PortTestWindow::showInputs() {
+    if (!host_.inputs) return;
+    const InputSnapshot now = host_.inputs();
+    for (int i = 0; i < kInputPinCount; ++i) {
+        const bool high = ((now.levels >> i) & 1) != 0;
+        const bool active = ((now.activeInputs >> i) & 1) != 0;
+        const bool assigned = host_.settings.io.inputs[i].role != InputRole::None;
+        inputLevel_[i]->setText(!assigned ? QStringLiteral("–") : high ? tr("高") : tr("低"));
+        inputState_[i]->setText(active ? tr("有效") : QString());
+        inputState_[i]->setStyleSheet(active ? QStringLiteral("QLabel { color: #c00000; }")
+                                             : QString());
+    }
+    if (isOutputPin(host_.settings.io.outputPin)) {
+        outputState_->setText(now.outputOn ? tr("开") : tr("关"));
+    }
 }
 
 PortTestWindow::PortTestWindow(PortTestHost host, QWidget* parent)
@@ -85,6 +158,7 @@ PortTestWindow::PortTestWindow(PortTestHost host, QWidget* parent)
     layout->addWidget(
         namedLabel(QStringLiteral("端口信息"), host_.portText ? host_.portText() : QString()));
     layout->addWidget(buildPinGroup());
+    layout->addWidget(buildInputGroup());
     layout->addWidget(buildPulseGroup());
     layout->addWidget(buildShuttleGroup());
     layout->addWidget(buildLatencyGroup());
@@ -320,6 +394,7 @@ void PortTestWindow::done(int result) {
 }
 
 void PortTestWindow::refresh() {
+    showInputs();
     if (latencyShown_) showLatency();
     if (!running_ || (host_.busy && host_.busy())) return;
     running_ = false;

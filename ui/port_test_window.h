@@ -36,11 +36,15 @@ struct PortTestHost {
     std::function<QString()> portText;
     // The timing figures of the last program run with ramps, if there was one.
     std::optional<TimingHealth> lastRunTiming;
+    // The inputs as the motion thread last read them (empty: the inputs rows stay blank).
+    std::function<InputSnapshot()> inputs;
 };
 
-// The pin rows are named 引脚N用途, 引脚N置1, 引脚N置0, 引脚N方波 (N = 2..9); the axis row
-// 脉冲轴, 脉冲方向, 脉冲步数, 脉冲频率, 脉冲发送; the latency row 延迟时长, 延迟负载, 延迟开始,
-// 延迟结果, 安全频率, 延迟直方图; and 状态, 停止测试, 关闭.
+// The input rows are named 引脚N用途, 引脚N电平, 引脚N状态 (N = 10, 11, 12, 13, 15) and the
+// output's 输出状态; they follow the inputs live. The pin rows are named 引脚N用途, 引脚N置1,
+// 引脚N置0, 引脚N方波 (N = 2..9); the axis row 脉冲轴, 脉冲方向, 脉冲步数, 脉冲频率, 脉冲发送; the
+// latency row 延迟时长, 延迟负载, 延迟开始, 延迟结果, 安全频率, 延迟直方图; and 状态, 停止测试,
+// 关闭.
 //
 // One test at a time, and none while another motion runs (a program, a jog): such a
 // request is refused and the status line says why. 停止测试 ends the running test at its next
@@ -54,6 +58,8 @@ public:
     // The text of a pin's role column for `settings`: "X步进", "Y方向", "未用", or several
     // joined with "、" and marked "（冲突）".
     static QString roleText(const PortSettings& settings, int32_t pin);
+    // What an input pin is wired to: "急停", "X限位", "Z原点+限位", "探针", "未用".
+    static QString inputRoleText(InputRole role);
 
     // Ends the running test (if it is ours) and the background load.
     void stopTest();
@@ -68,6 +74,8 @@ private:
     QWidget* buildLatencyGroup();
     QWidget* buildShuttleGroup();
     void startShuttle();
+    QWidget* buildInputGroup();
+    void showInputs();
     // False, with the reason in the status line, while a test or another motion runs.
     bool canStart();
     bool startTest(const QString& what, std::function<void(Machine&, PortTestSession&)> body);
@@ -105,6 +113,9 @@ private:
     QSpinBox* shuttleAccel_ = nullptr;
     QSpinBox* shuttleCycles_ = nullptr;
     LatencyPlot* plot_ = nullptr;
+    QLabel* inputLevel_[kInputPinCount]{};
+    QLabel* inputState_[kInputPinCount]{};
+    QLabel* outputState_ = nullptr;
 };
 
 // Opens the window modally over `parent` and returns when it has closed (every test it

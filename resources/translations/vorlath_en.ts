@@ -126,6 +126,10 @@
         <source>主轴和换刀指令被忽略</source>
         <translation>spindle and tool change ignored</translation>
     </message>
+    <message>
+        <source>M3/M4 打开、M5 关闭主轴/激光输出引脚</source>
+        <translation>M3/M4 switch the spindle/laser output pin on, M5 off</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::HelpPage</name>
@@ -286,6 +290,10 @@ Replace it with the converted program?</translation>
     <message>
         <source>未保存：%1 已存在，未替换。</source>
         <translation>Not saved: %1 exists and was not replaced.</translation>
+    </message>
+    <message>
+        <source>保留M3/M5（机床有主轴/激光输出引脚）</source>
+        <translation>Keep M3/M5 (the machine has a spindle/laser output pin)</translation>
     </message>
 </context>
 <context>
@@ -711,8 +719,133 @@ Replace it with the converted program?</translation>
         <translation>; </translation>
     </message>
     <message>
+        <source>%1：写为 %2（输出引脚）</source>
+        <translation>%1: written as %2 (output pin)</translation>
+    </message>
+    <message>
         <source>%1：程序暂停，保留（机床在这里暂停）</source>
         <translation>%1: program pause, kept (the machine pauses there)</translation>
+    </message>
+</context>
+<context>
+    <name>vorlath::IoSettingsPage</name>
+    <message>
+        <source>输入/输出</source>
+        <translation>Inputs/outputs</translation>
+    </message>
+    <message>
+        <source>输入引脚</source>
+        <translation>Input pins</translation>
+    </message>
+    <message>
+        <source>引脚 %1</source>
+        <translation>Pin %1</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>主轴/激光输出</source>
+        <translation>Spindle/laser output</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>不反相：引脚为高电平时有效。
+同一开关可作一个轴的原点和限位。</source>
+        <translation>Not inverted: active while the pin is high.
+One switch can be the home and limit of one axis.</translation>
+    </message>
+    <message>
+        <source>回零</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>搜索速度</source>
+        <translation>Search speed</translation>
+    </message>
+    <message>
+        <source>锁定速度</source>
+        <translation>Latch speed</translation>
+    </message>
+    <message>
+        <source>退回距离</source>
+        <translation>Back-off</translation>
+    </message>
+    <message>
+        <source>顺序</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>轴</source>
+        <translation>Axis</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>原点偏移</source>
+        <translation>Home offset</translation>
+    </message>
+    <message>
+        <source>最大行程</source>
+        <translation>Max travel</translation>
+    </message>
+    <message>
+        <source>负向</source>
+        <translation>Negative</translation>
+    </message>
+    <message>
+        <source>正向</source>
+        <translation>Positive</translation>
+    </message>
+    <message>
+        <source>对刀</source>
+        <translation>Touch off Z</translation>
+    </message>
+    <message>
+        <source>不二次探测</source>
+        <translation>No second probe</translation>
+    </message>
+    <message>
+        <source>探测速度</source>
+        <translation>Probe speed</translation>
+    </message>
+    <message>
+        <source>二次探测速度</source>
+        <translation>Second probe speed</translation>
+    </message>
+    <message>
+        <source>最大探测行程</source>
+        <translation>Probe travel</translation>
+    </message>
+    <message>
+        <source>对刀块厚度</source>
+        <translation>Plate thickness</translation>
+    </message>
+    <message>
+        <source>抬起距离</source>
+        <translation>Retract</translation>
+    </message>
+    <message>
+        <source>引脚 %1 和引脚 %2 的用途相同</source>
+        <translation>Pins %1 and %2 have the same use</translation>
+    </message>
+    <message>
+        <source>回零顺序只能由 X、Y、Z 组成，每个轴最多一次</source>
+        <translation>The homing order holds only X, Y and Z, each at most once</translation>
+    </message>
+    <message>
+        <source>回零和探测的速度必须大于 0</source>
+        <translation>Homing and probe speeds must be above 0</translation>
+    </message>
+    <message>
+        <source>输出引脚 %1 已被%2轴使用</source>
+        <translation>Output pin %1 is used by axis %2</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1134,102 @@ Origin then does not move, and the next jog shows the old count again</translati
     <message>
         <source>所有文件 (*)</source>
         <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>急停输入有效：禁止一切运动</source>
+        <translation>E-stop input active: every motion is refused</translation>
+    </message>
+    <message>
+        <source>限位开关已触发：程序不能开始，请先移开</source>
+        <translation>A limit switch is tripped: the program cannot start, move off it first</translation>
+    </message>
+    <message>
+        <source>机床(&amp;M)</source>
+        <translation>&amp;Machine</translation>
+    </message>
+    <message>
+        <source>回零</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>对刀</source>
+        <translation>Touch off Z</translation>
+    </message>
+    <message>
+        <source>确认位置</source>
+        <translation>Confirm position</translation>
+    </message>
+    <message>
+        <source>急停有效时禁止一切运动；限位触发时只能向离开开关的方向移动，程序不能开始；位置未知时请回零，或在机床菜单中确认位置</source>
+        <translation>While the E-stop is active every motion is refused; while a limit is tripped only motion away from its switch is allowed and no program starts; when the position is unknown, home or confirm the position in the Machine menu</translation>
+    </message>
+    <message>
+        <source>位置未知</source>
+        <translation>Position unknown</translation>
+    </message>
+    <message>
+        <source>回零完成</source>
+        <translation>Homing done</translation>
+    </message>
+    <message>
+        <source>回零被拒绝：%1轴没有设置原点开关</source>
+        <translation>Homing refused: axis %1 has no home switch</translation>
+    </message>
+    <message>
+        <source>回零被拒绝：%1轴的脉冲数不可用</source>
+        <translation>Homing refused: axis %1 has no usable pulses per mm</translation>
+    </message>
+    <message>
+        <source>回零停止：%1轴在最大行程内没有找到原点开关</source>
+        <translation>Homing stopped: axis %1 found no home switch within its maximum travel</translation>
+    </message>
+    <message>
+        <source>回零停止：%1轴退回最大行程后原点开关仍未断开</source>
+        <translation>Homing stopped: the home switch of axis %1 stayed closed over its maximum travel</translation>
+    </message>
+    <message>
+        <source>回零被中止</source>
+        <translation>Homing aborted</translation>
+    </message>
+    <message>
+        <source>对刀完成</source>
+        <translation>Touch-off done</translation>
+    </message>
+    <message>
+        <source>对刀被拒绝：没有设置探针输入</source>
+        <translation>Touch-off refused: no probe input is set</translation>
+    </message>
+    <message>
+        <source>探针已接通：请检查</source>
+        <translation>Probe already in contact: please check</translation>
+    </message>
+    <message>
+        <source>对刀被拒绝：Z轴的脉冲数不可用</source>
+        <translation>Touch-off refused: Z has no usable pulses per mm</translation>
+    </message>
+    <message>
+        <source>对刀停止：在设定行程内没有接触到对刀块</source>
+        <translation>Touch-off stopped: no contact with the plate within the set travel</translation>
+    </message>
+    <message>
+        <source>对刀被中止</source>
+        <translation>Touch-off aborted</translation>
+    </message>
+    <message>
+        <source>急停输入：运动已停止，输出已关闭</source>
+        <translation>E-stop input: motion stopped, output off</translation>
+    </message>
+    <message>
+        <source>限位开关触发：运动已停止，位置未知</source>
+        <translation>Limit switch tripped: motion stopped, position unknown</translation>
+    </message>
+    <message>
+        <source>急停有效</source>
+        <translation>E-stop active</translation>
+    </message>
+    <message>
+        <source>限位 %1 已触发</source>
+        <translation>Limit %1 tripped</translation>
     </message>
     <message>
         <source>程序已暂停：请按继续，或按停止结束这次运行</source>
@@ -1374,6 +1603,70 @@ Move along this path and run from this line?</translation>
     <message>
         <source>，未回到起点</source>
         <translation>, not back at the start</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>output</translation>
+    </message>
+    <message>
+        <source>急停</source>
+        <translation>E-stop</translation>
+    </message>
+    <message>
+        <source>探针</source>
+        <translation>Probe</translation>
+    </message>
+    <message>
+        <source>%1限位</source>
+        <translation>%1 limit</translation>
+    </message>
+    <message>
+        <source>%1原点</source>
+        <translation>%1 home</translation>
+    </message>
+    <message>
+        <source>%1原点+限位</source>
+        <translation>%1 home + limit</translation>
+    </message>
+    <message>
+        <source>输入引脚</source>
+        <translation>Input pins</translation>
+    </message>
+    <message>
+        <source>引脚 %1 (%2)</source>
+        <translation>Pin %1 (%2)</translation>
+    </message>
+    <message>
+        <source>（反相）</source>
+        <translation> (inverted)</translation>
+    </message>
+    <message>
+        <source>主轴/激光输出：引脚 %1</source>
+        <translation>Spindle/laser output: pin %1</translation>
+    </message>
+    <message>
+        <source>主轴/激光输出：未设置</source>
+        <translation>Spindle/laser output: not set</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>有效</source>
+        <translation>active</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>off</translation>
     </message>
 </context>
 <context>

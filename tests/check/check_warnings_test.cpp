@@ -128,9 +128,23 @@ TEST_P(CheckWarnings, AreTheExpectedOnes) {
 INSTANTIATE_TEST_SUITE_P(Table, CheckWarnings, ::testing::ValuesIn(warningCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// With an output pin M3, M4 and M5 switch it, and the check says so instead of "ignored";
+// the other tool words stay ignored.
+TEST(CheckWarnings, OnAMachineWithAnOutputPinM3ToM5SwitchIt) {
+    MachineState machine = sampleMachine();
+    machine.settings.io.outputPin = 9;
+    ProgramCheck checker(machine);
+    for (const char* line : {"S12000 M3", "M04", "M5", "T1 M6", "M2"}) checker.addLine(line);
+    EXPECT_EQ(codesOf(checker.finish()), (Expected{{1, "tool-control"},
+                                                   {1, "output-pin"},
+                                                   {2, "output-pin"},
+                                                   {3, "output-pin"},
+                                                   {4, "tool-control"}}));
+}
+
 TEST(CheckWarningTable, SeveritiesFollowTheCodes) {
-    const std::vector<std::string> info = {"unknown-word", "no-end", "feed-ignored",
-                                           "tool-control"};
+    const std::vector<std::string> info = {"unknown-word", "no-end", "feed-ignored", "tool-control",
+                                           "output-pin"};
     for (int code = 0; code < kWarningCodeCount; ++code) {
         const WarningInfo& w = warningInfo(static_cast<WarningCode>(code));
         const bool isInfo = std::find(info.begin(), info.end(), w.code) != info.end();

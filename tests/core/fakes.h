@@ -21,6 +21,8 @@ public:
     void SetPortBit(int32_t port, int32_t bit) override { add("set", port, bit); }
     void ClrPortBit(int32_t port, int32_t bit) override { add("clr", port, bit); }
     void NotPortBit(int32_t port, int32_t bit) override { add("not", port, bit); }
+    uint8_t ReadInputPins(int32_t) override { return inputLevels; }
+    uint8_t inputLevels = 0;  // what every read of the inputs gives (nothing is logged)
 
 private:
     void add(const char* op, int32_t port, int32_t bit) {

@@ -37,6 +37,7 @@ public:
     void SetPortBit(int32_t, int32_t) override {}
     void ClrPortBit(int32_t, int32_t) override {}
     void NotPortBit(int32_t, int32_t) override { rises.push_back(counter_.count()); }
+    uint8_t ReadInputPins(int32_t) override { return 0; }
     std::vector<int64_t> rises;
 
 private:
@@ -208,6 +209,30 @@ TEST(RampedMove, ADelayBeyondTwoIntervalsRampsAgainFromTheStartSpeed) {
     expectAccelerationWithin(after, 1000.0);
     for (double interval : gaps) EXPECT_GE(interval, 10000.0 - 1.0);
     EXPECT_EQ(m.machine.state.position[0], 40);
+}
+
+// The delay strikes inside a low phase, so the edge itself comes late: the motor has
+// stopped before it, and the steps after it ramp again from the start speed.
+TEST(RampedMove, ALateEdgeRampsTheRestAgain) {
+    RampMachine m(10, 30);
+    m.counter.delayAtWait = 29;  // a low-phase wait inside the cruise
+    m.counter.delayUs = 50000;
+    ASSERT_EQ(m.moveBy(0.4f, 0.0f), MoveResult::Done);
+    EXPECT_EQ(m.machine.ramp.health.replans, 1);
+    EXPECT_EQ(m.machine.ramp.health.minIntervalViolations, 0);
+    const std::vector<double> gaps = m.intervals();
+    std::size_t pause = 0;
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+        if (gaps[i] > gaps[pause]) pause = i;
+    }
+    ASSERT_LT(pause + 3, gaps.size());
+    // The step after the late one comes at the start speed's first interval, 17.08 ms after
+    // half of it: (sqrt(2500 + 2000) - 50) / 1000 s from the re-plan, which starts half of
+    // it before the low phase.
+    EXPECT_GT(gaps[pause + 1], 10000.0 * 1.5);
+    const std::vector<double> after(gaps.begin() + static_cast<std::ptrdiff_t>(pause) + 1,
+                                    gaps.end());
+    expectAccelerationWithin(after, 1000.0);
 }
 
 TEST(RampedMove, AShortDelayKeepsThePlanAndNeverShortensAnInterval) {

@@ -31,6 +31,13 @@ ImportOptions chord(double mm) {
     return options;
 }
 
+// For a machine whose output pin switches the spindle or laser.
+ImportOptions keptToolCodes() {
+    ImportOptions options;
+    options.keepToolSwitches = true;
+    return options;
+}
+
 ImportOptions penHeights() {
     ImportOptions options;
     options.toolHeights = ToolHeights{2.0, -0.1};
@@ -127,6 +134,13 @@ const Case kCases[] = {
      "M3 S1000\nG0 Z5\nG1 Z-1\nG1 X10\nM5\nG0 Z5\nG0 X20\nM3\nG1 Z-1\nG1 X30\nG0 Z5\nM5\n",
      {"G0 X0 Y0 Z5", "G1 X0 Y0 Z-1", "G1 X10 Y0 Z-1", "G0 X10 Y0 Z5", "G0 X20 Y0 Z5",
       "G1 X20 Y0 Z-1", "G1 X30 Y0 Z-1", "G0 X30 Y0 Z5"}},
+    // Every switch where the source makes it, also a laser's S0/S800 and before the first
+    // cut, and the tool stays on through travel as the source has it; a program that never
+    // moves Z is no refusal then.
+    {"tool_codes_kept_for_an_output_pin",
+     "M3 S0\nG0 X5\nG1 X10 S800\nG0 X20\nM5\nM3 S1000\nG1 X30\nM5\n",
+     {"G0 X5 Y0 Z0", "M3", "G1 X10 Y0 Z0", "G0 X20 Y0 Z0", "M5", "M3", "G1 X30 Y0 Z0", "M5"},
+     keptToolCodes()},
     {"zero_length_moves_write_nothing", "G0 X0 Y0 Z0\nG1 X0.00001\n", {}},
     {"rounds_to_four_decimals", "G0 X1.23456 Y-0.00004\n", {"G0 X1.2346 Y0 Z0"}},
 };

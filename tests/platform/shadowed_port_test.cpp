@@ -77,6 +77,7 @@ public:
             if (readFails) return -1;
             *data = device;
         }
+        if (request == PPRSTATUS) *data = status;
         if (request == PPWDATA) {
             device = *data;
             written.push_back(*data);
@@ -94,6 +95,7 @@ public:
     bool claimFails = false;
     bool readFails = false;
     uint8_t device = 0xA5;
+    uint8_t status = 0x80;  // every input low
     std::string openedPath;
     std::vector<unsigned long> requests;
     std::vector<uint8_t> written;
@@ -142,6 +144,17 @@ TEST(PpdevPort, ADeviceThatCannotBeClaimedOrReadIsClosedAndWritesNothing) {
             !fake.requests.empty() && fake.requests.back() == static_cast<unsigned long>(PPRELEASE);
         EXPECT_EQ(released, failing == 2) << failing;
     }
+}
+
+// The inputs are one PPRSTATUS each, with BUSY's inversion undone; other addresses read 0.
+TEST(PpdevPort, EachInputReadIsOnePprstatus) {
+    FakePpdev fake;
+    PpdevPort port("/dev/parport0", 888, fake);
+    fake.requests.clear();
+    fake.status = 0x48;  // nAck high, nError high, BUSY bit 0 (pin 11 high)
+    EXPECT_EQ(port.ReadInputPins(888), 0b10011);
+    EXPECT_EQ(port.ReadInputPins(889), 0);
+    EXPECT_EQ(fake.requests, (std::vector<unsigned long>{PPRSTATUS}));
 }
 
 #endif  // VORLATH_TEST_PPDEV
@@ -204,6 +217,24 @@ TEST(DirectIoPort, WithoutPermissionNothingIsReadOrWritten) {
     EXPECT_EQ(fake.reads, 0);
     EXPECT_TRUE(fake.writes.empty());
     EXPECT_EQ(fake.permissions.size(), 1u);  // nothing to give back
+}
+
+// The status register is base + 1. Access to it is asked for once, at the first read, so a
+// machine that never reads its inputs asks for nothing more than before.
+TEST(DirectIoPort, InputsAreOneInbAtBasePlusOneAskedForAtTheFirstRead) {
+    FakePortIo fake;
+    fake.space[889] = 0x78;  // every pin high: BUSY's bit reads 0
+    {
+        DirectIoPort port(888, fake);
+        EXPECT_EQ(fake.permissions.size(), 1u);
+        EXPECT_EQ(port.ReadInputPins(888), 0x1F);
+        fake.space[889] = 0x80;
+        EXPECT_EQ(port.ReadInputPins(888), 0);
+        EXPECT_EQ(fake.reads, 3);  // the claim, then one per read
+        EXPECT_EQ(fake.permissions,
+                  (std::vector<FakePortIo::Permission>{{888, 1, 1}, {889, 1, 1}}));
+    }
+    EXPECT_EQ(fake.permissions.back(), (FakePortIo::Permission{889, 1, 0}));
 }
 
 // An address outside the 16-bit I/O space is refused before any permission is asked for, so

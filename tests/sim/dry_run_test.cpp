@@ -118,6 +118,7 @@ public:
 
 private:
     void writeData(int32_t, uint8_t) override {}
+    uint8_t readStatus(int32_t) override { return 0x80; }
     std::string name_;
 };
 

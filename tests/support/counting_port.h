@@ -15,6 +15,7 @@ public:
     void SetPortBit(int32_t, int32_t) override { ++writes; }
     void ClrPortBit(int32_t, int32_t) override { ++writes; }
     void NotPortBit(int32_t, int32_t) override { ++writes; }
+    uint8_t ReadInputPins(int32_t) override { return 0; }
 };
 
 }  // namespace vorlath::test

@@ -61,12 +61,12 @@ int main(int argc, char* argv[]) {
     });
     itemByIndex(c.window(), 2, 0)->trigger();
     saveModal<QDialog>("port_test", [&] { itemByIndex(c.window(), 2, 1)->trigger(); });
-    saveModal<QDialog>("about", [&] { itemByIndex(c.window(), 3, 3)->trigger(); });
+    saveModal<QDialog>("about", [&] { itemByIndex(c.window(), 4, 3)->trigger(); });
     saveModal<QDialog>("support", [&] { c.find<QAbstractButton>("按钮9")->click(); });
-    saveModal<QMessageBox>("language", [&] { itemByIndex(c.window(), 3, 1)->trigger(); });
+    saveModal<QMessageBox>("language", [&] { itemByIndex(c.window(), 4, 1)->trigger(); });
     saveModal<QMessageBox>("danger_confirm", [&] { c.find<QAbstractButton>("按钮7")->click(); });
 
-    itemByIndex(c.window(), 3, 0)->trigger();  // Help → Help, not modal
+    itemByIndex(c.window(), 4, 0)->trigger();  // Help → Help, not modal
     QTest::qWait(300);
     if (auto* help = c.window().findChild<HelpWindow*>()) save(help, "help");
 

@@ -31,8 +31,8 @@ QStringList menuTitles(MainWindow& window) {
     return titles;
 }
 
-const QStringList kChineseMenus = {"文件(&F)", "视图(&V)", "设置(&S)", "帮助(&H)"};
-const QStringList kEnglishMenus = {"&File", "&View", "&Settings", "&Help"};
+const QStringList kChineseMenus = {"文件(&F)", "视图(&V)", "设置(&S)", "机床(&M)", "帮助(&H)"};
+const QStringList kEnglishMenus = {"&File", "&View", "&Settings", "&Machine", "&Help"};
 
 // The %1..%9 markers of a text, sorted, so a translation can be checked to keep them all.
 QStringList placeholders(const QString& text) {

@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(menus, QStringList(
                             {"文件(&F)|打开(&O)|导入G代码…|从此行开始…|关闭(&C)|退出(&X)",
                              "视图(&V)|放大|缩小|刷新(&R)|选项(&O)|-|预览(&P)|适合窗口(&W)\tCtrl+F",
-                             "设置(&S)|选项(&O)|端口测试…",
+                             "设置(&S)|选项(&O)|端口测试…", "机床(&M)|回零|对刀|确认位置",
                              "帮助(&H)|帮助(&H)|界面语言 / Language…|-|关于(&A)"}));
 
         auto* toolbar = c.find<QToolBar>("工具条1");

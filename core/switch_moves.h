@@ -1,0 +1,45 @@
+// Single-axis moves for homing and the touch-off: step by step, each bounded, at a
+// configured speed, with the switches read between the steps.
+#pragma once
+
+#include <cstdint>
+
+#include "core/machine.h"
+
+namespace vorlath {
+
+enum class PhaseEnd : uint8_t { Reached, TravelUsed, Aborted };
+
+// Steps needed for `mm` on an axis of `stepSizeMm` (> 0), rounded up; 0 for mm <= 0.
+int64_t stepsForDistance(double mm, float stepSizeMm);
+
+// Sets the step delay of `speedMmPerMin` (as the two speeds of the fifteen) for its
+// lifetime, and the move-running flag, so nothing else starts meanwhile.
+class SwitchMoveScope {
+public:
+    SwitchMoveScope(Machine& machine, int32_t speedMmPerMin);
+    ~SwitchMoveScope();
+    SwitchMoveScope(const SwitchMoveScope&) = delete;
+    SwitchMoveScope& operator=(const SwitchMoveScope&) = delete;
+    void setSpeed(int32_t speedMmPerMin);
+
+private:
+    Machine& machine_;
+    int32_t savedDelayUs_;
+    ScopedFlag running_;
+};
+
+// Steps `axis` toward `direction` until input `input` reads closed (`closed` true) or has
+// read open InputMonitor::kReleaseReadings times in a row (`closed` false), reading it
+// before every step; at most `maxSteps` steps.
+PhaseEnd stepUntilSwitch(Machine& machine, int input, AxisId axis, int direction, bool closed,
+                         int64_t maxSteps);
+
+// Exactly `steps` steps (fewer when aborted).
+PhaseEnd stepBy(Machine& machine, AxisId axis, int direction, int64_t steps);
+
+// The axis's position becomes `steps`; the readout and the program's start and target follow
+// (X and Y in program units, when the scale can divide).
+void setAxisPosition(Machine& machine, AxisId axis, int32_t steps);
+
+}  // namespace vorlath

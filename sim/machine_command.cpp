@@ -1,0 +1,217 @@
+// The --machine command line: homing and the touch-off on a simulated machine, in JSON.
+#include "sim/machine_command.h"
+
+#include <ostream>
+#include <vector>
+
+#include "core/homing.h"
+#include "core/input_monitor.h"
+#include "core/touch_off.h"
+#include "platform/json_text.h"
+#include "platform/simulated_machine.h"
+#include "platform/virtual_counter.h"
+#include "sim/dry_run.h"
+#include "sim/option_table.h"
+
+namespace vorlath {
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+enum class Action { Home, TouchOff };
+
+struct MachineCommand {
+    std::string machinePath;
+    SimOptions settings;  // only settingsPath is used
+    std::vector<Action> actions;
+    bool pressEStop = false;
+};
+
+const OptionRow<MachineCommand> kMachineOptions[] = {
+    {"--machine", "", true,
+     [](MachineCommand& c, const std::string& value) -> OptionError {
+         c.machinePath = value;
+         return std::nullopt;
+     }},
+    {"--settings", "", true,
+     [](MachineCommand& c, const std::string& value) -> OptionError {
+         c.settings.settingsPath = value;
+         return std::nullopt;
+     }},
+    {"--home", "", false,
+     [](MachineCommand& c, const std::string&) -> OptionError {
+         c.actions.push_back(Action::Home);
+         return std::nullopt;
+     }},
+    {"--touch-off", "", false,
+     [](MachineCommand& c, const std::string&) -> OptionError {
+         c.actions.push_back(Action::TouchOff);
+         return std::nullopt;
+     }},
+    {"--press-estop", "", false,
+     [](MachineCommand& c, const std::string&) -> OptionError {
+         c.pressEStop = true;
+         return std::nullopt;
+     }},
+};
+
+OptionError refuseOperand(MachineCommand&, const std::string& arg) {
+    return "unexpected argument " + arg;
+}
+
+const char* outcomeText(HomingOutcome o) {
+    switch (o) {
+        case HomingOutcome::Done:
+            return "done";
+        case HomingOutcome::RefusedBusy:
+            return "busy";
+        case HomingOutcome::RefusedEStop:
+            return "e-stop";
+        case HomingOutcome::NoHomePin:
+            return "no home pin";
+        case HomingOutcome::UnusableAxis:
+            return "unusable axis";
+        case HomingOutcome::SwitchNotFound:
+            return "switch not found";
+        case HomingOutcome::SwitchStuck:
+            return "switch did not open";
+        case HomingOutcome::Aborted:
+            return "aborted";
+    }
+    return "";
+}
+
+const char* outcomeText(TouchOffOutcome o) {
+    switch (o) {
+        case TouchOffOutcome::Done:
+            return "done";
+        case TouchOffOutcome::RefusedBusy:
+            return "busy";
+        case TouchOffOutcome::RefusedEStop:
+            return "e-stop";
+        case TouchOffOutcome::NoProbePin:
+            return "no probe pin";
+        case TouchOffOutcome::ProbeInContact:
+            return "probe in contact";
+        case TouchOffOutcome::UnusableAxis:
+            return "unusable axis";
+        case TouchOffOutcome::NoContact:
+            return "no contact";
+        case TouchOffOutcome::Aborted:
+            return "aborted";
+    }
+    return "";
+}
+
+void appendKey(std::string& out, std::string_view key) {
+    out += "      ";
+    appendJsonString(out, key);
+    out += ": ";
+}
+
+// "position_steps", "readouts_mm" and "machine_mm" of the machine now.
+void appendPositions(std::string& out, const Machine& machine, const SimulatedMachine& sim) {
+    const MachineState& s = machine.state;
+    appendKey(out, "position_steps");
+    out += "[";
+    for (int a = 0; a < kAxisCount; ++a) {
+        out += (a ? ", " : "") + std::to_string(s.position[a]);
+    }
+    out += "],\n";
+    appendKey(out, "readouts_mm");
+    out += "[";
+    for (int a = 0; a < kAxisCount; ++a) {
+        if (a) out += ", ";
+        appendJsonNumber(out, static_cast<double>(s.position[a]) * s.stepSizeMm[a], 4);
+    }
+    out += "],\n";
+    appendKey(out, "machine_mm");
+    out += "[";
+    for (int a = 0; a < kAxisCount; ++a) {
+        if (a) out += ", ";
+        appendJsonNumber(out, sim.positionMm(static_cast<AxisId>(a)), 4);
+    }
+    out += "]\n";
+}
+
+}  // namespace
+
+bool isMachineCommand(std::span<const std::string> args) {
+    for (const std::string& arg : args) {
+        if (arg == "--") return false;
+        if (arg == "--machine") return true;
+    }
+    return false;
+}
+
+int runMachineCommand(std::span<const std::string> args, const std::string& settingsFolder,
+                      std::ostream& out, std::ostream& err) {
+    MachineCommand command;
+    if (OptionError error = parseOptions<MachineCommand>(args, kMachineOptions, OptionLayout::Mixed,
+                                                         command, refuseOperand)) {
+        err << "vorlath-sim: " << *error << " (" << kMachineUsage << ")\n";
+        return kBadInput;
+    }
+    auto spec = loadSimulatedMachine(command.machinePath);
+    if (auto* message = std::get_if<std::string>(&spec)) {
+        err << "vorlath-sim: " << *message << '\n';
+        return kBadInput;
+    }
+
+    SimulatedPort port;
+    VirtualCounter counter;
+    NullStepDisplay display;
+    NullEventPump pump;
+    Machine machine{port, counter, display, pump};
+    InputMonitor monitor;
+    machine.inputs = &monitor;
+    if (std::string error = initialiseMachineState(machine.state, command.settings, settingsFolder);
+        !error.empty()) {
+        err << "vorlath-sim: " << error << '\n';
+        return kBadInput;
+    }
+    SimulatedMachine sim(std::get<SimulatedMachineSpec>(spec));
+    sim.setSettings(machine.state.settings);
+    sim.attach(port);
+    sim.pressEStop(command.pressEStop);
+
+    std::string json = "{\n  \"backend\": ";
+    appendJsonString(json, port.name());
+    json += ",\n  \"actions\": [";
+    for (std::size_t i = 0; i < command.actions.size(); ++i) {
+        json += i ? ",\n    {\n" : "\n    {\n";
+        appendKey(json, "action");
+        if (command.actions[i] == Action::Home) {
+            const HomingReport report = homeMachine(machine);
+            appendJsonString(json, "home");
+            json += ",\n";
+            appendKey(json, "outcome");
+            appendJsonString(json, outcomeText(report.outcome));
+            json += ",\n";
+            appendKey(json, "axis");
+            appendJsonString(json, std::string(1, axisLetter(report.axis)));
+            json += ",\n";
+        } else {
+            const TouchOffReport report = touchOffZ(machine);
+            appendJsonString(json, "touch-off");
+            json += ",\n";
+            appendKey(json, "outcome");
+            appendJsonString(json, outcomeText(report.outcome));
+            json += ",\n";
+            appendKey(json, "contact_steps");
+            json += std::to_string(report.contactSteps) + ",\n";
+        }
+        machine.flags.abortRequested = false;
+        appendPositions(json, machine, sim);
+        json += "    }";
+    }
+    json += command.actions.empty() ? "],\n" : "\n  ],\n";
+    json += "  \"position_unknown\": ";
+    json += monitor.snapshot().positionUnknown ? "true" : "false";
+    json += "\n}\n";
+    out << json << std::flush;
+    return out ? 0 : 1;
+}
+
+}  // namespace vorlath

@@ -1,0 +1,26 @@
+// vorlath-sim --machine FILE: homing and the Z touch-off against a simulated machine.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+
+namespace vorlath {
+
+inline constexpr std::string_view kMachineUsage =
+    "usage: vorlath-sim --machine FILE [--settings FILE] [--home] [--touch-off] "
+    "[--press-estop]";
+
+// True when `args` ask for a run against a machine file (--machine anywhere).
+bool isMachineCommand(std::span<const std::string> args);
+
+// Builds the controller's machine from the settings (CNC.ini in `settingsFolder` unless
+// --settings names one) on the simulated port with the machine of the file behind it, runs
+// --home and --touch-off in the order given, and writes one JSON object: per action its
+// outcome and the positions after it (the controller's steps and readouts, and where the
+// simulated tool really is). Returns the exit status: 0, or 2 with one line on `err` for
+// bad input.
+int runMachineCommand(std::span<const std::string> args, const std::string& settingsFolder,
+                      std::ostream& out, std::ostream& err);
+
+}  // namespace vorlath

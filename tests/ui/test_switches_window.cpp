@@ -1,0 +1,183 @@
+// The switches as the operator sees them, on the simulated machine: the port test window's
+// live inputs and output, a limit stop in the main window (the red status bar, the
+// unknown-position mark, the refused Start), homing from the menu, and the inputs and
+// output tab's round trip and refusals.
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/application.h"
+#include "tests/support/gated_counter.h"
+#include "tests/ui/modal_helpers.h"
+#include "ui/io_settings_page.h"
+#include "ui/main_window.h"
+#include "ui/port_test_window.h"
+
+using namespace vorlath;
+
+namespace {
+
+// Home-and-limit switches on pins 10-12, the E-stop on 13, the probe on 15, output on 9.
+constexpr const char* kKeys =
+    "Input10=home-limit-x\r\nInput11=home-limit-y\r\nInput12=home-limit-z\r\n"
+    "Input13=estop\r\nInput15=probe\r\nOutputPin=9\r\nPlateThickness=1.5\r\n";
+
+SimulatedMachineSpec table() {
+    SimulatedMachineSpec spec;
+    spec.startMm[0] = 10;
+    spec.minMm[0] = 0;
+    spec.maxMm[0] = 20;
+    spec.startMm[1] = 5;
+    spec.minMm[1] = 0;
+    spec.startMm[2] = 5;
+    spec.maxMm[2] = 10;
+    spec.plateZMm = -3;
+    return spec;
+}
+
+struct Bench {
+    QTemporaryDir folder;
+    test::GatedCounter counter;
+    std::unique_ptr<Application> app;
+
+    Bench() {
+        const QString ini = folder.filePath("CNC.ini");
+        QFile::copy(VORLATH_SAMPLE_INI, ini);
+        QFile file(ini);
+        file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+        file.open(QIODevice::Append);
+        file.write(kKeys);
+        file.close();
+        ApplicationOptions options;
+        options.programFolder = folder.path().toStdString();
+        options.router.tryHardware = false;
+        options.counter = &counter;
+        options.showSplash = [](QWidget*) {};
+        options.simulatedMachine = table();
+        app = std::make_unique<Application>(options);
+        app->start();
+    }
+    MainWindow& window() { return app->mainWindow(); }
+    bool idle() {
+        return QTest::qWaitFor([this] { return !window().motionBusy(); }, 10000);
+    }
+    bool started() {
+        return QTest::qWaitFor([this] { return window().startUpFinished(); }, 10000) && idle();
+    }
+    QAction* item(const QString& menuTitle, const QString& itemText) {
+        for (QAction* menu : window().menuBar()->actions()) {
+            if (menu->text() != menuTitle) continue;
+            for (QAction* i : menu->menu()->actions()) {
+                if (i->text() == itemText) return i;
+            }
+        }
+        return nullptr;
+    }
+    QLabel* label(QWidget* in, const char* name) {
+        return in->findChild<QLabel*>(QString::fromUtf8(name));
+    }
+    void enter(const char* line) {
+        auto* entry = window().findChild<QLineEdit*>(QStringLiteral("编辑框2"));
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, QString::fromUtf8(line));
+        QTest::keyClick(entry, Qt::Key_Return);
+    }
+};
+
+}  // namespace
+
+class TestSwitchesWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void portTestWindowShowsEveryInputAndTheOutput() {
+        Bench b;
+        QVERIFY(b.started());
+        b.enter("M3");
+        QVERIFY(b.idle());
+        b.app->simulatedMachine()->pressEStop(true);
+        QVERIFY(QTest::qWaitFor([&] { return b.app->session().inputs().eStop; }, 5000));
+        bool ran = false;
+        test::whenModal<PortTestWindow>([&](PortTestWindow* w) {
+            ran = true;
+            QTest::qWait(250);  // a refresh of the live rows
+            QCOMPARE(b.label(w, "引脚13用途")->text(), QStringLiteral("急停"));
+            QCOMPARE(b.label(w, "引脚13电平")->text(), QStringLiteral("高"));
+            QCOMPARE(b.label(w, "引脚13状态")->text(), QStringLiteral("有效"));
+            QCOMPARE(b.label(w, "引脚10用途")->text(), QStringLiteral("X原点+限位"));
+            QCOMPARE(b.label(w, "引脚10电平")->text(), QStringLiteral("低"));
+            QCOMPARE(b.label(w, "引脚10状态")->text(), QString());
+            QCOMPARE(b.label(w, "输出状态")->text(), QStringLiteral("关"));  // the E-stop
+            QCOMPARE(b.label(w, "引脚9用途")->text(), QStringLiteral("输出"));
+            w->reject();
+        });
+        b.item(QStringLiteral("设置(&S)"), QStringLiteral("端口测试…"))->trigger();
+        QVERIFY(ran);
+        auto* status = b.window().findChild<QLabel*>(QStringLiteral("inputStatus"));
+        QVERIFY(status->isVisible());
+        QVERIFY(status->text().contains(QStringLiteral("急停")));
+    }
+
+    void aLimitStopIsShownAndRefusesPrograms() {
+        Bench b;
+        QVERIFY(b.started());
+        b.enter("G0 X15");  // 10 mm beyond the start: the switch at 20 mm
+        QVERIFY(b.idle());
+        const SimulatedMachine& sim = *b.app->simulatedMachine();
+        QVERIFY2(std::abs(sim.positionMm(AxisId::X) - 20.0) <= 1.0 / 400 + 1e-9,
+                 qPrintable(QString::number(sim.positionMm(AxisId::X))));
+        auto* status = b.window().findChild<QLabel*>(QStringLiteral("inputStatus"));
+        QVERIFY(QTest::qWaitFor([&] { return status->isVisible(); }, 2000));
+        QVERIFY2(status->text().contains(QStringLiteral("限位 X 已触发")),
+                 qPrintable(status->text()));
+        QVERIFY(status->text().contains(QStringLiteral("位置未知")));
+        QVERIFY(b.window().findChild<QLabel*>(QStringLiteral("positionUnknown"))->isVisible());
+        QVERIFY(b.window().noticeText().contains(QStringLiteral("限位")));
+
+        QTest::mouseClick(b.window().findChild<QAbstractButton*>(QStringLiteral("按钮7")),
+                          Qt::LeftButton);  // Start
+        QCOMPARE(b.window().noticeText(), QStringLiteral("限位开关已触发：程序不能开始，请先移开"));
+        QVERIFY(!b.window().motionBusy());
+
+        b.item(QStringLiteral("机床(&M)"), QStringLiteral("回零"))->trigger();  // home off it
+        QVERIFY(b.idle());
+        QVERIFY(QTest::qWaitFor([&] { return !status->isVisible(); }, 2000));
+        QVERIFY(!b.window().findChild<QLabel*>(QStringLiteral("positionUnknown"))->isVisible());
+        QCOMPARE(b.window().noticeText(), QStringLiteral("回零完成"));
+    }
+
+    void theTabKeepsWhatItShowsAndRefusesAClash() {
+        IoSettingsPage page;
+        PortSettings s;
+        s.axis[0] = {2, 3, 0, 400};
+        s.io.inputs[0] = {InputRole::Probe, true};
+        s.io.inputs[4] = {InputRole::HomeLimitZ, false};
+        s.io.outputPin = 9;
+        s.io.homing.homeOffsetMm[1] = -2.5f;
+        std::copy_n("XZ", 3, s.io.homing.order);
+        s.io.probe.plateThicknessMm = 19.05f;
+        page.showSettings(s);
+        PortSettings stored;
+        stored.axis[0] = s.axis[0];
+        QCOMPARE(page.storeSettings(stored), QString());
+        QVERIFY(stored.io == s.io);
+
+        page.findChild<QComboBox*>(QStringLiteral("输入11用途"))
+            ->setCurrentIndex(static_cast<int>(InputRole::Probe));
+        QVERIFY(page.storeSettings(stored).contains(QStringLiteral("用途相同")));
+        page.showSettings(s);
+        auto* output = page.findChild<QComboBox*>(QStringLiteral("输出引脚"));
+        output->setCurrentIndex(output->findData(3));  // X's direction pin
+        QCOMPARE(page.storeSettings(stored), QStringLiteral("输出引脚 3 已被X轴使用"));
+        QVERIFY(stored.io == s.io);  // nothing taken from a refused page
+    }
+};
+
+QTEST_MAIN(TestSwitchesWindow)
+#include "test_switches_window.moc"
