@@ -4,8 +4,8 @@
 #include <atomic>
 
 #include "core/event_pump.h"
-#include "core/input_monitor.h"
 #include "core/held_move.h"
+#include "core/input_monitor.h"
 #include "core/machine_state.h"
 #include "core/monotonic_counter.h"
 #include "core/port_bits.h"
@@ -54,7 +54,6 @@ struct Machine {
     RampRun ramp{};  // junction speeds in, timing figures out; idle without ramps
     // Reads the switches before every step; null: no inputs are read (tests, dry runs).
     InputMonitor* inputs = nullptr;
-    RampRun ramp{};   // junction speeds in, timing figures out; idle without ramps
     HeldMove held{};  // a move paused part of the way (see pause_resume.h)
 
     bool motionRunning() const { return flags.moveRunning || flags.jogRunning; }

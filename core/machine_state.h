@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "core/io_settings.h"
 #include "core/pause_settings.h"
 #include "core/ramp_settings.h"
-#include "core/io_settings.h"
 
 namespace vorlath {
 

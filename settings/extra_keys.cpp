@@ -2,9 +2,9 @@
 #include "settings/extra_keys.h"
 
 #include "platform/ini_document.h"
+#include "settings/io_keys.h"
 #include "settings/pause_keys.h"
 #include "settings/ramp_keys.h"
-#include "settings/io_keys.h"
 
 namespace vorlath {
 
