@@ -382,8 +382,8 @@ std::string circleProgram() {
     std::string text = "G1\r\n";
     for (int i = 0; i <= kCircleChords; ++i) {
         const double angle = 2.0 * 3.14159265358979323846 * i / kCircleChords;
-        text += "X" + formatMillimetres(radius * std::cos(angle)) + " Y" +
-                formatMillimetres(radius * std::sin(angle)) + "\r\n";
+        text.append("X").append(formatMillimetres(radius * std::cos(angle)));
+        text.append(" Y").append(formatMillimetres(radius * std::sin(angle))).append("\r\n");
     }
     return text + "M2\r\n";
 }

@@ -367,7 +367,7 @@ TEST_F(RunnerTest, RampedRunsJoinStraightLinesAndSlowAtReversals) {
     std::string pieces = "G1\r\n";
     std::string zigzag = "G1\r\n";
     for (int i = 1; i <= 100; ++i) {
-        pieces += "X" + std::to_string(i / 10.0) + "\r\n";
+        pieces.append("X").append(std::to_string(i / 10.0)).append("\r\n");
         zigzag += std::string(i % 2 ? "X0.1" : "X0") + "\r\n";
     }
     const int64_t joined = runTime("pieces.GC", pieces + "M2\r\n");
