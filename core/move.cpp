@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "core/numbers.h"
+#include "core/output_pin.h"
 #include "core/pause_resume.h"
 #include "core/ramp_pacer.h"
-#include "core/output_pin.h"
 #include "core/step_output.h"
 #include "core/step_sequence.h"
 

@@ -8,8 +8,8 @@
 namespace vorlath {
 
 // With an input monitor, it first reads the switches and may refuse the step (nothing is
-// written). Then: position += direction; pump events; direction level; ClrPortBit(step); waits.low();
-// plot or slider; NotPortBit(step); waits.high(); readout; sprite (Z only).
+// written). Then: position += direction; pump events; direction level; ClrPortBit(step);
+// waits.low(); plot or slider; NotPortBit(step); waits.high(); readout; sprite (Z only).
 template <class Waits>
 inline void stepAxisWith(Machine& machine, AxisId axis, int direction, Waits& waits) {
     // An E-stop or a limit switch may forbid this step; the monitor then ends the motion.
