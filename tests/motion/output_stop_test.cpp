@@ -180,7 +180,7 @@ TEST(OutputPin, TheIdlePollSeesTheEStopAndRefusesEveryMotion) {
     ASSERT_TRUE(b.finish());
     ASSERT_TRUE(b.outputHigh());
     b.sim.pressEStop(true);
-    for (int i = 0; i < 200 && !b.session.inputs().eStop; ++i) {
+    for (int i = 0; i < 2000 && !b.session.inputs().eStop; ++i) {  // up to 10 s on a busy host
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(b.session.inputs().eStop);

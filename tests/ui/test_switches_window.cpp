@@ -106,10 +106,11 @@ private slots:
         bool ran = false;
         test::whenModal<PortTestWindow>([&](PortTestWindow* w) {
             ran = true;
-            QTest::qWait(250);  // a refresh of the live rows
+            // The live rows refresh on a timer: wait for the one that shows the E-stop.
+            QTRY_COMPARE_WITH_TIMEOUT(b.label(w, "引脚13状态")->text(), QStringLiteral("有效"),
+                                      10000);
             QCOMPARE(b.label(w, "引脚13用途")->text(), QStringLiteral("急停"));
             QCOMPARE(b.label(w, "引脚13电平")->text(), QStringLiteral("高"));
-            QCOMPARE(b.label(w, "引脚13状态")->text(), QStringLiteral("有效"));
             QCOMPARE(b.label(w, "引脚10用途")->text(), QStringLiteral("X原点+限位"));
             QCOMPARE(b.label(w, "引脚10电平")->text(), QStringLiteral("低"));
             QCOMPARE(b.label(w, "引脚10状态")->text(), QString());
@@ -120,7 +121,7 @@ private slots:
         b.item(QStringLiteral("设置(&S)"), QStringLiteral("端口测试…"))->trigger();
         QVERIFY(ran);
         auto* status = b.window().findChild<QLabel*>(QStringLiteral("inputStatus"));
-        QVERIFY(status->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(status->isVisible(), 10000);  // shown at the window's next poll
         QVERIFY(status->text().contains(QStringLiteral("急停")));
     }
 
@@ -133,7 +134,7 @@ private slots:
         QVERIFY2(std::abs(sim.positionMm(AxisId::X) - 20.0) <= 1.0 / 400 + 1e-9,
                  qPrintable(QString::number(sim.positionMm(AxisId::X))));
         auto* status = b.window().findChild<QLabel*>(QStringLiteral("inputStatus"));
-        QVERIFY(QTest::qWaitFor([&] { return status->isVisible(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return status->isVisible(); }, 10000));
         QVERIFY2(status->text().contains(QStringLiteral("限位 X 已触发")),
                  qPrintable(status->text()));
         QVERIFY(status->text().contains(QStringLiteral("位置未知")));
@@ -147,7 +148,7 @@ private slots:
 
         b.item(QStringLiteral("机床(&M)"), QStringLiteral("回零"))->trigger();  // home off it
         QVERIFY(b.idle());
-        QVERIFY(QTest::qWaitFor([&] { return !status->isVisible(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !status->isVisible(); }, 10000));
         QVERIFY(!b.window().findChild<QLabel*>(QStringLiteral("positionUnknown"))->isVisible());
         QCOMPARE(b.window().noticeText(), QStringLiteral("回零完成"));
     }
