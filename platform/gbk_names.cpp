@@ -14,9 +14,10 @@ struct CharPair {
     std::string_view utf8;
 };
 
-// Every character of "端口设置" and of the fifteen keys (并口地址, X步进, X方向, X反相,
-// X脉冲数, ..., 最大进给速度, 最大铣削速度); the Latin letters are plain ASCII.
-constexpr std::array<CharPair, 23> kTable{{
+// Every character of "端口设置", of the fifteen keys (并口地址, X步进, X方向, X反相,
+// X脉冲数, ..., 最大进给速度, 最大铣削速度) and of the keys after them (X加速度, X起始速度,
+// 程序暂停, 选择停, 安全高度); the Latin letters are plain ASCII.
+constexpr std::array<CharPair, 35> kTable{{
     {"\xB6\xCB", "\xE7\xAB\xAF"},  // 端
     {"\xBF\xDA", "\xE5\x8F\xA3"},  // 口
     {"\xC9\xE8", "\xE8\xAE\xBE"},  // 设
@@ -40,6 +41,18 @@ constexpr std::array<CharPair, 23> kTable{{
     {"\xB6\xC8", "\xE5\xBA\xA6"},  // 度
     {"\xCF\xB3", "\xE9\x93\xA3"},  // 铣
     {"\xCF\xF7", "\xE5\x89\x8A"},  // 削
+    {"\xBC\xD3", "\xE5\x8A\xA0"},  // 加
+    {"\xC6\xF0", "\xE8\xB5\xB7"},  // 起
+    {"\xCA\xBC", "\xE5\xA7\x8B"},  // 始
+    {"\xB3\xCC", "\xE7\xA8\x8B"},  // 程
+    {"\xD0\xF2", "\xE5\xBA\x8F"},  // 序
+    {"\xD4\xDD", "\xE6\x9A\x82"},  // 暂
+    {"\xCD\xA3", "\xE5\x81\x9C"},  // 停
+    {"\xD1\xA1", "\xE9\x80\x89"},  // 选
+    {"\xD4\xF1", "\xE6\x8B\xA9"},  // 择
+    {"\xB0\xB2", "\xE5\xAE\x89"},  // 安
+    {"\xC8\xAB", "\xE5\x85\xA8"},  // 全
+    {"\xB8\xDF", "\xE9\xAB\x98"},  // 高
 }};
 
 bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }

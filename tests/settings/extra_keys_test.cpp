@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/gbk_names.h"
 #include "platform/ini_document.h"
 #include "settings/ramp_keys.h"
 
@@ -75,6 +76,16 @@ TEST(RampKeys, EachAxisReadsItsOwnPairAndWritesOnlyWhatIsSet) {
     EXPECT_EQ(items[2].value, "40");
     EXPECT_TRUE(
         extraItemsToWrite(documentWith(""), kPortSettingsSection, keys, PortSettings{}).empty());
+}
+
+// An operator's editor may have saved CNC.ini in UTF-8: every key name must convert, or its
+// value could neither be read from such a file nor saved into it. Names are unique too.
+TEST(ExtraKeys, EveryNameConvertsToUtf8AndIsUnique) {
+    const std::vector<ExtraKey> keys = extraKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_TRUE(gbkToUtf8(keys[i].name).has_value()) << i;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(keys[i].name, keys[j].name) << i;
+    }
 }
 
 }  // namespace
