@@ -18,7 +18,9 @@ void MainWindow::offerKeptPosition() {
         if (homeInputOf(io, a) >= 0) return;
     }
     const std::optional<KeptPosition> kept = loadKeptPosition(services_.keptPositionPath);
-    if (!kept) return;
+    // A machine left at 0 with its work zero there is where every start begins: nothing
+    // to ask.
+    if (!kept || *kept == KeptPosition{}) return;
     positionOffer_ = new KeptPositionOffer(
         *kept, [this, position = *kept] { restorePosition(position); }, statusBar_);
     statusBar_->addWidget(positionOffer_, 3);
