@@ -43,7 +43,7 @@ struct ApplicationOptions {
     std::function<void(QWidget* parent)> showSplash;
     // A simulated machine behind the simulated port (--machine FILE): its switches, probe
     // plate and E-stop show in the status register. Not used with an injected port.
-    std::optional<SimulatedMachineSpec> simulatedMachine;
+    std::optional<SimulatedMachineLayout> simulatedMachine;
 };
 
 // Exactly one per process, created after the QApplication. The port and the counter are

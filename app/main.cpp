@@ -76,7 +76,7 @@ bool languageOption(int argc, char* argv[], std::optional<vorlath::Language>& la
 
 // Reads --machine FILE: a simulated machine behind the simulated port. False, with a line
 // on stderr, when the file cannot be read or has a bad line.
-bool machineOption(int argc, char* argv[], std::optional<vorlath::SimulatedMachineSpec>& spec) {
+bool machineOption(int argc, char* argv[], std::optional<vorlath::SimulatedMachineLayout>& layout) {
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) != "--machine") continue;
         if (i + 1 >= argc) {
@@ -88,7 +88,7 @@ bool machineOption(int argc, char* argv[], std::optional<vorlath::SimulatedMachi
             std::fprintf(stderr, "vorlath: %s\n", message->c_str());
             return false;
         }
-        spec = std::get<vorlath::SimulatedMachineSpec>(loaded);
+        layout = std::get<vorlath::SimulatedMachineLayout>(loaded);
     }
     return true;
 }

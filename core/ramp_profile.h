@@ -101,8 +101,8 @@ double junctionSpeed(const LookAheadMove& in, const LookAheadMove& out);
 // Exit speeds of `moves` (the first is the move about to run, entered at `entrySpeed`):
 // backward from the last, which ends at its start speed, each exit is the lowest of its
 // junction speed and what the rest can slow down from; forward from the entry, each is cut
-// to what its move can reach. Parts that end at the start speed and moves without a ramp
-// break the chain.
+// to what its move can reach. A move whose X/Y piece must end at the start speed, and a move
+// without a ramp, break the chain.
 void planLookAhead(std::span<LookAheadMove> moves, double entrySpeed);
 
 }  // namespace vorlath

@@ -19,13 +19,13 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-bool setField(SimulatedMachineSpec& spec, std::string_view key, double value) {
+bool setField(SimulatedMachineLayout& layout, std::string_view key, double value) {
     if (key == "estop") {
-        spec.eStopPressed = value != 0.0;
+        layout.eStopPressed = value != 0.0;
         return true;
     }
     if (key == "z_plate") {
-        spec.plateZMm = value;
+        layout.plateZMm = value;
         return true;
     }
     if (key.size() < 3 || key[1] != '_') return false;
@@ -33,11 +33,11 @@ bool setField(SimulatedMachineSpec& spec, std::string_view key, double value) {
     if (axis == std::string_view::npos) return false;
     const std::string_view field = key.substr(2);
     if (field == "start")
-        spec.startMm[axis] = value;
+        layout.startMm[axis] = value;
     else if (field == "min")
-        spec.minMm[axis] = value;
+        layout.minMm[axis] = value;
     else if (field == "max")
-        spec.maxMm[axis] = value;
+        layout.maxMm[axis] = value;
     else
         return false;
     return true;
@@ -45,8 +45,8 @@ bool setField(SimulatedMachineSpec& spec, std::string_view key, double value) {
 
 }  // namespace
 
-std::variant<SimulatedMachineSpec, std::string> parseSimulatedMachine(std::string_view text) {
-    SimulatedMachineSpec spec;
+std::variant<SimulatedMachineLayout, std::string> parseSimulatedMachine(std::string_view text) {
+    SimulatedMachineLayout layout;
     int lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -59,14 +59,14 @@ std::variant<SimulatedMachineSpec, std::string> parseSimulatedMachine(std::strin
         const std::string_view key = trim(line.substr(0, equals));
         const std::string_view value =
             equals == std::string_view::npos ? std::string_view() : trim(line.substr(equals + 1));
-        if (!beginsWithNumber(value) || !setField(spec, key, toNumber(value))) {
+        if (!beginsWithNumber(value) || !setField(layout, key, toNumber(value))) {
             return "machine file line " + std::to_string(lineNumber) + ": " + std::string(line);
         }
     }
-    return spec;
+    return layout;
 }
 
-std::variant<SimulatedMachineSpec, std::string> loadSimulatedMachine(const std::string& path) {
+std::variant<SimulatedMachineLayout, std::string> loadSimulatedMachine(const std::string& path) {
     std::string bytes;
     if (!readWholeFile(path, bytes, 1 << 20)) return "cannot read machine file " + path;
     return parseSimulatedMachine(bytes);
@@ -82,7 +82,7 @@ double SimulatedMachine::positionMm(AxisId axis) const {
     const int a = index(axis);
     const int32_t pulses = settings_.axis[a].pulsesPerMm;
     const double travel = pulses > 0 ? static_cast<double>(steps_[a].load()) / pulses : 0.0;
-    return spec_.startMm[a] + travel;
+    return layout_.startMm[a] + travel;
 }
 
 // A rising edge of an axis's step line is a step, in the direction its direction line shows.
@@ -113,17 +113,18 @@ bool SimulatedMachine::atEnd(int axis, int side) const {
     // of the step count closes the switch.
     const int32_t pulses = settings_.axis[axis].pulsesPerMm;
     const double slack = pulses > 0 ? 0.01 / pulses : 0.0;
-    return side < 0 ? at <= spec_.minMm[axis] + slack : at >= spec_.maxMm[axis] - slack;
+    return side < 0 ? at <= layout_.minMm[axis] + slack : at >= layout_.maxMm[axis] - slack;
 }
 
 bool SimulatedMachine::inputActive(InputRole role) const {
     const int r = static_cast<int>(role);
-    if (role == InputRole::EStop) return eStop_.load() || spec_.eStopPressed;
+    if (role == InputRole::EStop) return eStop_.load() || layout_.eStopPressed;
     if (role == InputRole::Probe) {
-        return std::isfinite(spec_.plateZMm) &&
-               positionMm(AxisId::Z) <= spec_.plateZMm + (settings_.axis[2].pulsesPerMm > 0
-                                                              ? 0.01 / settings_.axis[2].pulsesPerMm
-                                                              : 0.0);
+        return std::isfinite(layout_.plateZMm) &&
+               positionMm(AxisId::Z) <=
+                   layout_.plateZMm + (settings_.axis[2].pulsesPerMm > 0
+                                           ? 0.01 / settings_.axis[2].pulsesPerMm
+                                           : 0.0);
     }
     if (r >= static_cast<int>(InputRole::LimitX) && r <= static_cast<int>(InputRole::LimitZ)) {
         const int a = r - static_cast<int>(InputRole::LimitX);

@@ -17,7 +17,7 @@ namespace vorlath {
 
 // Where things are, in millimetres of machine travel (position 0 is where the tool stands
 // at power-on plus `startMm`).
-struct SimulatedMachineSpec {
+struct SimulatedMachineLayout {
     double startMm[kAxisCount]{};  // the tool's position at power-on
     // The ends of travel: a limit switch is closed at or beyond either end; a home switch
     // only at the end homing looks for it (HomingSettings::towardSwitch).
@@ -34,14 +34,14 @@ struct SimulatedMachineSpec {
 
 // Reads a machine file: "key = value" lines, '#' starts a comment. Keys: x_start, x_min,
 // x_max (and y_, z_), z_plate, estop (0 or 1). The text of the first bad line otherwise.
-std::variant<SimulatedMachineSpec, std::string> parseSimulatedMachine(std::string_view text);
-std::variant<SimulatedMachineSpec, std::string> loadSimulatedMachine(const std::string& path);
+std::variant<SimulatedMachineLayout, std::string> parseSimulatedMachine(std::string_view text);
+std::variant<SimulatedMachineLayout, std::string> loadSimulatedMachine(const std::string& path);
 
 // Threads: attach, setSettings, dataChanged and status belong to the thread that writes the
 // port; pressEStop and the readings may come from any thread.
 class SimulatedMachine final : public PortObserver, public PortStatusSource {
 public:
-    explicit SimulatedMachine(const SimulatedMachineSpec& spec) : spec_(spec) {}
+    explicit SimulatedMachine(const SimulatedMachineLayout& layout) : layout_(layout) {}
 
     // Observes `port` (passing every change on to its previous observer) and feeds its status.
     void attach(SimulatedPort& port);
@@ -62,7 +62,7 @@ private:
     bool inputActive(InputRole role) const;
     bool atEnd(int axis, int side) const;  // side -1: min, +1: max
 
-    SimulatedMachineSpec spec_;
+    SimulatedMachineLayout layout_;
     PortSettings settings_{};
     PortObserver* next_ = nullptr;
     uint8_t last_ = 0;

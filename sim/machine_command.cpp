@@ -153,8 +153,8 @@ int runMachineCommand(std::span<const std::string> args, const std::string& sett
         err << "vorlath-sim: " << *error << " (" << kMachineUsage << ")\n";
         return kBadInput;
     }
-    auto spec = loadSimulatedMachine(command.machinePath);
-    if (auto* message = std::get_if<std::string>(&spec)) {
+    auto layout = loadSimulatedMachine(command.machinePath);
+    if (auto* message = std::get_if<std::string>(&layout)) {
         err << "vorlath-sim: " << *message << '\n';
         return kBadInput;
     }
@@ -171,7 +171,7 @@ int runMachineCommand(std::span<const std::string> args, const std::string& sett
         err << "vorlath-sim: " << error << '\n';
         return kBadInput;
     }
-    SimulatedMachine sim(std::get<SimulatedMachineSpec>(spec));
+    SimulatedMachine sim(std::get<SimulatedMachineLayout>(layout));
     sim.setSettings(machine.state.settings);
     sim.attach(port);
     sim.pressEStop(command.pressEStop);

@@ -20,11 +20,11 @@ namespace {
 
 constexpr double kStepMm = 1.0 / 400;  // the sample machine's 400 pulses per mm
 
-SimulatedMachineSpec specFrom(const char* text) {
+SimulatedMachineLayout layoutFrom(const char* text) {
     auto parsed = parseSimulatedMachine(text);
-    EXPECT_TRUE(std::holds_alternative<SimulatedMachineSpec>(parsed))
+    EXPECT_TRUE(std::holds_alternative<SimulatedMachineLayout>(parsed))
         << std::get<std::string>(parsed);
-    return std::get<SimulatedMachineSpec>(parsed);
+    return std::get<SimulatedMachineLayout>(parsed);
 }
 
 // The sample machine on the simulated port, with `configure` wiring its inputs.
@@ -38,7 +38,7 @@ struct SwitchBench {
     SimulatedMachine sim;
 
     SwitchBench(const char* machineFile, void (*configure)(IoSettings&))
-        : sim(specFrom(machineFile)) {
+        : sim(layoutFrom(machineFile)) {
         machine.state = test::sampleMachine();
         configure(machine.state.settings.io);
         machine.state.stepDelayUs = 25;

@@ -36,10 +36,10 @@ PortSettings wired() {
     return s;
 }
 
-SimulatedMachineSpec limitAtHalfAMillimetre() {
-    SimulatedMachineSpec spec;
-    spec.maxMm[0] = 0.5;
-    return spec;
+SimulatedMachineLayout limitAtHalfAMillimetre() {
+    SimulatedMachineLayout layout;
+    layout.maxMm[0] = 0.5;
+    return layout;
 }
 
 struct OutputBench {

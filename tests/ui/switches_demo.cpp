@@ -25,15 +25,15 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const std::string_view mode = argv[1];
-    auto spec = vorlath::loadSimulatedMachine(argv[2]);
-    if (auto* message = std::get_if<std::string>(&spec)) {
+    auto layout = vorlath::loadSimulatedMachine(argv[2]);
+    if (auto* message = std::get_if<std::string>(&layout)) {
         std::fprintf(stderr, "%s\n", message->c_str());
         return 2;
     }
     vorlath::ApplicationOptions options;
     options.showSplash = [](QWidget*) {};
     options.router.tryHardware = false;
-    options.simulatedMachine = std::get<vorlath::SimulatedMachineSpec>(spec);
+    options.simulatedMachine = std::get<vorlath::SimulatedMachineLayout>(layout);
     vorlath::Application application(options);
     vorlath::MainWindow& window = application.mainWindow();
     QObject::connect(&window, &vorlath::MainWindow::startUpFinishedSignal, &window, [&] {

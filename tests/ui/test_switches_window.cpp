@@ -27,17 +27,17 @@ constexpr const char* kKeys =
     "Input10=home-limit-x\r\nInput11=home-limit-y\r\nInput12=home-limit-z\r\n"
     "Input13=estop\r\nInput15=probe\r\nOutputPin=9\r\nPlateThickness=1.5\r\n";
 
-SimulatedMachineSpec table() {
-    SimulatedMachineSpec spec;
-    spec.startMm[0] = 10;
-    spec.minMm[0] = 0;
-    spec.maxMm[0] = 20;
-    spec.startMm[1] = 5;
-    spec.minMm[1] = 0;
-    spec.startMm[2] = 5;
-    spec.maxMm[2] = 10;
-    spec.plateZMm = -3;
-    return spec;
+SimulatedMachineLayout table() {
+    SimulatedMachineLayout layout;
+    layout.startMm[0] = 10;
+    layout.minMm[0] = 0;
+    layout.maxMm[0] = 20;
+    layout.startMm[1] = 5;
+    layout.minMm[1] = 0;
+    layout.startMm[2] = 5;
+    layout.maxMm[2] = 10;
+    layout.plateZMm = -3;
+    return layout;
 }
 
 struct Bench {
