@@ -101,14 +101,15 @@ void Application::keepOffTheMotionCpu() {
     if (CPU_COUNT(&others) > 0) sched_setaffinity(0, sizeof others, &others);
 }
 
-// A termination signal ends any motion at its next step (the motion thread polls the flag)
-// and closes the window as its close button would; the program then exits normally, with
-// every step line back high.
+// A termination signal ends any motion at its next step (the handler raises the flag the
+// step loops read) and closes the window as its close button would; the program then exits
+// normally, with every step line back high.
 void Application::watchTerminationSignals() {
     const int fd = installTerminationSignals();
     if (fd < 0) return;
     signalsInstalled_ = true;
     session_.thread().watchTermination(&terminationRequested);
+    raiseOnTermination(&session_.machine().flags.abortRequested);
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, window_.get());
     QObject::connect(notifier, &QSocketNotifier::activated, window_.get(), [this] {
         drainTerminationPipe();

@@ -14,11 +14,12 @@
 
 namespace vorlath {
 
-// Which motions are in progress. Commands run nested inside steps, so every entry point
-// that starts motion checks these first: one move at a time, never a jog inside a jog.
-// The first three belong to the thread that steps. abortRequested may be set from another
-// thread (the window's immediate stop or close); every step loop reads it before each
-// step, so the motion ends once the step in progress has completed its pulse.
+// Which motions are in progress. Every entry point that starts motion checks these first,
+// so a core function called while another motion runs on the same thread is refused rather
+// than interleaved. The first three belong to the thread that steps. abortRequested may be
+// set from another thread (the window's immediate stop or close) or from a termination
+// signal's handler; every step loop reads it before each step, so the motion ends once the
+// step in progress has completed its pulse.
 struct MotionFlags {
     bool moveRunning = false;  // executeMove is on the stack
     bool jogRunning = false;   // jogAxis is on the stack

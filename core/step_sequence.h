@@ -8,8 +8,10 @@
 namespace vorlath {
 
 // With an input monitor, it first reads the switches and may refuse the step (nothing is
-// written). Then: position += direction; pump events; direction level; ClrPortBit(step);
-// waits.low(); plot or slider; NotPortBit(step); waits.high(); readout; sprite (Z only).
+// written). Then: position += direction; direction level; ClrPortBit(step); waits.low();
+// plot or slider; NotPortBit(step); waits.high(); readout; sprite (Z only). Nothing else runs
+// inside a step: what another thread asks for is seen through flags the caller reads
+// between steps, and the settings cannot change while a job runs.
 template <class Waits>
 inline void stepAxisWith(Machine& machine, AxisId axis, int direction, Waits& waits) {
     // An E-stop or a limit switch may forbid this step; the monitor then ends the motion.
@@ -19,9 +21,6 @@ inline void stepAxisWith(Machine& machine, AxisId axis, int direction, Waits& wa
     // Counters wrap instead of overflowing (2^31 steps is over a day of stepping).
     state.position[a] = static_cast<int32_t>(static_cast<uint32_t>(state.position[a]) +
                                              static_cast<uint32_t>(direction));
-
-    // Handlers run here, nested: they may reload the settings, so read them afterwards.
-    machine.pump.processPendingEvents(PumpSite::Step);
 
     const AxisSettings& wiring = state.settings.axis[a];
     const int32_t port = state.settings.portAddress;

@@ -98,10 +98,10 @@ void checkMove(const FuzzMachine& m, MoveResult result, const MachineState& befo
     const int64_t planned[3] = {dx, dy, dz};
     if (result == MoveResult::Done) {
         for (int a = 0; a < kAxisCount; ++a) FUZZ_CHECK(moved[a] == planned[a]);
-        FUZZ_CHECK(m.pump.steps == std::llabs(dx) + std::llabs(dy) + zSteps);
+        FUZZ_CHECK(m.display.steps == std::llabs(dx) + std::llabs(dy) + zSteps);
         return;
     }
-    FUZZ_CHECK(m.pump.exhausted());
+    FUZZ_CHECK(m.display.exhausted());
     for (int a = 0; a < kAxisCount; ++a) {
         FUZZ_CHECK(std::llabs(moved[a]) <= std::llabs(planned[a]));
         FUZZ_CHECK(moved[a] == 0 || (moved[a] > 0) == (planned[a] > 0));

@@ -81,19 +81,14 @@ private:
     unsigned level_ = 0;
 };
 
-// Counts steps against the budget and checks the machine after every program line.
+// Checks the machine after every program line (the display above counts the steps).
 class CheckingPump final : public EventPump {
 public:
     Machine* machine = nullptr;
-    int64_t steps = 0;
     std::array<int64_t, 3> askedSteps{};  // sum of |steps| the lines asked for, per axis
     int32_t lastPosition[kAxisCount]{};
 
-    void processPendingEvents(PumpSite site) override {
-        if (site == PumpSite::Step) {
-            if (++steps >= kStepBudget) machine->flags.abortRequested = true;
-            return;
-        }
+    void processPendingEvents() override {
         if (machine->flags.abortRequested) return;  // a cut move proves nothing
         checkLine(machine->state);
         for (int a = 0; a < kAxisCount; ++a) lastPosition[a] = machine->state.position[a];
@@ -150,9 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(loadPortSettings(settingsFile, settings));
     EdgePort port(settings.portAddress);
     VirtualCounter counter;
-    NullStepDisplay display;
+    fuzz::BudgetDisplay display(kStepBudget);
     CheckingPump pump;
     Machine machine{port, counter, display, pump};
+    display.attach(machine);
     pump.machine = &machine;
     MachineState& s = machine.state;
     s.settings = settings;

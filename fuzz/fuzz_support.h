@@ -55,21 +55,24 @@ inline void writeWholeFile(const std::string& path, std::string_view bytes) {
     FUZZ_CHECK(test::writeBytes(path, bytes));
 }
 
-// Ends every motion once `stepBudget` steps have been dispatched: a move of a billion
-// steps is legal, but a fuzzer must not wait for it.
-class BudgetPump final : public EventPump {
+// Ends every motion once `stepBudget` steps have been made (counted at each step's plot or
+// slider call): a move of a billion steps is legal, but a fuzzer must not wait for it.
+class BudgetDisplay final : public StepDisplay {
 public:
-    explicit BudgetPump(int64_t stepBudget) : budget_(stepBudget) {}
+    explicit BudgetDisplay(int64_t stepBudget) : budget_(stepBudget) {}
     void attach(Machine& machine) { machine_ = &machine; }
     int64_t steps = 0;
     bool exhausted() const { return steps >= budget_; }
 
-    void processPendingEvents(PumpSite site) override {
-        if (site == PumpSite::Line) return;
-        if (++steps >= budget_ && machine_ != nullptr) machine_->flags.abortRequested = true;
-    }
+    void plotToolPosition(int32_t, int32_t, int32_t) override { count(); }
+    void setSlider(double) override { count(); }
+    void showReadout(AxisId, double) override {}
+    void moveSprite(double) override {}
 
 private:
+    void count() {
+        if (++steps >= budget_ && machine_ != nullptr) machine_->flags.abortRequested = true;
+    }
     int64_t budget_;
     Machine* machine_ = nullptr;
 };
@@ -78,11 +81,11 @@ private:
 struct FuzzMachine {
     test::CountingPort port;
     VirtualCounter counter;
-    NullStepDisplay display;
-    BudgetPump pump;
+    BudgetDisplay display;
+    NullEventPump pump;
     Machine machine{port, counter, display, pump};
 
-    explicit FuzzMachine(int64_t stepBudget) : pump(stepBudget) { pump.attach(machine); }
+    explicit FuzzMachine(int64_t stepBudget) : display(stepBudget) { display.attach(machine); }
 };
 
 }  // namespace vorlath::fuzz

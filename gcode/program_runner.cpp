@@ -102,7 +102,7 @@ std::optional<RunEnd> runPass(Machine& machine, ProgramRunner& runner, RunDispla
 std::optional<RunEnd> afterLine(Machine& machine, RunDisplay& display, MoveResult moved) {
     MachineState& s = machine.state;
     if (moved == MoveResult::RefusedRange) undoRefusedTarget(s);
-    machine.pump.processPendingEvents(PumpSite::Line);
+    machine.pump.processPendingEvents();
     if (moved == MoveResult::Aborted || machine.flags.abortRequested) return RunEnd::Aborted;
     if (moved == MoveResult::RefusedRange) return RunEnd::MoveRefused;
     // A move held by a pause (a slow-to-stop request) waits, with the rest of it kept.

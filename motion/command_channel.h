@@ -1,12 +1,11 @@
 // The window's commands to the running motion, each kind carried the way its meaning needs:
-// newest-value slots for settings and scale, flags for Stop, a FIFO for jogs.
+// newest-value slots for settings and scale, a flag for Stop.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
 #include "core/machine_state.h"
-#include "motion/spsc_ring.h"
 
 namespace vorlath {
 
@@ -43,25 +42,13 @@ private:
     uint8_t front_ = 2;  // reader's buffer
 };
 
-// One jog button click (or keyboard jog) for the running motion: jogAxis(axis, direction,
-// distanceMm), nested in its next step.
-struct JogCommand {
-    AxisId axis = AxisId::X;
-    int8_t direction = 0;
-    float distanceMm = 0.0f;
-};
-
-// Written by the window thread, read by the motion thread at its step boundaries. Only the
-// jogs need an order (each click is one jog): they go through a FIFO. For settings and the
-// scale only the newest value counts, and Stop is a request that is either pending or not,
-// so those take a slot or a flag and can never fill up. `pending` is the one flag a step
-// boundary looks at when nothing was sent: one relaxed-cheap atomic load.
+// Written by the window thread, read by the motion thread between a program's lines (Stop)
+// and at a job's end (settings, scale): never inside a step. Only the newest settings and
+// scale count, and Stop is a request that is either pending or not, so each takes a slot or
+// a flag and can never fill up. `pending` is the one flag a line boundary looks at when
+// nothing was sent: one cheap atomic load.
 class CommandChannel {
 public:
-    // Jogs given while the job takes no step (the interpreter reading a line of megabytes)
-    // wait here; each is one click, so this is far more than a hand can give meanwhile.
-    static constexpr std::size_t kJogCapacity = 256;
-
     // Window thread.
     void sendSettings(const PortSettings& settings) {
         settings_.publish(settings);
@@ -75,15 +62,9 @@ public:
         stop_.store(true, std::memory_order_release);
         raise();
     }
-    // False when the FIFO is full (the jog is dropped).
-    bool sendJog(const JogCommand& jog) {
-        if (!jogs_.tryPush(jog)) return false;
-        raise();
-        return true;
-    }
 
-    // Motion thread. The plain load keeps a step without commands cheap; the exchange then
-    // takes the flag, so a command sent meanwhile leaves it set for the next boundary (a
+    // Motion thread. The plain load keeps a boundary without commands cheap; the exchange
+    // then takes the flag, so a command sent meanwhile leaves it set for the next boundary (a
     // store of false could overwrite the sender's true and strand that command).
     bool takePending() {
         if (!pending_.load(std::memory_order_acquire)) return false;
@@ -95,13 +76,10 @@ public:
         return stop_.load(std::memory_order_acquire) &&
                stop_.exchange(false, std::memory_order_acq_rel);
     }
-    // Safe to call again while a jog taken before runs (its steps look for commands too).
-    bool takeJog(JogCommand& out) { return jogs_.tryPop(out); }
 
     // Either thread: something sent has not been taken yet (a snapshot).
     bool anyWaiting() const {
-        return settings_.fresh() || scale_.fresh() || stop_.load(std::memory_order_acquire) ||
-               jogs_.size() > 0;
+        return settings_.fresh() || scale_.fresh() || stop_.load(std::memory_order_acquire);
     }
 
 private:
@@ -110,7 +88,6 @@ private:
     NewestValue<PortSettings> settings_;
     NewestValue<float> scale_;
     std::atomic<bool> stop_{false};
-    SpscRing<JogCommand> jogs_{kJogCapacity};
     std::atomic<bool> pending_{false};
 };
 

@@ -65,9 +65,7 @@ Refusal MotionSession::startTouchOff() {
 
 MotionSession::~MotionSession() { thread_.stop(); }
 
-bool MotionSession::jogBusy() const {
-    return (busy_ && job_ == MotionJob::Jog) || thread_.outstandingJogs() > 0;
-}
+bool MotionSession::jogBusy() const { return busy_ && job_ == MotionJob::Jog; }
 
 void MotionSession::takeBoxes(std::shared_ptr<const std::string> entryText, std::string fileName) {
     runner_.entryLine = entryText ? std::move(entryText) : std::make_shared<const std::string>();
@@ -146,14 +144,9 @@ Refusal MotionSession::returnToOrigin(const std::array<double, kAxisCount>& read
 }
 
 Refusal MotionSession::jog(AxisId axis, int direction, float distanceMm) {
-    if (busy_) {
-        if (job_ == MotionJob::Jog) return Refusal::InsideJog;
-        if (job_ == MotionJob::Home || job_ == MotionJob::TouchOff) return Refusal::Busy;
-        // Refused only when the motion has just ended and the window has not heard yet: the
-        // click then lands in the gap between two motions and moves nothing.
-        thread_.postJog({axis, static_cast<int8_t>(direction), distanceMm});
-        return Refusal::None;
-    }
+    // One motion at a time: a jog inside a running program would move the tool off its
+    // path, and the program would carry on from there. While paused the machine is idle.
+    if (busy_) return job_ == MotionJob::Jog ? Refusal::InsideJog : Refusal::Busy;
     if (!(machine_.state.stepSizeMm[index(axis)] > 0.0f)) return Refusal::UnusableAxis;
     if (const Refusal r = inputRefusal(MotionJob::Jog); r != Refusal::None) return r;
     jogResult_.reset();
@@ -227,19 +220,21 @@ void MotionSession::adoptSettings(const PortSettings& settings) {
     setPollSettings(settings);
 }
 
-void MotionSession::applySettings(const PortSettings& settings) {
+bool MotionSession::applySettings(const PortSettings& settings) {
     settings_ = settings;
     setPollSettings(settings);
-    if (busy_ && thread_.postSettings(settings)) return;
+    if (busy_ && thread_.postSettings(settings)) return true;
     // Idle, or the job has just given the machine back: it is the window's to change.
     machine_.state.settings = settings;
     claimPort();  // when busy, the next job claims it
+    return false;
 }
 
-void MotionSession::setScale(float scale) {
+bool MotionSession::setScale(float scale) {
     scale_ = scale;
-    if (busy_ && thread_.postScale(scale)) return;
+    if (busy_ && thread_.postScale(scale)) return true;
     machine_.state.scale = scale;  // idle: the machine is the window's
+    return false;
 }
 
 // The motion thread claims the port of the settings in force (the thread that writes must

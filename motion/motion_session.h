@@ -27,7 +27,7 @@ enum class Refusal : uint8_t {
     Busy,          // a motion runs: one motion at a time
     NoUsableAxis,  // no axis has usable pulses per mm: a typed line would move nothing
     UnusableAxis,  // the jogged axis has no usable pulses per mm
-    InsideJog,     // a jog while a jog runs: never a jog inside a jog (nothing is said)
+    InsideJog,     // a jog while a jog runs: the held key's next jog waits (nothing is said)
     EStop,         // the E-stop input is active: every motion is refused
     LimitActive,   // a limit switch is closed: programs are refused until it opens
     Paused,        // a run or a line is paused: only 继续, 停止, 急停 and jogs act
@@ -53,9 +53,10 @@ struct JobOutcome {
 
 // Every call but the constructor's hooks comes from the window thread. From the start of a
 // motion until its end has been handed back through finishJob(), the machine and the runner
-// belong to the motion thread: requests then either go to the motion as commands taken at its
-// next step boundary (Stop, a jog, settings, the scale), or are refused (Start, Enter, Open,
-// return to origin, another jog inside a jog). Otherwise they act on the machine at once.
+// belong to the motion thread: requests then either go to the motion as commands (Stop,
+// taken after the running line; settings and the scale, in force when the motion has ended),
+// or are refused (Start, Enter, Open, return to origin, a jog). Otherwise they act on the
+// machine at once.
 //
 // The job-end hook runs on the motion thread; the window carries each end over to its own
 // thread and hands it to finishJob(), which is when busy() ends.
@@ -85,11 +86,12 @@ public:
     // machine is then idle (jogs run as usual).
     bool paused() const { return !busy_ && pausedJob_ != MotionJob::Claim; }
     bool programRunning() const { return busy_ && job_ == MotionJob::Program; }
-    // A jog runs, or one asked for during another motion has not run yet.
+    // A jog runs.
     bool jogBusy() const;
     // A motion job has ended at least once (what the thread's start-up wrote may be read).
     bool hasReported() const { return reported_; }
-    // The settings last handed to the machine, and the last scale that was a number.
+    // The settings last handed over (in force once a running motion has ended), and the last
+    // scale that was a number.
     const PortSettings& settingsInForce() const { return settings_; }
     // The timing figures of the last program run with ramps, if there was one.
     const std::optional<TimingHealth>& lastRunTiming() const { return lastRunTiming_; }
@@ -109,7 +111,8 @@ public:
     Refusal enterLine(std::shared_ptr<const std::string> entryText, std::string fileName);
     // Return to origin from the readouts' values (mm, as the readouts show them).
     Refusal returnToOrigin(const std::array<double, kAxisCount>& readoutsMm);
-    // A jog now, or at the next step of the running motion.
+    // A jog now; refused while any motion runs (Refusal::InsideJog during a jog, Busy
+    // otherwise). While a run is paused the machine is idle and jogs run.
     Refusal jog(AxisId axis, int direction, float distanceMm);
     // Homing (回零) and the Z touch-off (对刀) as motion jobs; jogs are refused meanwhile.
     Refusal startHoming();
@@ -139,10 +142,11 @@ public:
     void emergencyStop();
     // The settings read at start-up (idle): in force at once; claimPort() claims their port.
     void adoptSettings(const PortSettings& settings);
-    // New settings: from the running motion's next step, or at once (and the port claimed).
-    void applySettings(const PortSettings& settings);
-    // The G-code scale, from the running motion's next move or at once.
-    void setScale(float scale);
+    // New settings: at once (and the port claimed), or, while a motion runs, when it has
+    // ended; true when they wait for that end.
+    bool applySettings(const PortSettings& settings);
+    // The G-code scale: at once, or when the running motion has ended (true).
+    bool setScale(float scale);
     // Has the motion thread claim the port of the settings in force (when idle).
     void claimPort();
     // The window wants to close: true when it may now; otherwise the motion is ended at its

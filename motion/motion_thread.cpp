@@ -1,10 +1,10 @@
-// MotionThread: the job loop, the commands at step boundaries and the immediate stop.
+// MotionThread: the job loop, the commands between lines and at a job's end, the immediate
+// stop.
 #include "motion/motion_thread.h"
 
 #include <chrono>
 #include <cmath>
 
-#include "core/manual_motion.h"
 #include "core/numbers.h"
 #include "core/output_pin.h"
 #include "core/pause_resume.h"
@@ -74,16 +74,6 @@ bool MotionThread::postStop() {
     });
 }
 
-bool MotionThread::postJog(const JogCommand& jog) {
-    return postIfRunning([&] {
-        // Counted before it can run, so outstandingJogs() never goes below zero.
-        outstandingJogs_.fetch_add(1, std::memory_order_acq_rel);
-        if (commands_.sendJog(jog)) return true;
-        outstandingJogs_.fetch_sub(1, std::memory_order_acq_rel);
-        return false;
-    });
-}
-
 // Both are seen by the step loop's own check before its next step; the job id keeps a late
 // press from reaching a later job (the job start sets abortRequested afresh).
 void MotionThread::emergencyStop(uint64_t id) {
@@ -101,12 +91,11 @@ void MotionThread::abort() {
     if (machine_ != nullptr) machine_->flags.abortRequested.store(true);
 }
 
-void MotionThread::processPendingEvents(PumpSite) {
-    // A signal handler cannot reach the machine: its flag is looked at here.
+void MotionThread::processPendingEvents() {
     if (termination_ != nullptr && termination_()) {
         machine_->flags.abortRequested.store(true, std::memory_order_relaxed);
     }
-    if (commands_.takePending()) runCommands(Phase::DuringJob, runningJob_, false);
+    if (commands_.takePending()) runCommands(Phase::DuringJob, runningJob_);
 }
 
 bool MotionThread::aborting() const {
@@ -154,7 +143,7 @@ void MotionThread::runJob(MotionJob job, uint64_t id, const std::function<void(M
     if (pauseJob_.load() == id) requestPause(machine);
     claimIfNeeded();
     tellSettings(machine.state.settings);
-    processPendingEvents(PumpSite::Line);  // what was posted before the job began
+    processPendingEvents();  // what was posted before the job began
     if (machine.inputs != nullptr) startInputs(machine, job);
     if (body && !machine.flags.abortRequested) body(machine);
 
@@ -172,7 +161,7 @@ void MotionThread::runJob(MotionJob job, uint64_t id, const std::function<void(M
     // A pause holds only the job it was for.
     machine.flags.pauseRequested.store(false);
     machine.ramp.slowToStop.store(false);
-    settleQueuedCommands(job, emergency || ending);
+    settleQueuedCommands(job);
     if (hooks_.jobEnded) hooks_.jobEnded(JobEnd{job, id, emergency, ending, inputStop});
 }
 
@@ -196,10 +185,10 @@ void MotionThread::claimIfNeeded() {
     if (hooks_.claimPort) hooks_.claimPort(address);
 }
 
-// Commands still queued when the job's body has returned were given while it ran: they
-// settle as if they had come at its last step. A jog then runs on its own (as a click
-// right after the move would), unless the motion was stopped or is being aborted.
-void MotionThread::settleQueuedCommands(MotionJob job, bool ended) {
+// Commands still queued when the job's body has returned were given while it ran: the
+// settings and the scale go into force now, a Stop settles as if it had come at the job's
+// last line.
+void MotionThread::settleQueuedCommands(MotionJob job) {
     for (;;) {
         {
             std::lock_guard lock(mutex_);
@@ -208,31 +197,26 @@ void MotionThread::settleQueuedCommands(MotionJob job, bool ended) {
                 return;
             }
         }
-        runCommands(Phase::AtJobEnd, job, ended);
+        runCommands(Phase::AtJobEnd, job);
     }
 }
 
-void MotionThread::runCommands(Phase phase, MotionJob job, bool ended) {
+void MotionThread::runCommands(Phase phase, MotionJob job) {
     Machine& machine = *machine_;
-    PortSettings settings;
-    if (commands_.takeSettings(settings)) {
-        machine.state.settings = settings;
-        claimIfNeeded();
-        tellSettings(settings);
+    if (phase == Phase::AtJobEnd) {
+        PortSettings settings;
+        if (commands_.takeSettings(settings)) {
+            machine.state.settings = settings;
+            claimIfNeeded();
+            tellSettings(settings);
+        }
+        float scale = 0.0f;
+        if (commands_.takeScale(scale)) machine.state.scale = scale;
     }
-    float scale = 0.0f;
-    if (commands_.takeScale(scale)) machine.state.scale = scale;
     // After a run has ended, a Stop given during it has nothing left to stop; after any
     // other motion it stays pending for the next Start.
     if (commands_.takeStop() && (phase == Phase::DuringJob || job != MotionJob::Program)) {
         requestStop(machine.state);
-    }
-    JogCommand jog;
-    while (commands_.takeJog(jog)) {
-        if (!(phase == Phase::AtJobEnd && ended)) {
-            jogAxis(machine, jog.axis, jog.direction, jog.distanceMm);
-        }
-        outstandingJogs_.fetch_sub(1, std::memory_order_release);
     }
 }
 

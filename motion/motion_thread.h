@@ -1,5 +1,6 @@
 // The motion thread: runs every motion (program runs, direct entry, jogs, return to origin)
-// away from the window, and takes the window's commands at step boundaries.
+// away from the window, and takes the window's commands between a program's lines and at a
+// job's end, never inside a step.
 #pragma once
 
 #include <atomic>
@@ -30,10 +31,11 @@ struct JobEnd {
 // otherwise they belong to the window thread, which may read and change them directly. The
 // hand-over goes through a mutex, so each side sees all the other wrote.
 //
-// The thread is the machine's EventPump: every step calls processPendingEvents, which
-// costs two atomic loads unless a command is pending. The immediate stop and
-// abort set the machine's abortRequested directly, which the step loops read before each
-// step. The motion thread never waits for the window.
+// The thread is the machine's EventPump: the program runner calls processPendingEvents after
+// every line, which costs two atomic loads unless a command is pending. Inside a step only
+// flags are read: the immediate stop, abort and pause set the machine's flags directly (a
+// termination signal's handler raises abortRequested too, see raiseOnTermination), and the
+// step loops read them before each step. The motion thread never waits for the window.
 class MotionThread final : public EventPump {
 public:
     struct Hooks {
@@ -67,18 +69,17 @@ public:
     // Window thread. Runs `body` on the motion thread as one job. The caller keeps to one
     // job at a time (it waits for jobEnded); returns the job's id.
     uint64_t submit(MotionJob job, std::function<void(Machine&)> body);
-    // Commands for the running job, taken at its next step boundary or line end, or at its
-    // end, with the meaning a window handler had when it ran nested inside a step:
-    //   settings  the port settings from the next step, the speeds from the next G word;
-    //   scale     the G-code scale from the next move;
-    //   stop      end the run after its current line (stopRequested = 1);
-    //   jog       jogAxis nested in the running step, in the order given.
+    // Commands for the running job. None acts inside a step:
+    //   settings  in force when the job has ended (a rate changed mid-move would break the
+    //             move's plan); the port is claimed then;
+    //   scale     likewise, from the first move after the job;
+    //   stop      end the run after its current line (stopRequested = 1), taken at the line's
+    //             end; left over after any other motion, pending for the next Start.
     // Settings and scale keep only their newest value. False when no job runs (the machine
-    // is then the caller's to change directly), or for a jog when the FIFO is full.
+    // is then the caller's to change directly).
     bool postSettings(const PortSettings& settings);
     bool postScale(float scale);
     bool postStop();
-    bool postJog(const JogCommand& jog);
     // Ends the job `id` (if it is still running) at its next step boundary: the step in
     // progress completes its pulse, and the program's start and target are set to where
     // the tool is.
@@ -88,14 +89,13 @@ public:
     void pause(uint64_t id);
     // Every motion, now and later, ends at its next step (the window is closing).
     void abort();
-    // Asked at every step boundary whether a signal handler wants the program to end;
-    // true is treated as abort(). Call before start().
+    // Asked at each job's start and after every program line whether a signal handler wants
+    // the program to end; true is treated as abort(). A motion under way is ended at its next
+    // step by the flag the handler raises (raiseOnTermination). Call before start().
     void watchTermination(bool (*requested)()) { termination_ = requested; }
-    // Jog commands posted and not yet run or dropped.
-    int outstandingJogs() const { return outstandingJogs_.load(std::memory_order_acquire); }
 
-    // EventPump: motion thread, at every step boundary and after every program line.
-    void processPendingEvents(PumpSite site) override;
+    // EventPump: motion thread, after every program line.
+    void processPendingEvents() override;
 
 private:
     enum class Phase { DuringJob, AtJobEnd };
@@ -113,9 +113,10 @@ public:
     }
 
 private:
-    // Runs whatever the channel holds: settings, scale, Stop, then the jogs in order.
-    void runCommands(Phase phase, MotionJob job, bool ended);
-    void settleQueuedCommands(MotionJob job, bool ended);
+    // Runs what the channel holds that may act now: during a job only Stop; at its end the
+    // settings and the scale too.
+    void runCommands(Phase phase, MotionJob job);
+    void settleQueuedCommands(MotionJob job);
     void placeProgramAtTool();
     // Window thread: `send` puts the command in the channel while a job runs, under the
     // lock that hands the machine over.
@@ -137,13 +138,12 @@ private:
     bool quit_ = false;
     uint64_t lastId_ = 0;  // window thread
 
-    // Step-boundary attention.
+    // Attention between lines and at a job's end.
     CommandChannel commands_;
     std::atomic<bool> abort_{false};
     std::atomic<uint64_t> emergencyJob_{0};  // the job the immediate stop is for
     std::atomic<uint64_t> pauseJob_{0};      // the job the pause is for
     bool (*termination_)() = nullptr;
-    std::atomic<int> outstandingJogs_{0};
 
     // Motion thread only.
     MotionJob runningJob_ = MotionJob::Claim;

@@ -42,7 +42,6 @@ int64_t runSquareWave(Machine& machine, int32_t pin, int64_t halfPeriodUs,
     int64_t next = counter.count();
     while (!benchStopRequested(machine, stop)) {
         if (counter.count() < next) {
-            machine.pump.processPendingEvents(PumpSite::Step);  // commands, signals
             if (nap) nap();
             continue;
         }
@@ -84,10 +83,8 @@ int32_t runPulseTrain(Machine& machine, const PulseTrain& train, const std::atom
 void runLatencyJob(Machine& machine, const LatencyTestOptions& options, LatencyMonitor& monitor,
                    const std::atomic<bool>& stop) {
     monitor.setRunning(true);
-    runLatencyTest(machine.counter, options, monitor, [&] {
-        machine.pump.processPendingEvents(PumpSite::Step);
-        return !benchStopRequested(machine, stop);
-    });
+    runLatencyTest(machine.counter, options, monitor,
+                   [&] { return !benchStopRequested(machine, stop); });
     monitor.setRunning(false);
 }
 

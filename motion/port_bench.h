@@ -76,8 +76,8 @@ int32_t stepDelayForRate(double rateHz);
 int32_t runPulseTrain(Machine& machine, const PulseTrain& train, const std::atomic<bool>& stop);
 
 // The latency test as a motion job, on machine.counter: ends at its time, on `stop` or on
-// abortRequested, and serves the machine's pump once per round (outside the measured spin)
-// so commands and termination signals are seen. The monitor shows running() meanwhile.
+// abortRequested (looked at once per round, outside the measured spin; a termination signal
+// raises it). The monitor shows running() meanwhile.
 void runLatencyJob(Machine& machine, const LatencyTestOptions& options, LatencyMonitor& monitor,
                    const std::atomic<bool>& stop);
 

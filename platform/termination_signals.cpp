@@ -20,6 +20,8 @@ static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<bool> requested{false};
 std::atomic<int> firstSignal{0};
 std::atomic<int> pipeWriteFd{-1};
+std::atomic<std::atomic<bool>*> raisedFlag{nullptr};
+static_assert(std::atomic<std::atomic<bool>*>::is_always_lock_free);
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 struct sigaction previousActions[std::size(kSignals)];
@@ -30,6 +32,7 @@ extern "C" void onTerminationSignal(int signalNumber) {
     int none = 0;
     firstSignal.compare_exchange_strong(none, signalNumber);
     requested.store(true);
+    if (std::atomic<bool>* flag = raisedFlag.load()) flag->store(true);
     const int fd = pipeWriteFd.load();
     if (fd >= 0) {
         const auto byte = static_cast<unsigned char>(signalNumber);
@@ -80,7 +83,10 @@ void restoreTerminationSignals() {
     if (pipeReadFd < 0) return;
     restoreFirst(std::size(kSignals));
     closePipe();
+    raisedFlag.store(nullptr);
 }
+
+void raiseOnTermination(std::atomic<bool>* flag) { raisedFlag.store(flag); }
 
 bool terminationRequested() { return requested.load(); }
 

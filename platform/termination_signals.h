@@ -1,6 +1,9 @@
-// SIGTERM, SIGINT and SIGHUP as a request to stop: a flag the motion thread polls and a
-// self-pipe the window's event loop watches (QSocketNotifier on the read end).
+// SIGTERM, SIGINT and SIGHUP as a request to stop: a flag the motion thread reads, a flag of
+// the caller's raised in the handler, and a self-pipe the window's event loop watches
+// (QSocketNotifier on the read end).
 #pragma once
+
+#include <atomic>
 
 namespace vorlath {
 
@@ -20,6 +23,12 @@ int installTerminationSignals();
 // Puts back the actions found at install and closes the pipe. The request flag keeps its
 // value; the next install clears it.
 void restoreTerminationSignals();
+
+// Also sets `flag` when a termination signal arrives (nullptr: none). The step loops read
+// only flags, so this is how a signal ends a motion at its next step; the flag must stay
+// alive until it is withdrawn (nullptr) or restoreTerminationSignals has run. A lock-free
+// atomic store is safe in a signal handler. Any thread may call it.
+void raiseOnTermination(std::atomic<bool>* flag);
 
 // True once a termination signal arrived since install. Lock-free: any thread, or a signal
 // handler, may call it; the motion thread polls it between steps.

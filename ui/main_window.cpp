@@ -231,7 +231,7 @@ void MainWindow::onScaleChanged() {
         notice_->clear();
     }
     scaleNotice_ = read;
-    session_.setScale(scale);
+    if (session_.setScale(scale)) showNotice(tr("运动进行中：新的比例在运动结束后生效"));
 }
 
 void MainWindow::onToolbarButton(ToolbarButtonId button) {
@@ -415,7 +415,7 @@ void MainWindow::onMotionEnded(const JobEnd& end) {
 
 // A jog now (idle), at the next step of the running move, or refused inside a jog.
 void MainWindow::requestJog(AxisId axis, int direction) {
-    explainRefusal(session_.jog(axis, direction, jogDistance_), nullptr, axis);
+    explainRefusal(session_.jog(axis, direction, jogDistance_), QT_TR_NOOP("点动"), axis);
 }
 
 void MainWindow::replayMotion() {

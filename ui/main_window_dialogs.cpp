@@ -14,14 +14,15 @@ void MainWindow::showDefaultSplash() { runSplash(this); }
 
 // Menu "设置(&S)" -> "选项(&O)" and toolbar button 6. The window edits a copy of the settings
 // in force; what its opening or Apply loaded goes to the machine when it closes (during a
-// move, from the move's next step). A move runs on while the window is open.
+// motion, once it has ended). A motion runs on while the window is open.
 void MainWindow::openSettings() {
     PortSettings settings = session_.settingsInForce();
     const SettingsClose closedBy = openSettingsWindow(
         this, services_.settingsFile, settings, [this](QWidget* over) { openPortTest(over); });
-    if (settings != session_.settingsInForce()) session_.applySettings(settings);
-    // Save writes the file and loads nothing: say when what was written takes effect.
-    if (closedBy == SettingsClose::Saved) {
+    if (settings != session_.settingsInForce() && session_.applySettings(settings)) {
+        showNotice(tr("运动进行中：新的设置在运动结束后生效"));
+    } else if (closedBy == SettingsClose::Saved) {
+        // Save writes the file and loads nothing: say when what was written takes effect.
         showNotice(tr("设置已保存到 CNC.ini：按“应用”或下次打开设置窗口后生效"));
     }
     // A Save may have created the settings file the start-up did not find.

@@ -1295,6 +1295,18 @@ Origin then does not move, and the next jog shows the old count again</translati
 
 Move along this path and run from this line?</translation>
     </message>
+    <message>
+        <source>运动进行中：新的比例在运动结束后生效</source>
+        <translation>Motion under way: the new scale takes effect when it ends</translation>
+    </message>
+    <message>
+        <source>点动</source>
+        <translation>jog</translation>
+    </message>
+    <message>
+        <source>运动进行中：新的设置在运动结束后生效</source>
+        <translation>Motion under way: the new settings take effect when it ends</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::OperatorNotices</name>

@@ -129,7 +129,7 @@ TEST(JogAxisRange, CountMustFitSigned32Bits) {
     EXPECT_EQ(jogAxis(f.machine, AxisId::X, +1, 2147483648.0f), JogResult::RefusedRange);
     EXPECT_EQ(f.machine.state.position[X], 0);
 
-    f.pump.nested = [&] { f.machine.flags.abortRequested = true; };
+    f.display.nested = [&] { f.machine.flags.abortRequested = true; };
     EXPECT_EQ(jogAxis(f.machine, AxisId::X, +1, 2147483520.0f), JogResult::Aborted);
     EXPECT_EQ(f.machine.state.position[X], 1);
     EXPECT_FALSE(f.machine.flags.jogRunning);
@@ -164,7 +164,7 @@ protected:
 
 TEST_F(JogNesting, JogInsideAJogIsRefused) {
     JogResult nested = JogResult::Done;
-    f.pump.nested = [&] { nested = jogAxis(f.machine, AxisId::X, +1, 1.0f); };
+    f.display.nested = [&] { nested = jogAxis(f.machine, AxisId::X, +1, 1.0f); };
     EXPECT_EQ(jogAxis(f.machine, AxisId::Y, +1, 0.01f), JogResult::Done);
     EXPECT_EQ(nested, JogResult::RefusedBusy);
     EXPECT_EQ(f.stepOrder(), repeat("Y+", 4));
@@ -174,7 +174,7 @@ TEST_F(JogNesting, JogDuringAMoveIsAllowedAndLeavesTheMoveIntact) {
     MachineState& s = f.machine.state;
     s.target[X] = 0.01f;  // 4 X steps
     JogResult nested = JogResult::NoSteps;
-    f.pump.nested = [&] { nested = jogAxis(f.machine, AxisId::Y, +1, 0.01f); };
+    f.display.nested = [&] { nested = jogAxis(f.machine, AxisId::Y, +1, 0.01f); };
     EXPECT_EQ(executeMove(f.machine), MoveResult::Done);
     EXPECT_EQ(nested, JogResult::Done);
     // The jog ran inside the move's first step, before that step's readout; the move still
@@ -187,7 +187,7 @@ TEST_F(JogNesting, JogDuringAMoveIsAllowedAndLeavesTheMoveIntact) {
 }
 
 TEST_F(JogNesting, AbortEndsTheJogAtTheNextStep) {
-    f.pump.nested = [&] { f.machine.flags.abortRequested = true; };
+    f.display.nested = [&] { f.machine.flags.abortRequested = true; };
     EXPECT_EQ(jogAxis(f.machine, AxisId::Z, +1, 1.0f), JogResult::Aborted);
     EXPECT_EQ(f.machine.state.position[Z], 1);
     EXPECT_FALSE(f.machine.flags.jogRunning);
@@ -277,9 +277,9 @@ TEST_F(KeyboardPoll, NestedPollDuringAJogStartsNoJog) {
     std::vector<KeyboardPollResult> nested;
     std::function<void()> tick = [&] {
         nested.push_back(poll());
-        f.pump.nested = tick;  // fires again at the next step
+        f.display.nested = tick;  // fires again at the next step
     };
-    f.pump.nested = tick;
+    f.display.nested = tick;
     const KeyboardPollResult r = poll();
     EXPECT_EQ(r.jog, JogResult::Done);
     EXPECT_EQ(f.stepOrder(), repeat("Y+", 4));
@@ -294,7 +294,7 @@ TEST_F(KeyboardPoll, NestedPollDuringAJogStartsNoJog) {
 // A key let go while its jog runs: the jog finishes its distance, and nothing follows it.
 TEST_F(KeyboardPoll, KeyReleasedMidJogAddsNoFurtherJog) {
     keys.held = {135};
-    f.pump.nested = [&] {
+    f.display.nested = [&] {
         keys.held.clear();
         poll();  // the timer tick that arrives with the release
     };
@@ -306,7 +306,7 @@ TEST_F(KeyboardPoll, KeyReleasedMidJogAddsNoFurtherJog) {
 TEST_F(KeyboardPoll, ButtonJogRunningRefusesTheKeyboard) {
     keys.held = {154};
     KeyboardPollResult nested;
-    f.pump.nested = [&] { nested = poll(); };
+    f.display.nested = [&] { nested = poll(); };
     jogAxis(f.machine, AxisId::X, -1, 0.01f);
     EXPECT_EQ(nested.jog, JogResult::RefusedBusy);
     EXPECT_EQ(f.stepOrder(), repeat("X-", 4));
@@ -443,7 +443,7 @@ TEST_F(ReturnToOrigin, StoppedWhileZRisesLeavesXAndYWhereTheyAre) {
     jogAxis(f.machine, AxisId::Z, -1, 0.5f);
     const std::string x = lastReadout(f.log, 'X'), z = lastReadout(f.log, 'Z');
     f.log.clear();
-    f.pump.nested = [&] { f.machine.flags.abortRequested = true; };  // during Z's first step
+    f.display.nested = [&] { f.machine.flags.abortRequested = true; };  // during Z's first step
     EXPECT_EQ(returnToOrigin(f.machine, x, "0.0000", z), MoveResult::Aborted);
     EXPECT_EQ(axesWritten(f.log).find_first_of("XY"), std::string::npos);
     EXPECT_EQ(f.machine.state.position[X], 400);
@@ -467,7 +467,7 @@ protected:
 
 TEST_F(ReturnToOriginRefused, WhileAJogRuns) {
     MoveResult nested = MoveResult::Done;
-    f.pump.nested = [&] { nested = returnToOrigin(f.machine, "1", "1", "1"); };
+    f.display.nested = [&] { nested = returnToOrigin(f.machine, "1", "1", "1"); };
     jogAxis(f.machine, AxisId::X, +1, 0.01f);
     EXPECT_EQ(nested, MoveResult::RefusedBusy);
     EXPECT_EQ(f.stepOrder(), repeat("X+", 4));
@@ -476,7 +476,7 @@ TEST_F(ReturnToOriginRefused, WhileAJogRuns) {
 
 TEST_F(ReturnToOriginRefused, WhileAMoveRuns) {
     MoveResult nested = MoveResult::Done;
-    f.pump.nested = [&] { nested = returnToOrigin(f.machine, "1", "1", "1"); };
+    f.display.nested = [&] { nested = returnToOrigin(f.machine, "1", "1", "1"); };
     executeMove(f.machine);  // X 5 -> 6, Z 0 -> -1
     EXPECT_EQ(nested, MoveResult::RefusedBusy);
     expectUnchanged();

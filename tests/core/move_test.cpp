@@ -195,7 +195,7 @@ TEST(ExecuteMove, AMoveRequestedInsideAStepIsRefusedAndTouchesNothing) {
     MachineState& s = m.machine.state;
     MoveResult nested = MoveResult::Done;
     int32_t remainingSeen = -1;
-    m.pump.nested = [&] {
+    m.display.nested = [&] {
         remainingSeen = s.remaining;
         s.target[0] = 100;  // what a careless caller would do; the nested move must not use it
         nested = executeMove(m.machine);
@@ -220,7 +220,7 @@ TEST(ExecuteMove, RefusedWhileAJogRuns) {
 
 TEST(ExecuteMove, AbortEndsTheMoveAtTheNextStep) {
     UnitMachine m;
-    m.pump.nested = [&] { m.machine.flags.abortRequested = true; };
+    m.display.nested = [&] { m.machine.flags.abortRequested = true; };
     EXPECT_EQ(m.moveTo(10, 0, 5), MoveResult::Aborted);
     EXPECT_EQ(m.stepOrder(), (Order{"X+"}));
 }
@@ -238,14 +238,14 @@ TEST(PlaceProgramAtTool, ThePlacedPointPlansToTheToolsSteps) {
         s.target[1] = 1.0f;   // 800 Y steps
         s.target[2] = -1.0f;  // then 400 Z steps down
         int steps = 0;
-        std::function<void()> countStep = [&] {  // the fake pump runs a handler once
+        std::function<void()> countStep = [&] {  // the fake display runs a handler once
             if (++steps == stopAfter) {
                 m.machine.flags.abortRequested = true;
             } else {
-                m.pump.nested = countStep;
+                m.display.nested = countStep;
             }
         };
-        m.pump.nested = countStep;
+        m.display.nested = countStep;
         ASSERT_EQ(executeMove(m.machine), MoveResult::Aborted) << stopAfter;
         placeProgramAtTool(s);
         EXPECT_EQ(s.remaining, 0);

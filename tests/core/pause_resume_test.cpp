@@ -37,7 +37,7 @@ std::map<std::string, int> risingEdges(const testing::Log& log) {
 
 // Asks for the pause inside the `step`-th step from now (that step completes).
 void pauseInStep(FakeMachine& f, int step) {
-    f.pump.nested = [&f, step] {
+    f.display.nested = [&f, step] {
         if (step <= 1) {
             requestPause(f.machine);
         } else {

@@ -44,16 +44,23 @@ private:
     MonotonicCounter& counter_;
 };
 
-class SilentPump final : public EventPump {
+// Shows nothing; `nested`, when set, runs once in the middle of the next step (as another
+// thread raising a flag while the step is under way).
+class HookDisplay final : public StepDisplay {
 public:
-    void processPendingEvents(PumpSite) override {
-        if (nested) {
-            auto handler = std::move(nested);
-            nested = nullptr;
-            handler();
-        }
-    }
+    void plotToolPosition(int32_t, int32_t, int32_t) override { runNested(); }
+    void setSlider(double) override { runNested(); }
+    void showReadout(AxisId, double) override {}
+    void moveSprite(double) override {}
     std::function<void()> nested;
+
+private:
+    void runNested() {
+        if (!nested) return;
+        auto handler = std::move(nested);
+        nested = nullptr;
+        handler();
+    }
 };
 
 // 100 pulses per mm on every axis, X and Y 10 mm/s^2 (1000 ticks/s^2), step delay 5000 us
@@ -61,8 +68,8 @@ public:
 struct RampMachine {
     DelayingCounter counter;
     EdgePort port{counter};
-    NullStepDisplay display;
-    SilentPump pump;
+    HookDisplay display;
+    NullEventPump pump;
     Machine machine{port, counter, display, pump};
 
     explicit RampMachine(int32_t accel = 10, int32_t startMmPerMin = 0) {
@@ -254,10 +261,10 @@ TEST(RampedMove, SlowToStopEndsAtTheStartSpeedAndFinishMoveRunsTheRest) {
         if (++steps == 12) {
             m.machine.ramp.slowToStop = true;
         } else {
-            m.pump.nested = ask;
+            m.display.nested = ask;
         }
     };
-    m.pump.nested = ask;
+    m.display.nested = ask;
     ASSERT_EQ(m.moveBy(0.4f, 0.0f, 0.1f), MoveResult::Held);
     EXPECT_EQ(m.machine.state.position[0], 17);
     EXPECT_EQ(m.machine.state.remaining, 23);
@@ -278,7 +285,7 @@ TEST(RampedMove, SlowToStopEndsAtTheStartSpeedAndFinishMoveRunsTheRest) {
 
 TEST(UnrampedMove, SlowToStopEndsAtTheNextStep) {
     RampMachine m(0, 0);
-    m.pump.nested = [&] { m.machine.ramp.slowToStop = true; };
+    m.display.nested = [&] { m.machine.ramp.slowToStop = true; };
     ASSERT_EQ(m.moveBy(0.1f, 0.0f), MoveResult::Held);
     EXPECT_EQ(m.machine.state.position[0], 1);
     ASSERT_EQ(finishMove(m.machine), MoveResult::Done);

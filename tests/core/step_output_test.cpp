@@ -17,23 +17,23 @@ using testing::Log;
 TEST(StepAxis, XStepFollowsTheTimingDiagram) {
     FakeMachine f;
     stepAxis(f.machine, AxisId::X, +1);
-    EXPECT_EQ(f.log, (Log{"pump", "clr 888 1", "clr 888 0", "wait 25", "plot 1,0", "not 888 0",
-                          "wait 25", "readout X 0.0025"}));
+    EXPECT_EQ(f.log, (Log{"clr 888 1", "clr 888 0", "wait 25", "plot 1,0", "not 888 0", "wait 25",
+                          "readout X 0.0025"}));
     EXPECT_EQ(f.machine.state.position[0], 1);
 }
 
 TEST(StepAxis, YStepPlotsAndShowsOnlyY) {
     FakeMachine f;
     stepAxis(f.machine, AxisId::Y, -1);
-    EXPECT_EQ(f.log, (Log{"pump", "clr 888 3", "clr 888 2", "wait 25", "plot 0,-1", "not 888 2",
-                          "wait 25", "readout Y -0.0025"}));
+    EXPECT_EQ(f.log, (Log{"clr 888 3", "clr 888 2", "wait 25", "plot 0,-1", "not 888 2", "wait 25",
+                          "readout Y -0.0025"}));
 }
 
 TEST(StepAxis, ZStepMovesTheIndicatorAndNeverPlots) {
     FakeMachine f;
     stepAxis(f.machine, AxisId::Z, +1);
-    EXPECT_EQ(f.log, (Log{"pump", "set 888 5", "clr 888 4", "wait 25", "slider 0.002500",
-                          "not 888 4", "wait 25", "readout Z 0.0025", "sprite 0.002500"}));
+    EXPECT_EQ(f.log, (Log{"set 888 5", "clr 888 4", "wait 25", "slider 0.002500", "not 888 4",
+                          "wait 25", "readout Z 0.0025", "sprite 0.002500"}));
 }
 
 struct DirectionCase {
@@ -58,7 +58,7 @@ TEST_P(DirectionLevelTest, WritesTheTableLevelOnTheDirectionPin) {
     f.machine.state.settings.axis[index(c.axis)].invert = c.invert;
     stepAxis(f.machine, c.axis, c.direction);
     const int dirBit = f.machine.state.settings.axis[index(c.axis)].dirPin - 2;
-    EXPECT_EQ(f.log[1], std::string(c.high ? "set" : "clr") + " 888 " + std::to_string(dirBit));
+    EXPECT_EQ(f.log[0], std::string(c.high ? "set" : "clr") + " 888 " + std::to_string(dirBit));
     EXPECT_EQ(f.machine.state.position[index(c.axis)], c.direction);
 }
 
@@ -77,29 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectionCase{AxisId::Z, -1, 2, false}),
     [](const ::testing::TestParamInfo<DirectionCase>& info) { return nameOf(info.param); });
 
-TEST(StepAxis, SettingsReloadedInsideTheDispatchActOnThisStep) {
-    FakeMachine f;
-    f.pump.nested = [&] { f.machine.state.settings.portAddress = 956; };
-    stepAxis(f.machine, AxisId::X, +1);
-    EXPECT_EQ(f.log[1], "clr 956 1");
-    EXPECT_EQ(f.log[2], "clr 956 0");
-}
-
 TEST(StepAxis, PinsOutsideTheDataLinesArePassedOnAsBitsOutside0To7) {
     FakeMachine f;
     f.machine.state.settings.axis[0].stepPin = 10;
     f.machine.state.settings.axis[0].dirPin = INT32_MIN;
     stepAxis(f.machine, AxisId::X, +1);
-    EXPECT_EQ(f.log[1], "clr 888 -1");
-    EXPECT_EQ(f.log[2], "clr 888 8");
+    EXPECT_EQ(f.log[0], "clr 888 -1");
+    EXPECT_EQ(f.log[1], "clr 888 8");
 }
 
 TEST(StepAxis, ZeroDelayStillMakesALowPhaseThenARisingEdge) {
     FakeMachine f;
     f.machine.state.stepDelayUs = 0;
     stepAxis(f.machine, AxisId::Y, +1);
-    EXPECT_EQ(f.log, (Log{"pump", "set 888 3", "clr 888 2", "wait 0", "plot 0,1", "not 888 2",
-                          "wait 0", "readout Y 0.0025"}));
+    EXPECT_EQ(f.log, (Log{"set 888 3", "clr 888 2", "wait 0", "plot 0,1", "not 888 2", "wait 0",
+                          "readout Y 0.0025"}));
     EXPECT_EQ(f.counter.frequencyReads, 2);
     EXPECT_EQ(f.counter.countReads, 2);
 }

@@ -217,15 +217,20 @@ TEST(EStop, RefusesEveryMotionAndSwitchesTheOutputOff) {
     // Pressed during a move: no step after the reading that shows it.
     bench.machine.state.target[0] = 5.0f;
     int steps = 0;
-    struct PressAfter final : EventPump {
+    // Presses it in the middle of the 100th step.
+    struct PressAfter final : StepDisplay {
         int& steps;
         SimulatedMachine& sim;
         PressAfter(int& s, SimulatedMachine& m) : steps(s), sim(m) {}
-        void processPendingEvents(PumpSite) override {
+        void plotToolPosition(int32_t, int32_t, int32_t) override { step(); }
+        void setSlider(double) override { step(); }
+        void showReadout(AxisId, double) override {}
+        void moveSprite(double) override {}
+        void step() {
             if (++steps == 100) sim.pressEStop(true);
         }
-    } pump(steps, bench.sim);
-    Machine pressed{bench.port, bench.counter, bench.display, pump};
+    } display(steps, bench.sim);
+    Machine pressed{bench.port, bench.counter, display, bench.pump};
     pressed.state = bench.machine.state;
     pressed.inputs = &bench.monitor;
     EXPECT_EQ(executeMove(pressed), MoveResult::Aborted);

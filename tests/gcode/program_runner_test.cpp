@@ -18,6 +18,7 @@ namespace {
 using testing::CountingPort;
 using testing::FakeControls;
 using testing::ScriptedPump;
+using testing::StepHookDisplay;
 
 constexpr int X = 0, Y = 1, Z = 2;
 constexpr int32_t kStepsPerMm = 400;
@@ -55,7 +56,7 @@ protected:
 
     CountingPort port;
     VirtualCounter clock;
-    NullStepDisplay display;
+    StepHookDisplay display;
     ScriptedPump pump;
     Machine machine{port, clock, display, pump};
     ProgramRunner runner;
@@ -100,7 +101,7 @@ TEST_F(RunnerTest, LongLineIsKeptOnceNotAlsoInTheReadBuffer) {
 
 TEST_F(RunnerTest, StopDuringLine3EndsAfterItAndStartResumesAtLine4) {
     open("six.GC", "G0 X1\r\nG0 X2\r\nG0 X3\r\nG0 X4\r\nG0 X5\r\nM2\r\n");
-    pump.onStep = [&] {
+    display.onStep = [&] {
         if (controls.lineNumbersShown.back() == "3") requestStop(machine.state);
     };
     const RunReport first = start();
@@ -111,7 +112,7 @@ TEST_F(RunnerTest, StopDuringLine3EndsAfterItAndStartResumesAtLine4) {
     EXPECT_EQ(machine.state.stopRequested, 0);
     EXPECT_EQ(controls.readouts[X], "2.0000");  // a stopped line leaves the readouts
 
-    pump.onStep = nullptr;
+    display.onStep = nullptr;
     const RunReport second = start();
     EXPECT_EQ(second.linesRun, 3);
     EXPECT_EQ(controls.lineNumbersShown[3], "4");
@@ -242,11 +243,12 @@ TEST_F(RunnerTest, FileThatCannotBeOpenedKeepsItsNameAndRunsNothing) {
     EXPECT_EQ(r.linesRun, 0);
 }
 
-// Start, Enter and Open arriving from a handler nested inside a step of a running program.
+// Start, Enter and Open called on the stepping thread while a program runs (the guards that
+// keep one motion at a time).
 TEST_F(RunnerTest, NestedStartEnterAndOpenAreRefusedDuringARun) {
     open("a.GC", "G0 X1\r\nM2\r\n");
     bool tried = false;
-    pump.onStep = [&] {
+    display.onStep = [&] {
         if (tried) return;
         tried = true;
         const std::string entryBefore = entry();
@@ -291,7 +293,7 @@ TEST_F(RunnerTest, StartAndEnterWhileAJogRunsAreRefused) {
 
 TEST_F(RunnerTest, ClosingTheWindowEndsTheRunAtTheNextStep) {
     open("a.GC", "G0 X10\r\nG0 X20\r\nM2\r\n");
-    pump.onStep = [&] { machine.flags.abortRequested = true; };
+    display.onStep = [&] { machine.flags.abortRequested = true; };
     const RunReport r = start();
     EXPECT_EQ(r.end, RunEnd::Aborted);
     EXPECT_EQ(r.linesRun, 1);

@@ -1,5 +1,5 @@
 // Fakes for runner tests: a display and file duties that record, a port that records, a
-// scripted pump.
+// scripted pump and a step display with a hook.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 
 #include "core/event_pump.h"
 #include "core/millimetre_text.h"
+#include "core/step_display.h"
 #include "gcode/program_file_controls.h"
 #include "gcode/run_display.h"
 #include "tests/support/counting_port.h"
@@ -46,14 +47,28 @@ public:
 // Counts every bit operation; the tests only need to know whether anything was written.
 using test::CountingPort;
 
-// Runs `onStep` / `onLine` at each dispatch: handlers nested inside a run.
+// Runs `onLine` at each line boundary: a handler between a run's lines.
 class ScriptedPump final : public EventPump {
 public:
-    std::function<void()> onStep;
     std::function<void()> onLine;
-    void processPendingEvents(PumpSite site) override {
-        const auto& handler = site == PumpSite::Step ? onStep : onLine;
-        if (handler) handler();
+    void processPendingEvents() override {
+        if (onLine) onLine();
+    }
+};
+
+// Shows nothing; runs `onStep` in the middle of every step (between the step line's fall
+// and its rise), as another thread acting while a step is under way.
+class StepHookDisplay final : public StepDisplay {
+public:
+    std::function<void()> onStep;
+    void plotToolPosition(int32_t, int32_t, int32_t) override { step(); }
+    void setSlider(double) override { step(); }
+    void showReadout(AxisId, double) override {}
+    void moveSprite(double) override {}
+
+private:
+    void step() {
+        if (onStep) onStep();
     }
 };
 

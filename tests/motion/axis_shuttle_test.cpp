@@ -15,7 +15,7 @@ namespace {
 
 class QuietPump final : public EventPump {
 public:
-    void processPendingEvents(PumpSite) override {}
+    void processPendingEvents() override {}
 };
 
 TEST(AxisShuttle, EndsWhereItStartedAndLeavesTheRecordAsItWas) {

@@ -1,4 +1,4 @@
-// The command channel: newest values, the Stop flag and the jog FIFO, across two threads.
+// The command channel: newest values and the Stop flag, across two threads.
 #include "motion/command_channel.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +8,11 @@
 namespace vorlath {
 namespace {
 
-TEST(CommandChannel, SlotsKeepTheNewestValueAndJogsTheirOrder) {
+TEST(CommandChannel, SlotsKeepTheNewestValueAndStopIsOneRequest) {
     CommandChannel channel;
     EXPECT_FALSE(channel.takePending());
     channel.sendScale(2.0f);
     channel.sendScale(3.0f);
-    channel.sendJog({AxisId::X, +1, 0.5f});
-    channel.sendJog({AxisId::Z, -1, 1.5f});
     channel.sendStop();
     channel.sendStop();
     ASSERT_TRUE(channel.anyWaiting());
@@ -28,27 +26,7 @@ TEST(CommandChannel, SlotsKeepTheNewestValueAndJogsTheirOrder) {
     EXPECT_FALSE(channel.takeSettings(settings));
     EXPECT_TRUE(channel.takeStop());
     EXPECT_FALSE(channel.takeStop());  // one request, however often it was given
-    JogCommand jog;
-    ASSERT_TRUE(channel.takeJog(jog));
-    EXPECT_EQ(jog.axis, AxisId::X);
-    ASSERT_TRUE(channel.takeJog(jog));
-    EXPECT_EQ(jog.axis, AxisId::Z);
-    EXPECT_EQ(jog.direction, -1);
-    EXPECT_FALSE(channel.takeJog(jog));
     EXPECT_FALSE(channel.anyWaiting());
-}
-
-TEST(CommandChannel, AFullJogFifoRefusesTheJogAndKeepsTheOthers) {
-    CommandChannel channel;
-    for (std::size_t i = 0; i < CommandChannel::kJogCapacity; ++i) {
-        ASSERT_TRUE(channel.sendJog({AxisId::Y, +1, static_cast<float>(i)}));
-    }
-    EXPECT_FALSE(channel.sendJog({AxisId::Y, +1, -1.0f}));
-    JogCommand jog;
-    for (std::size_t i = 0; i < CommandChannel::kJogCapacity; ++i) {
-        ASSERT_TRUE(channel.takeJog(jog));
-        EXPECT_EQ(jog.distanceMm, static_cast<float>(i));
-    }
 }
 
 // A reader never sees a settings record made of two writes: every field of a taken value

@@ -118,53 +118,60 @@ TEST(MotionSession, RefusesEveryOtherMotionWhileOneRuns) {
     EXPECT_EQ(t.s.lineNumber, 1);
 }
 
-// A jog during a program move runs at its next step; the run goes on to its end.
-TEST(MotionSession, AJogDuringARunRunsAtTheNextStep) {
+// A jog during a program run is refused and moves nothing: it would take the tool off the
+// program's path, and the run would carry on from there. The run goes on to its end.
+TEST(MotionSession, AJogDuringARunIsRefusedAndMovesNothing) {
     Session t;
-    t.openProgram("G1 X1\r\nM2\r\n");
+    t.openProgram("G1 X1\r\nG1 Y1\r\nM2\r\n");
     const auto outcome = t.whileStepping(
         10, [&] { ASSERT_EQ(t.start(), Refusal::None); },
         [&] {
             EXPECT_TRUE(t.session.programRunning());
-            EXPECT_EQ(t.session.jog(AxisId::Y, +1, 0.01f), Refusal::None);
-            EXPECT_TRUE(t.session.jogBusy());  // no keyboard jog is added meanwhile
+            EXPECT_EQ(t.session.jog(AxisId::Z, +1, 1.0f), Refusal::Busy);
+            EXPECT_FALSE(t.session.jogBusy());
         });
     ASSERT_TRUE(outcome && outcome->run);
     EXPECT_EQ(outcome->run->end, RunEnd::Stopped);  // at M2
-    EXPECT_EQ(outcome->run->linesRun, 2);
+    EXPECT_EQ(outcome->run->linesRun, 3);
     EXPECT_EQ(t.s.position[0], 400);
-    EXPECT_EQ(t.s.position[1], 4);
-    EXPECT_FALSE(t.session.jogBusy());
+    EXPECT_EQ(t.s.position[1], 400);
+    EXPECT_EQ(t.s.position[2], 0);  // the jog never ran, during the run or after it
+    EXPECT_FALSE(t.session.busy());
 }
 
-// Apply during a move: in force for the window at once, for the machine from the next step;
-// idle, at once, and the motion thread claims the port.
-TEST(MotionSession, SettingsAndScaleDuringAMoveReachTheMachineAtItsNextStep) {
+// Apply during a move: in force for the window at once, for the machine once the move has
+// ended (every step of it on the pins and scale it began with); idle, at once, and the
+// motion thread claims the port.
+TEST(MotionSession, SettingsAndScaleDuringAMoveReachTheMachineWhenItEnds) {
     Session t;
     PortSettings moved = t.session.settingsInForce();
     moved.axis[0].stepPin = 8;
     const auto outcome = t.whileStepping(
         3, [&] { ASSERT_EQ(t.session.enterLine(text("G1 X0.1"), ""), Refusal::None); },
         [&] {
-            t.session.applySettings(moved);
-            t.session.setScale(2.0f);
+            EXPECT_TRUE(t.session.applySettings(moved));  // waits for the move's end
+            EXPECT_TRUE(t.session.setScale(2.0f));
             EXPECT_EQ(t.session.settingsInForce(), moved);
             EXPECT_EQ(t.session.scaleInForce(), 2.0f);
+            EXPECT_NE(t.s.settings, moved);
         });
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->move, MoveResult::Done);
+    EXPECT_EQ(t.s.position[0], 40);  // 0.1 mm at the scale the move began with
     EXPECT_EQ(t.s.settings, moved);
     EXPECT_EQ(t.s.scale, 2.0f);
-    EXPECT_EQ(t.port.dataRegister(888) & (1u << 6), 1u << 6);  // the new step line was used
+    ASSERT_EQ(t.session.enterLine(text("G1 X0.2"), ""), Refusal::None);
+    ASSERT_TRUE(t.finish());
+    EXPECT_EQ(t.s.position[0], 40 + 80);  // 0.1 further at scale 2 is 0.2 mm
 
     moved.portAddress = 0x278;
-    t.session.applySettings(moved);  // idle: a claim job for the new port
+    EXPECT_FALSE(t.session.applySettings(moved));  // idle: a claim job for the new port
     EXPECT_TRUE(t.session.busy());
     const auto claim = t.finish();
     ASSERT_TRUE(claim);
     EXPECT_EQ(claim->job, MotionJob::Claim);
     EXPECT_EQ(t.s.settings.portAddress, 0x278);
-    t.session.setScale(0.5f);
+    EXPECT_FALSE(t.session.setScale(0.5f));
     EXPECT_EQ(t.s.scale, 0.5f);
 }
 

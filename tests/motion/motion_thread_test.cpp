@@ -44,9 +44,6 @@ private:
     uint8_t last_ = 0;
 };
 
-// A click on +Y with the 0.01 mm jog distance: 4 steps.
-JogCommand jogYPlus() { return JogCommand{AxisId::Y, +1, 0.01f}; }
-
 // The machine of the sample settings (X pins 2/3, Y 4/5, Z 6/7, 400 pulses per mm) on its
 // motion thread.
 struct ThreadedMachine {
@@ -192,48 +189,42 @@ TEST(MotionThread, AfterAStopInAZMoveTheNextMoveEndsOnItsTarget) {
     EXPECT_EQ(s.position[2], 4);
 }
 
-// New settings act from the next step: the step in progress finishes on the old step pin.
-TEST(MotionThread, SettingsAppliedDuringAMoveActFromTheNextStep) {
+// New settings given during a move wait for its end: every step of the move is made on the
+// pins it began with (a rate or a pin changed mid-move would break what was planned), and
+// the next motion runs with the new ones.
+TEST(MotionThread, SettingsGivenDuringAMoveAreInForceWhenItEnds) {
+    ThreadedMachine t;
+    const PortSettings before = t.machine.state.settings;
+    PortSettings moved = before;
+    moved.axis[0].stepPin = 8;  // bit 6
+    t.runHeld(MotionJob::Entry, t.entry("G1 X0.1"), 3, [&](uint64_t) {
+        ASSERT_TRUE(t.motion.postSettings(moved));
+        ASSERT_TRUE(t.motion.postScale(2.0f));
+    });
+    EXPECT_EQ(t.edges.rising[0], 40);  // the whole move on pin 2
+    EXPECT_EQ(t.edges.rising[6], 0);
+    EXPECT_EQ(t.machine.state.settings, moved);  // in force once it has ended
+    EXPECT_EQ(t.machine.state.scale, 2.0f);
+
+    t.run(MotionJob::Entry, t.entry("G1 X0.2"));  // 0.1 further at scale 2: 80 steps on pin 8
+    EXPECT_EQ(t.edges.rising[6], 80);
+}
+
+// Within a run the settings stay those it began with, line after line, and the newest of
+// many given meanwhile is in force after it.
+TEST(MotionThread, SettingsGivenDuringARunWaitForItsEnd) {
     ThreadedMachine t;
     PortSettings moved = t.machine.state.settings;
-    moved.axis[0].stepPin = 8;  // bit 6
-    t.runHeld(MotionJob::Entry, t.entry("G1 X0.1"), 3,
-              [&](uint64_t) { ASSERT_TRUE(t.motion.postSettings(moved)); });
-    EXPECT_EQ(t.edges.rising[0], 3);       // steps 1 to 3 on pin 2
-    EXPECT_EQ(t.edges.rising[6], 40 - 3);  // the rest on pin 8
-    EXPECT_EQ(t.machine.state.settings, moved);
-}
-
-// A jog asked for during a run runs at the next step, nested in it, as a click did when
-// the window dispatched its events inside the step; the run then goes on to its end.
-TEST(MotionThread, AJogDuringARunRunsAtTheNextStep) {
-    ThreadedMachine t;
-    t.runHeld(MotionJob::Program, t.program("G1 X1\r\nM2\r\n"), 10, [&](uint64_t) {
-        ASSERT_TRUE(t.motion.postJog(jogYPlus()));
-        EXPECT_EQ(t.motion.outstandingJogs(), 1);
-    });
-    const MachineState& s = t.machine.state;
-    EXPECT_EQ(s.position[0], 400);
-    EXPECT_EQ(s.position[1], 4);   // the jog's 4 steps
-    EXPECT_EQ(s.target[1], 0.0f);  // a jog moves the tool, not the program's target
-    EXPECT_EQ(s.lineNumber, 1);    // ended at M2
-    EXPECT_EQ(t.motion.outstandingJogs(), 0);
-}
-
-// Many commands given while the job takes no step: none is refused (which would hand the
-// window a machine the job still owns); the newest scale counts and the jog runs too.
-TEST(MotionThread, ManyCommandsWhileNoStepIsTakenAreNotRefused) {
-    ThreadedMachine t;
-    t.runHeld(MotionJob::Entry, t.entry("G1 X0.1"), 3, [&](uint64_t) {
+    moved.axis[1].stepPin = 9;  // bit 7
+    t.runHeld(MotionJob::Program, t.program("G1 X0.1\r\nG1 Y0.1\r\nM2\r\n"), 3, [&](uint64_t) {
         for (int i = 1; i <= 100; ++i) ASSERT_TRUE(t.motion.postScale(static_cast<float>(i)));
-        ASSERT_TRUE(t.motion.postJog(jogYPlus()));
-        EXPECT_EQ(t.motion.outstandingJogs(), 1);
-        ASSERT_TRUE(t.motion.postScale(200.0f));  // after the jog, whose steps look again
+        ASSERT_TRUE(t.motion.postSettings(moved));
     });
-    EXPECT_EQ(t.machine.state.scale, 200.0f);  // the last one given
-    EXPECT_EQ(t.machine.state.position[0], 40);
-    EXPECT_EQ(t.machine.state.position[1], 4);  // the 101st command, the jog, ran too
-    EXPECT_EQ(t.motion.outstandingJogs(), 0);
+    EXPECT_EQ(t.edges.rising[0], 40);
+    EXPECT_EQ(t.edges.rising[2], 40);  // line 2 still on Y's old pin 4
+    EXPECT_EQ(t.edges.rising[7], 0);
+    EXPECT_EQ(t.machine.state.scale, 100.0f);
+    EXPECT_EQ(t.machine.state.settings, moved);
 }
 
 // Stop asked for during a run ends it after the current line; Stop left over after any
@@ -260,9 +251,10 @@ TEST(MotionThread, AbortDuringARunEndsItAndEveryLaterMotion) {
     EXPECT_EQ(t.machine.state.position[0], 10);
 }
 
-// Termination signals reach the step loop through the flag the motion thread polls.
+// A termination signal that came before a job began (or between a run's lines) aborts it
+// before its first step; a motion under way is ended by the flag the signal's handler raises.
 std::atomic<bool> terminationForTest{false};
-TEST(MotionThread, ATerminationRequestAbortsAtTheNextStep) {
+TEST(MotionThread, ATerminationRequestAbortsTheNextJobBeforeItsFirstStep) {
     ThreadedMachine t;
     t.motion.stop();  // watchTermination comes before start: a fresh thread
     std::promise<JobEnd> ended;
@@ -274,23 +266,20 @@ TEST(MotionThread, ATerminationRequestAbortsAtTheNextStep) {
     Machine machine{t.port, t.counter, t.display, motion};
     machine.state = t.machine.state;
     motion.start(machine);
-    t.counter.holdAtWait(2 * 7 - 1);
-    motion.submit(MotionJob::Jog, [](Machine& m) { jogAxis(m, AxisId::X, +1, 1.0f); });
-    ASSERT_TRUE(t.counter.waitUntilHeld());
     terminationForTest = true;
-    t.counter.release();
+    motion.submit(MotionJob::Jog, [](Machine& m) { jogAxis(m, AxisId::X, +1, 1.0f); });
     EXPECT_TRUE(ended.get_future().get().aborted);
-    motion.stop();                            // before the machine it steps goes
-    EXPECT_EQ(machine.state.position[0], 8);  // step 7 held, step 8 saw the flag at its boundary
-    EXPECT_TRUE(t.stepLineHigh(2));
+    motion.stop();  // before the machine it steps goes
+    terminationForTest = false;
+    EXPECT_EQ(machine.state.position[0], 0);
+    EXPECT_EQ(t.edges.rising[0], 0);
 }
 
 // Commands given while no job runs are refused: the machine is the caller's to change.
 TEST(MotionThread, PostIsRefusedWhileIdle) {
     ThreadedMachine t;
     EXPECT_FALSE(t.motion.postScale(2.0f));
-    EXPECT_FALSE(t.motion.postJog(jogYPlus()));
-    EXPECT_EQ(t.motion.outstandingJogs(), 0);
+    EXPECT_FALSE(t.motion.postSettings(t.machine.state.settings));
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Axes, PulseTrains,
 
 TEST(PulseTrain, StopsAfterTheStepInProgress) {
     FakeMachine f;
-    f.pump.nested = [&] { f.machine.flags.abortRequested = true; };
+    f.display.nested = [&] { f.machine.flags.abortRequested = true; };
     EXPECT_EQ(runPulseTrain(f.machine, {AxisId::X, 1, 100, 1000.0}, std::atomic<bool>{false}), 1);
     EXPECT_EQ(f.machine.state.position[0], 1);
     EXPECT_EQ(f.machine.state.stepDelayUs, 25);

@@ -94,7 +94,7 @@ TEST_F(KeyboardJogThroughDevice, FocusLossStopsKeyboardJogging) {
 
 TEST_F(KeyboardJogThroughDevice, KeyReleasedDuringItsJogAddsNoJog) {
     keys.press(JogKey::PageUp, false);
-    f.pump.nested = [&] {
+    f.display.nested = [&] {
         keys.release(JogKey::PageUp, false);
         poll();
     };

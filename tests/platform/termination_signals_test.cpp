@@ -36,11 +36,14 @@ TEST_P(TerminationSignals, ASignalSetsTheFlagAndWakesThePipe) {
     const int fd = installTerminationSignals();
     ASSERT_GE(fd, 0);
     EXPECT_EQ(installTerminationSignals(), fd);
+    std::atomic<bool> stepLoopStop{false};  // what a running step loop reads
+    raiseOnTermination(&stepLoopStop);
     EXPECT_FALSE(terminationRequested());
     EXPECT_FALSE(readable(fd));
 
     ASSERT_EQ(::raise(signalNumber), 0);
     EXPECT_TRUE(terminationRequested());
+    EXPECT_TRUE(stepLoopStop.load());
     EXPECT_EQ(terminationSignal(), signalNumber);
     EXPECT_TRUE(readable(fd));
     EXPECT_EQ(drainTerminationPipe(), signalNumber);

@@ -591,8 +591,9 @@ private slots:
         QCOMPARE(s.position[0], 0);
     }
 
-    // A jog clicked during a program run runs at the run's next step; the run goes on.
-    void jogDuringARunRunsAtTheNextStep() {
+    // A jog clicked during a program run is refused with a notice and never runs, during the
+    // run or after it; the run goes on to its end.
+    void jogDuringARunIsRefused() {
         Controller c;
         QVERIFY(c.start());
         c.chooseFile(c.writeProgram("run.GC", "G1 X1\r\nM2\r\n"));
@@ -601,8 +602,28 @@ private slots:
             20, [&] { c.find<QPushButton>("按钮2")->click(); },  // +Y by 0.01 mm
             [&] { c.find<QPushButton>("按钮7")->click(); }));
         QCOMPARE(c.machine().state.position[0], 400);
-        QCOMPARE(c.machine().state.position[1], 4);
+        QCOMPARE(c.machine().state.position[1], 0);
         QCOMPARE(c.machine().state.lineNumber, 1);
+        QVERIFY(c.window().noticeText().contains(QStringLiteral("不能点动")));
+    }
+
+    // Settings applied during a run wait for its end, and the window says so.
+    void settingsAppliedDuringARunAreInForceAfterIt() {
+        Controller c;
+        QVERIFY(c.start());
+        c.chooseFile(c.writeProgram("run.GC", "G1 X1\r\nM2\r\n"));
+        c.window().onToolbarButton(ToolbarButtonId::Open);
+        PortSettings moved = c.app->session().settingsInForce();
+        moved.maxMillingSpeed += 1;
+        QVERIFY(c.whileStepping(
+            20,
+            [&] {
+                QVERIFY(c.app->session().applySettings(moved));
+                QVERIFY(!(c.machine().state.settings == moved));
+            },
+            [&] { c.find<QPushButton>("按钮7")->click(); }));
+        QCOMPARE(c.machine().state.position[0], 400);
+        QVERIFY(c.machine().state.settings == moved);
     }
 
     // ---- Closing while motion runs.
