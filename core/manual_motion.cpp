@@ -137,9 +137,9 @@ MoveResult returnToOrigin(Machine& machine, const std::array<double, kAxisCount>
 }
 
 void zeroReadouts(StepDisplay& display) {
-    display.showReadout(AxisId::X, 0.0);
-    display.showReadout(AxisId::Y, 0.0);
-    display.showReadout(AxisId::Z, 0.0);
+    display.axisAtMm(AxisId::X, 0.0);
+    display.axisAtMm(AxisId::Y, 0.0);
+    display.axisAtMm(AxisId::Z, 0.0);
 }
 
 }  // namespace vorlath

@@ -1,4 +1,5 @@
-// What the step routine reports to the screen at fixed points of every step.
+// What the step routine reports at fixed points of every step: where the tool is, in steps
+// and in millimetres. How that is shown (a plot, a slider, a readout) is the window's.
 #pragma once
 
 #include <cstdint>
@@ -14,20 +15,21 @@ namespace vorlath {
 class StepDisplay {
 public:
     virtual ~StepDisplay() = default;
-    // X/Y steps, low phase: the machine position after the step, in steps.
-    virtual void plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t zSteps) = 0;
-    virtual void setSlider(double zMm) = 0;                // Z steps, low phase
-    virtual void showReadout(AxisId axis, double mm) = 0;  // every step, after
-    virtual void moveSprite(double zMm) = 0;               // Z steps, last
+    // An X or Y step, in its low phase: the machine position after the step, in steps.
+    virtual void toolAtSteps(int32_t xSteps, int32_t ySteps, int32_t zSteps) = 0;
+    // A Z step, in its low phase: Z after the step, in mm.
+    virtual void zAtMm(double zMm) = 0;
+    // Every step, after its rising edge, and wherever a position is set without stepping:
+    // the axis's position in mm.
+    virtual void axisAtMm(AxisId axis, double mm) = 0;
 };
 
 // For callers without a screen (the simulator, benchmarks).
 class NullStepDisplay final : public StepDisplay {
 public:
-    void plotToolPosition(int32_t, int32_t, int32_t) override {}
-    void setSlider(double) override {}
-    void showReadout(AxisId, double) override {}
-    void moveSprite(double) override {}
+    void toolAtSteps(int32_t, int32_t, int32_t) override {}
+    void zAtMm(double) override {}
+    void axisAtMm(AxisId, double) override {}
 };
 
 }  // namespace vorlath

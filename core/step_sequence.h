@@ -9,7 +9,7 @@ namespace vorlath {
 
 // With an input monitor, it first reads the switches and may refuse the step (nothing is
 // written). Then: position += direction; direction level; ClrPortBit(step); waits.low();
-// plot or slider; NotPortBit(step); waits.high(); readout; sprite (Z only). Nothing else runs
+// toolAtSteps (X/Y) or zAtMm (Z); NotPortBit(step); waits.high(); axisAtMm. Nothing else runs
 // inside a step: what another thread asks for is seen through flags the caller reads
 // between steps, and the settings cannot change while a job runs.
 template <class Waits>
@@ -40,18 +40,17 @@ inline void stepAxisWith(Machine& machine, AxisId axis, int direction, Waits& wa
     const double zMm =
         static_cast<double>(state.position[index(AxisId::Z)]) * state.stepSizeMm[index(AxisId::Z)];
     if (axis == AxisId::Z) {
-        machine.display.setSlider(zMm);
+        machine.display.zAtMm(zMm);
     } else {
-        machine.display.plotToolPosition(state.position[index(AxisId::X)],
-                                         state.position[index(AxisId::Y)],
-                                         state.position[index(AxisId::Z)]);
+        machine.display.toolAtSteps(state.position[index(AxisId::X)],
+                                    state.position[index(AxisId::Y)],
+                                    state.position[index(AxisId::Z)]);
     }
 
     machine.port.NotPortBit(port, stepBit);  // low since above: this rising edge is the step
     waits.high();
 
-    machine.display.showReadout(axis, static_cast<double>(state.position[a]) * state.stepSizeMm[a]);
-    if (axis == AxisId::Z) machine.display.moveSprite(zMm);
+    machine.display.axisAtMm(axis, static_cast<double>(state.position[a]) * state.stepSizeMm[a]);
 }
 
 }  // namespace vorlath

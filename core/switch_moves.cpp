@@ -67,10 +67,9 @@ void setAxisPosition(Machine& machine, AxisId axis, int32_t steps) {
     } else if (!scaleIsUnusable(s.scale)) {
         s.start[a] = s.target[a] = toStoredFloat(mm / static_cast<double>(s.scale));
     }
-    machine.display.showReadout(axis, mm);
+    machine.display.axisAtMm(axis, mm);
     if (axis == AxisId::Z) {
-        machine.display.setSlider(mm);
-        machine.display.moveSprite(mm);
+        machine.display.zAtMm(mm);
     }
 }
 

@@ -55,8 +55,8 @@ inline void writeWholeFile(const std::string& path, std::string_view bytes) {
     FUZZ_CHECK(test::writeBytes(path, bytes));
 }
 
-// Ends every motion once `stepBudget` steps have been made (counted at each step's plot or
-// slider call): a move of a billion steps is legal, but a fuzzer must not wait for it.
+// Ends every motion once `stepBudget` steps have been made (counted at each step's position
+// report): a move of a billion steps is legal, but a fuzzer must not wait for it.
 class BudgetDisplay final : public StepDisplay {
 public:
     explicit BudgetDisplay(int64_t stepBudget) : budget_(stepBudget) {}
@@ -64,10 +64,9 @@ public:
     int64_t steps = 0;
     bool exhausted() const { return steps >= budget_; }
 
-    void plotToolPosition(int32_t, int32_t, int32_t) override { count(); }
-    void setSlider(double) override { count(); }
-    void showReadout(AxisId, double) override {}
-    void moveSprite(double) override {}
+    void toolAtSteps(int32_t, int32_t, int32_t) override { count(); }
+    void zAtMm(double) override { count(); }
+    void axisAtMm(AxisId, double) override {}
 
 private:
     void count() {

@@ -16,16 +16,16 @@ class RunDisplay {
 public:
     virtual ~RunDisplay() = default;
 
-    // entryBox (编辑框2, "当前行："): the line being interpreted, with its ending, byte for
-    // byte as read from the file. Shared and never changed once shown: a program line may
-    // be megabytes long, so it is handed on, not copied.
+    // The line being interpreted, with its ending, byte for byte as read from the file (the
+    // window shows it in its current-line box). Shared and never changed once shown: a
+    // program line may be megabytes long, so it is handed on, not copied.
     virtual void showEntryLine(const std::shared_ptr<const std::string>& line) = 0;
 
-    // lineNumberBox (编辑框1, "行数："): decimal number of the line being run.
+    // The number of the line being run, in decimal.
     virtual void showLineNumber(std::string_view text) = 0;
 
-    // xReadout/yReadout/zReadout (标签11/12/13): a value in millimetres, which the readout
-    // shows with four decimals ("12.5000").
+    // The program's point on `axis` once a line has run, in millimetres (the window's
+    // readouts show it with four decimals, "12.5000").
     virtual void showReadout(AxisId axis, double mm) = 0;
 };
 

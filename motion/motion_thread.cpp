@@ -226,8 +226,8 @@ void MotionThread::placeProgramAtTool() {
     MachineState& s = machine_->state;
     vorlath::placeProgramAtTool(s);
     for (int a = 0; a < kAxisCount; ++a) {
-        machine_->display.showReadout(static_cast<AxisId>(a),
-                                      static_cast<double>(s.position[a]) * s.stepSizeMm[a]);
+        machine_->display.axisAtMm(static_cast<AxisId>(a),
+                                   static_cast<double>(s.position[a]) * s.stepSizeMm[a]);
     }
 }
 

@@ -8,7 +8,7 @@
 
 namespace vorlath {
 
-void PublishedDisplay::plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t zSteps) {
+void PublishedDisplay::toolAtSteps(int32_t xSteps, int32_t ySteps, int32_t zSteps) {
     if (!plots_.tryPush(PlotRecord{xSteps, ySteps, zSteps})) {
         dropped_.fetch_add(1, std::memory_order_relaxed);
     }

@@ -93,10 +93,11 @@ public:
     PublishedDisplay() : plots_(kPlotCapacity) {}
 
     // Motion thread.
-    void plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t zSteps) override;
-    void setSlider(double zMm) override { slider_.publish(zMm); }
-    void showReadout(AxisId axis, double mm) override { readouts_[index(axis)].publish(mm); }
-    void moveSprite(double zMm) override { sprite_.publish(zMm); }
+    void toolAtSteps(int32_t xSteps, int32_t ySteps, int32_t zSteps) override;
+    void zAtMm(double zMm) override { z_.publish(zMm); }
+    void axisAtMm(AxisId axis, double mm) override { readouts_[index(axis)].publish(mm); }
+    // The runner's targets after a line go to the same readouts.
+    void showReadout(AxisId axis, double mm) override { axisAtMm(axis, mm); }
 
     // Window thread.
     template <class Consume>
@@ -105,8 +106,7 @@ public:
     }
     std::size_t pendingPlots() const { return plots_.size(); }
     bool takeReadout(AxisId axis, double& mm) { return readouts_[index(axis)].takeIfChanged(mm); }
-    bool takeSlider(double& zMm) { return slider_.takeIfChanged(zMm); }
-    bool takeSprite(double& zMm) { return sprite_.takeIfChanged(zMm); }
+    bool takeZ(double& zMm) { return z_.takeIfChanged(zMm); }
     uint64_t droppedPlots() const { return dropped_.load(std::memory_order_relaxed); }
 
     // RunDisplay, motion thread, once per line.
@@ -123,8 +123,7 @@ private:
     SpscRing<PlotRecord> plots_;
     std::atomic<uint64_t> dropped_{0};
     PublishedValue readouts_[kAxisCount];
-    PublishedValue slider_;
-    PublishedValue sprite_;
+    PublishedValue z_;
 };
 
 }  // namespace vorlath

@@ -26,9 +26,9 @@ public:
     std::optional<std::string> chooseProgramFile() override { return programToOpen; }
     void clearCanvas() override {}
 
-    void plotToolPosition(int32_t, int32_t, int32_t) override {}
-    void setSlider(double) override {}
-    void moveSprite(double) override {}
+    void toolAtSteps(int32_t, int32_t, int32_t) override {}
+    void zAtMm(double) override {}
+    void axisAtMm(AxisId axis, double mm) override { readoutsMm[index(axis)] = mm; }
 };
 
 }  // namespace vorlath

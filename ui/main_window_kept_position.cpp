@@ -30,10 +30,9 @@ void MainWindow::restorePosition(const KeptPosition& kept) {
     if (session_.busy()) return;  // an answer given while a motion starts comes too late
     MachineState& s = session_.machine().state;  // idle: the window's
     restoreKeptPosition(s, kept);
-    for (int a = 0; a < kAxisCount; ++a) display_.showReadout(AxisId(a), kept.readoutsMm[a]);
+    for (int a = 0; a < kAxisCount; ++a) display_.axisAtMm(AxisId(a), kept.readoutsMm[a]);
     const double zMm = double(s.position[index(AxisId::Z)]) * s.stepSizeMm[index(AxisId::Z)];
-    display_.setSlider(zMm);
-    display_.moveSprite(zMm);
+    display_.zAtMm(zMm);
     readouts_->flush();
 }
 

@@ -14,37 +14,34 @@ void WindowDisplay::attach(ToolpathView* view, ZIndicator* zIndicator, ReadoutPa
     readouts_ = readouts;
 }
 
-void WindowDisplay::plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t zSteps) {
+void WindowDisplay::toolAtSteps(int32_t xSteps, int32_t ySteps, int32_t zSteps) {
     if (view_ != nullptr) view_->plotToolPosition(xSteps, ySteps, zSteps);
 }
 
 void WindowDisplay::replay(PublishedDisplay& published, std::size_t limit) {
     published.replayPlots(
-        [this](const PlotRecord& r) { plotToolPosition(r.xSteps, r.ySteps, r.zSteps); }, limit);
+        [this](const PlotRecord& r) { toolAtSteps(r.xSteps, r.ySteps, r.zSteps); }, limit);
     for (int a = 0; a < kAxisCount; ++a) {
         const auto axis = static_cast<AxisId>(a);
         double mm = 0.0;
-        if (published.takeReadout(axis, mm)) showReadout(axis, mm);
+        if (published.takeReadout(axis, mm)) axisAtMm(axis, mm);
     }
     double zMm = 0.0;
-    if (published.takeSlider(zMm)) setSlider(zMm);
-    if (published.takeSprite(zMm)) moveSprite(zMm);
+    if (published.takeZ(zMm)) zAtMm(zMm);
 }
 
 void WindowDisplay::discardPlots(PublishedDisplay& published) {
     published.replayPlots([](const PlotRecord&) {});
 }
 
-void WindowDisplay::setSlider(double zMm) {
-    if (zIndicator_ != nullptr) zIndicator_->setSlider(zMm);
+void WindowDisplay::zAtMm(double zMm) {
+    if (zIndicator_ == nullptr) return;
+    zIndicator_->setSlider(zMm);
+    zIndicator_->moveSprite(zMm);
 }
 
-void WindowDisplay::showReadout(AxisId axis, double mm) {
+void WindowDisplay::axisAtMm(AxisId axis, double mm) {
     if (readouts_ != nullptr) readouts_->setValue(axis, mm);
-}
-
-void WindowDisplay::moveSprite(double zMm) {
-    if (zIndicator_ != nullptr) zIndicator_->moveSprite(zMm);
 }
 
 }  // namespace vorlath

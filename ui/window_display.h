@@ -34,10 +34,12 @@ public:
     // they would draw belongs to the drawing that is gone.
     void discardPlots(PublishedDisplay& published);
 
-    void plotToolPosition(int32_t xSteps, int32_t ySteps, int32_t zSteps) override;
-    void setSlider(double zMm) override;
-    void showReadout(AxisId axis, double mm) override;
-    void moveSprite(double zMm) override;
+    // The tool-path view plots it.
+    void toolAtSteps(int32_t xSteps, int32_t ySteps, int32_t zSteps) override;
+    // The Z indicator's slider and spindle picture follow it.
+    void zAtMm(double zMm) override;
+    // The readout shows it.
+    void axisAtMm(AxisId axis, double mm) override;
 
 private:
     ToolpathView* view_ = nullptr;

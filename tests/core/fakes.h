@@ -56,26 +56,25 @@ private:
     Log* log_;
 };
 
-// Logs "plot x,y", "slider z", "readout A text", "sprite z". `nested`, when set, runs once
-// in the middle of the next step (at its plot or slider call, between the step line's fall
+// Logs "plot x,y", "z Z", "readout A text". `nested`, when set, runs once in the middle of
+// the next step (at its toolAtSteps or zAtMm call, between the step line's fall
 // and its rise): what another thread may do while a step is under way, e.g. raise a flag.
 class RecordingDisplay final : public StepDisplay {
 public:
     RecordingDisplay(Log& log, const MachineState* state = nullptr) : log_(log), state_(state) {}
     void attach(const MachineState& state) { state_ = &state; }
-    void plotToolPosition(int32_t x, int32_t y, int32_t) override {
+    void toolAtSteps(int32_t x, int32_t y, int32_t) override {
         log_.push_back(state_ ? "plot " + std::to_string(x) + "," + std::to_string(y) : "plot");
         runNested();
     }
-    void setSlider(double zMm) override {
-        log_.push_back("slider " + std::to_string(zMm));
+    void zAtMm(double zMm) override {
+        log_.push_back("z " + std::to_string(zMm));
         runNested();
     }
     // The value as the readout's text shows it.
-    void showReadout(AxisId axis, double mm) override {
+    void axisAtMm(AxisId axis, double mm) override {
         log_.push_back(std::string("readout ") + "XYZ"[index(axis)] + " " + formatMillimetres(mm));
     }
-    void moveSprite(double zMm) override { log_.push_back("sprite " + std::to_string(zMm)); }
     std::function<void()> nested;
 
 private:

@@ -48,10 +48,9 @@ private:
 // thread raising a flag while the step is under way).
 class HookDisplay final : public StepDisplay {
 public:
-    void plotToolPosition(int32_t, int32_t, int32_t) override { runNested(); }
-    void setSlider(double) override { runNested(); }
-    void showReadout(AxisId, double) override {}
-    void moveSprite(double) override {}
+    void toolAtSteps(int32_t, int32_t, int32_t) override { runNested(); }
+    void zAtMm(double) override { runNested(); }
+    void axisAtMm(AxisId, double) override {}
     std::function<void()> nested;
 
 private:

@@ -32,8 +32,8 @@ TEST(StepAxis, YStepPlotsAndShowsOnlyY) {
 TEST(StepAxis, ZStepMovesTheIndicatorAndNeverPlots) {
     FakeMachine f;
     stepAxis(f.machine, AxisId::Z, +1);
-    EXPECT_EQ(f.log, (Log{"set 888 5", "clr 888 4", "wait 25", "slider 0.002500", "not 888 4",
-                          "wait 25", "readout Z 0.0025", "sprite 0.002500"}));
+    EXPECT_EQ(f.log, (Log{"set 888 5", "clr 888 4", "wait 25", "z 0.002500", "not 888 4", "wait 25",
+                          "readout Z 0.0025"}));
 }
 
 struct DirectionCase {

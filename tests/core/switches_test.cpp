@@ -222,10 +222,9 @@ TEST(EStop, RefusesEveryMotionAndSwitchesTheOutputOff) {
         int& steps;
         SimulatedMachine& sim;
         PressAfter(int& s, SimulatedMachine& m) : steps(s), sim(m) {}
-        void plotToolPosition(int32_t, int32_t, int32_t) override { step(); }
-        void setSlider(double) override { step(); }
-        void showReadout(AxisId, double) override {}
-        void moveSprite(double) override {}
+        void toolAtSteps(int32_t, int32_t, int32_t) override { step(); }
+        void zAtMm(double) override { step(); }
+        void axisAtMm(AxisId, double) override {}
         void step() {
             if (++steps == 100) sim.pressEStop(true);
         }

@@ -19,10 +19,9 @@ namespace {
 class PlotRecorder final : public StepDisplay {
 public:
     std::vector<std::array<int32_t, kAxisCount>> plots;
-    void plotToolPosition(int32_t x, int32_t y, int32_t z) override { plots.push_back({x, y, z}); }
-    void setSlider(double) override {}
-    void showReadout(AxisId, double) override {}
-    void moveSprite(double) override {}
+    void toolAtSteps(int32_t x, int32_t y, int32_t z) override { plots.push_back({x, y, z}); }
+    void zAtMm(double) override {}
+    void axisAtMm(AxisId, double) override {}
 };
 
 constexpr const char* kProgram =

@@ -61,10 +61,9 @@ public:
 class StepHookDisplay final : public StepDisplay {
 public:
     std::function<void()> onStep;
-    void plotToolPosition(int32_t, int32_t, int32_t) override { step(); }
-    void setSlider(double) override { step(); }
-    void showReadout(AxisId, double) override {}
-    void moveSprite(double) override {}
+    void toolAtSteps(int32_t, int32_t, int32_t) override { step(); }
+    void zAtMm(double) override { step(); }
+    void axisAtMm(AxisId, double) override {}
 
 private:
     void step() {

@@ -17,7 +17,7 @@ TEST(PublishedDisplay, RingKeepsOrderAndLosesNothingUnderASlowConsumer) {
     auto display = std::make_unique<PublishedDisplay>();
     constexpr int32_t kRecords = 600000;  // more than half the ring: the consumer must keep up
     std::thread producer([&] {
-        for (int32_t i = 1; i <= kRecords; ++i) display->plotToolPosition(i, -i, i & 1);
+        for (int32_t i = 1; i <= kRecords; ++i) display->toolAtSteps(i, -i, i & 1);
     });
     int32_t expected = 1;
     bool inOrder = true;
@@ -45,13 +45,13 @@ TEST(PublishedDisplay, RingKeepsOrderAndLosesNothingUnderASlowConsumer) {
 TEST(PublishedDisplay, AFullRingDropsTheNewestAndCountsThem) {
     auto display = std::make_unique<PublishedDisplay>();
     const auto capacity = static_cast<int32_t>(PublishedDisplay::kPlotCapacity);
-    for (int32_t i = 0; i < capacity + 10; ++i) display->plotToolPosition(i, 0, 0);
+    for (int32_t i = 0; i < capacity + 10; ++i) display->toolAtSteps(i, 0, 0);
     EXPECT_EQ(display->droppedPlots(), 10u);
     int32_t next = 0;
     display->replayPlots([&](const PlotRecord& r) { EXPECT_EQ(r.xSteps, next++); });
     EXPECT_EQ(next, capacity);
 
-    for (int32_t i = 0; i < capacity + 20; ++i) display->plotToolPosition(0, i, 0);
+    for (int32_t i = 0; i < capacity + 20; ++i) display->toolAtSteps(0, i, 0);
     EXPECT_EQ(display->droppedPlots(), 10u + 20u);
     next = 0;
     bool inOrder = true;
@@ -71,17 +71,16 @@ TEST(PublishedDisplay, SlotsGiveTheNewestValueOnceAndWholeTexts) {
     EXPECT_EQ(mm, 12345678.9012);
     EXPECT_FALSE(display.takeReadout(AxisId::X, mm));  // unchanged since
     EXPECT_FALSE(display.takeReadout(AxisId::Y, mm));
-    display.showReadout(AxisId::X, 2.5);
+    display.axisAtMm(AxisId::X, 2.5);
     ASSERT_TRUE(display.takeReadout(AxisId::X, mm));
     EXPECT_EQ(mm, 2.5);
 
     double z = 0.0;
-    display.setSlider(-1.5);
-    display.setSlider(3.25);
-    ASSERT_TRUE(display.takeSlider(z));
+    display.zAtMm(-1.5);
+    display.zAtMm(3.25);
+    ASSERT_TRUE(display.takeZ(z));
     EXPECT_EQ(z, 3.25);
-    EXPECT_FALSE(display.takeSlider(z));
-    EXPECT_FALSE(display.takeSprite(z));
+    EXPECT_FALSE(display.takeZ(z));
 
     display.entryText.publish("G1 X1 \r\n");
     std::shared_ptr<const std::string> line;
