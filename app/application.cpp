@@ -129,7 +129,17 @@ void Application::closeEveryWindow() {
 
 MotionThread::Hooks Application::motionHooks() {
     MotionThread::Hooks hooks;
+    hooks.jobStarting = [this] {
+        if (!options_.holdCpuLatency) return;
+        const bool held = cpuLatency_.acquire();
+        if (cpuLatencyTried_) return;
+        // The first job's answer, for the status bar (read once a job has ended).
+        cpuLatencyTried_ = true;
+        realtimeGrant_.cpuLatencyHeld = held;
+        realtimeGrant_.cpuLatencyError = cpuLatency_.error();
+    };
     hooks.jobEnded = [this](const JobEnd& end) {
+        cpuLatency_.release();  // an idle controller lets the CPUs sleep
         // window_ is set before the thread starts and reset only after it has been joined.
         MainWindow::postMotionEnd(window_.get(), end);
     };

@@ -29,8 +29,11 @@ struct ApplicationOptions {
     PortRouterOptions router{};
     // The step timing clock: injected, or else the system's monotonic clock.
     MonotonicCounter* counter = nullptr;
-    // Real-time options for the motion thread (CPU pinning, SCHED_FIFO); none by default.
+    // Real-time options for the motion thread (CPU pinning, SCHED_FIFO, locked memory); none
+    // by default (tests), the program entry asks for what costs nothing.
     RealtimeRequest realtime{};
+    // Hold the CPU latency request at 0 while a motion runs (see CpuLatencyHold).
+    bool holdCpuLatency = false;
     // SIGTERM, SIGINT and SIGHUP end any motion at its next step and close the window
     // (the program entry sets this; tests leave the signals alone).
     bool handleTerminationSignals = false;
@@ -89,6 +92,8 @@ private:
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<StopReach> stopReach_;  // Escape and 急停 from every window; goes first
     RealtimeGrant realtimeGrant_;           // written on the motion thread before its first job
+    CpuLatencyHold cpuLatency_;             // motion thread: held from a job's start to its end
+    bool cpuLatencyTried_ = false;          // motion thread
     bool signalsInstalled_ = false;
 };
 

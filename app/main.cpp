@@ -110,6 +110,9 @@ int main(int argc, char* argv[]) {
     // application object goes, after the event loop.
     vorlath::ApplicationOptions options;
     options.realtime = realtimeOptions(argc, argv);
+    // What costs nothing, always: locked memory and, while motion runs, no deep idle states.
+    options.realtime.lockMemory = true;
+    options.holdCpuLatency = true;
     options.handleTerminationSignals = true;
     options.language = vorlath::chooseLanguage(
         language, vorlath::rememberedLanguage(vorlath::languageConfigPath()),

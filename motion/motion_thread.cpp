@@ -145,6 +145,7 @@ void MotionThread::runJob(MotionJob job, uint64_t id, const std::function<void(M
     tellSettings(machine.state.settings);
     processPendingEvents();  // what was posted before the job began
     if (machine.inputs != nullptr) startInputs(machine, job);
+    if (hooks_.jobStarting) hooks_.jobStarting();
     if (body && !machine.flags.abortRequested) body(machine);
 
     const bool emergency = emergencyJob_.load(std::memory_order_acquire) == id;

@@ -41,6 +41,8 @@ public:
     struct Hooks {
         // Motion thread, after each job, once the machine is the window's again.
         std::function<void(const JobEnd&)> jobEnded;
+        // Motion thread, before each job's body (outside any step).
+        std::function<void()> jobStarting;
         // Motion thread: the port address in force has changed (or was never claimed).
         // Claims it here, on the thread that writes: direct I/O access is per thread.
         std::function<void(int32_t portAddress)> claimPort;

@@ -62,6 +62,14 @@ QString realtimeText(const RealtimeGrant& grant) {
                       : realtime(QT_TRANSLATE_NOOP("vorlath::Realtime", "未获准 SCHED_FIFO（%1）"))
                             .arg(reason(grant.fifoError)));
     }
+    // What is on by default is named when granted: a desktop account is refused it as a
+    // matter of course (the README says how to grant it).
+    if (grant.memory == MemoryLock::All) {
+        parts << realtime(QT_TRANSLATE_NOOP("vorlath::Realtime", "内存已锁定"));
+    }
+    if (grant.cpuLatencyHeld) {
+        parts << realtime(QT_TRANSLATE_NOOP("vorlath::Realtime", "CPU 延迟 0"));
+    }
     if (parts.isEmpty()) return QString();
     return realtime(QT_TRANSLATE_NOOP("vorlath::Realtime", "实时：")) +
            parts.join(realtime(QT_TRANSLATE_NOOP("vorlath::Realtime", "，")));

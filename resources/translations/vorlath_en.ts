@@ -1827,6 +1827,14 @@ Run it anyway?</translation>
         <source>，</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>内存已锁定</source>
+        <translation>memory locked</translation>
+    </message>
+    <message>
+        <source>CPU 延迟 0</source>
+        <translation>CPU latency 0</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::RunStatus</name>

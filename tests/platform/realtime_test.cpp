@@ -7,7 +7,11 @@
 #include <sched.h>
 
 #include <cerrno>
+#include <string>
 #include <thread>
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_files.h"
 
 namespace vorlath {
 namespace {
@@ -110,9 +114,34 @@ TEST(DescribeRealtime, NamesWhatWasGrantedAndWhyTheRestWasNot) {
          "实时：未能绑定 CPU 7（参数无效），SCHED_FIFO 80"},
         {{.fifoRequested = true, .fifoPriority = 50, .fifoError = ESRCH},
          "实时：未获准 SCHED_FIFO（错误 3）"},
+        // The defaults are named when granted, and only then.
+        {{.memory = MemoryLock::All, .cpuLatencyHeld = true}, "实时：内存已锁定，CPU 延迟 0"},
+        {{.memory = MemoryLock::StackOnly, .cpuLatencyError = EACCES}, ""},
         {{}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(describeRealtime(c.grant), c.expected);
+}
+
+// The latency request is the 32-bit 0 written to the file, held while it is open; a refusal
+// is remembered, so a motion never waits for a second open that would fail the same way.
+TEST(CpuLatencyHold, WritesZeroHoldsAndReleasesOrIsRefusedOnce) {
+    const test::TempFolder folder;
+    const std::string path = folder.file("cpu_dma_latency");
+    test::writeBytes(path, "");
+    {
+        CpuLatencyHold hold(path);
+        ASSERT_TRUE(hold.acquire());
+        EXPECT_TRUE(hold.held());
+        EXPECT_TRUE(hold.acquire());  // already held: nothing more written
+        EXPECT_EQ(test::readBytes(path), std::string(4, '\0'));
+        hold.release();
+        EXPECT_FALSE(hold.held());
+    }
+    CpuLatencyHold refused(folder.file("missing"));
+    EXPECT_FALSE(refused.acquire());
+    EXPECT_EQ(refused.error(), ENOENT);
+    test::writeBytes(folder.file("missing"), "");
+    EXPECT_FALSE(refused.acquire());
 }
 
 }  // namespace
