@@ -58,7 +58,8 @@ RampPacer::RampPacer(Machine& machine, const RampLimits& limits, int64_t ticks, 
     : machine_(machine),
       limits_(limits),
       ticks_(ticks),
-      frequency_(static_cast<double>(machine.counter.frequency())) {
+      frequency_(static_cast<double>(machine.counter.frequency())),
+      coast_(machine.state.settings.ramps.coastIntervals()) {
     lastRise_ = previousRise;
     planStart_ = 0;
     origin_ = previousRise >= 0 ? previousRise : machine.counter.count();
@@ -111,10 +112,10 @@ void RampPacer::low() {
     int64_t interval = rise - riseAt(j);
     if (lastRise_ >= 0 && plan_.rateAt(static_cast<double>(j)) > limits_.startRate * (1.0 + 1e-9)) {
         // The rising edge cannot come before half an interval from now: if that is beyond
-        // two intervals from the previous edge, the motor has stopped meanwhile. So has it
+        // what the motor coasts from the previous edge, it has stopped meanwhile. So has it
         // when the previous edge itself came that late after the one before.
         const int64_t gap = lowAt - lastRise_ + interval / 2;
-        if (gap > 2 * interval || stalledAtRise_) {
+        if (gap > coast_ * interval || stalledAtRise_) {
             TimingHealth& health = machine_.ramp.health;
             ++health.replans;
             health.notePause(countsToUs(stalledAtRise_ ? stallLate_ : lowAt + interval / 2 - rise));
@@ -146,7 +147,7 @@ void RampPacer::high() {
     if (machine_.ramp.latenessLog != nullptr) machine_.ramp.latenessLog->add(rise - plannedRise_);
     if (lastRise_ >= 0 && rise - lastRise_ < interval_ - 1) ++health.minIntervalViolations;
     // This edge came later than the motor coasts: the next step starts a fresh ramp.
-    if (lastRise_ >= 0 && !afterReplan_ && rise - lastRise_ > 2 * interval_ &&
+    if (lastRise_ >= 0 && !afterReplan_ && rise - lastRise_ > coast_ * interval_ &&
         plan_.rateAt(static_cast<double>(done_ - planStart_)) > limits_.startRate * (1.0 + 1e-9)) {
         stalledAtRise_ = true;
         stallLate_ = rise - plannedRise_;

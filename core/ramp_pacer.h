@@ -19,10 +19,12 @@ namespace vorlath {
 // and the rest of the plan moves later by the delay. A part ends half its last interval
 // after its last edge.
 //
-// Stall rule: a motor coasts through a gap of about one interval; when the step about to be
-// made comes more than two of the current intervals after the previous rising edge, and the
-// current rate is above the start rate, the motor is taken to have stopped: the rest of the
-// part is planned afresh from the start rate (a re-plan, counted in the timing figures).
+// Stall rule: a motor keeps its field while its steps are less than one full step late; when
+// the step about to be made comes more than RampSettings::coastIntervals() of the current
+// intervals after the previous rising edge (two with full steps, nine with 8 microsteps),
+// and the current rate is above the start rate, the motor is taken to have stopped: the
+// rest of the part is planned afresh from the start rate (a re-plan, counted in the timing
+// figures).
 // Whole counts from a plan's start to its k-th rising edge: ceil(t(k) * frequency).
 int64_t riseCounts(const Trapezoid& plan, int64_t k, double frequency);
 
@@ -88,7 +90,8 @@ private:
     int64_t lastRise_ = -1;    // the previous rising edge; -1 before the first
     int64_t stopAfter_ = -1;   // slow-to-stop: the tick count the part ends at
     bool stopPlanned_ = false;
-    bool stalledAtRise_ = false;  // the last edge came beyond two intervals: ramp again
+    int64_t coast_ = 2;           // intervals a gap may last before the motor has stalled
+    bool stalledAtRise_ = false;  // the last edge came later than the motor coasts
     int64_t stallLate_ = 0;       // how late that edge was, counts
     bool afterReplan_ = false;    // this step is the first of a fresh plan after a stall
     bool held_ = false;

@@ -17,6 +17,17 @@ struct AxisRamp {
 // no ramps at all: every move steps exactly as without this feature.
 struct RampSettings {
     AxisRamp axis[3]{};
+    // The drivers' microsteps per full step; 0 (not set) counts as 1. It sets how late a
+    // step may come before the motor is taken to have stalled (see RampSettings::
+    // coastIntervals): a motor loses its field only when the steps fall a full step behind.
+    int32_t microstepsPerFullStep = 0;
+
+    // The gap between two rising edges, in planned intervals, beyond which the motor has
+    // stopped: its own interval plus one full step of lateness (lateness x rate > one full
+    // step, the rate being the interpolation's, which no axis exceeds).
+    int64_t coastIntervals() const {
+        return 1 + (microstepsPerFullStep > 1 ? microstepsPerFullStep : 1);
+    }
 
     bool anyOn() const {
         for (const AxisRamp& a : axis) {
@@ -29,6 +40,7 @@ struct RampSettings {
 
 // The values the settings window accepts without marking them.
 inline constexpr int32_t kMaxRampAccelMmPerS2 = 100000;
+inline constexpr int32_t kMaxMicrostepsPerFullStep = 256;
 inline constexpr int32_t kMaxRampStartSpeedMmPerMin = 100000;
 
 }  // namespace vorlath

@@ -241,6 +241,33 @@ TEST(RampedMove, ALateEdgeRampsTheRestAgain) {
     expectAccelerationWithin(after, 1000.0);
 }
 
+// A stall is a step that comes more than one full step late: with microstepping drivers
+// the motor coasts through as many more intervals as a full step has microsteps. A delay in
+// the cruise (10 ms intervals) makes the gap 10 ms + the delay.
+TEST(RampedMove, AStallIsJudgedInFullStepsOfTheDriver) {
+    struct Case {
+        int32_t microsteps;  // 0: not set, as 1
+        int64_t delayUs;
+        int64_t replans;
+    };
+    const Case cases[] = {
+        {0, 50000, 1},  {1, 50000, 1},    // 60 ms gap: beyond two intervals
+        {8, 50000, 0},  {8, 79000, 0},    // within nine intervals
+        {8, 100000, 1}, {16, 100000, 0},  // 110 ms: beyond nine, within seventeen
+    };
+    for (const Case& c : cases) {
+        RampMachine m(10, 30);
+        m.machine.state.settings.ramps.microstepsPerFullStep = c.microsteps;
+        m.counter.delayAtWait = 30;  // a high phase inside the cruise
+        m.counter.delayUs = c.delayUs;
+        ASSERT_EQ(m.moveBy(0.4f, 0.0f), MoveResult::Done);
+        EXPECT_EQ(m.machine.ramp.health.replans, c.replans)
+            << c.microsteps << " microsteps, " << c.delayUs << " us";
+        EXPECT_EQ(m.machine.ramp.health.minIntervalViolations, 0);
+        EXPECT_EQ(m.machine.state.position[0], 40);
+    }
+}
+
 TEST(RampedMove, AShortDelayKeepsThePlanAndNeverShortensAnInterval) {
     RampMachine m(10, 30);
     m.counter.delayAtWait = 30;
