@@ -133,6 +133,7 @@ std::string initialiseMachineState(MachineState& state, const SimOptions& option
     if (!loadPortSettings(file, state.settings)) {
         return "no port settings section in " + settingsPath.string();
     }
+    if (file.refusal) return refusalText(*file.refusal);
     resetForStartUp(state, toStoredFloat(toNumber(options.scaleText)));
     return {};
 }

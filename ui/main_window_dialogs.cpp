@@ -19,7 +19,16 @@ void MainWindow::openSettings() {
     PortSettings settings = session_.settingsInForce();
     const SettingsClose closedBy = openSettingsWindow(
         this, services_.settingsFile, settings, [this](QWidget* over) { openPortTest(over); });
+    // Settings whose last load was refused never reach the machine.
+    const bool wasRefused = !settingsRefusal_.isEmpty();
+    noteSettingsRefusal();
+    if (!settingsRefusal_.isEmpty()) {
+        showNotice(settingsRefusal_);
+        refreshPortStatus();
+        return;
+    }
     if (settings != session_.settingsInForce()) session_.applySettings(settings);
+    if (wasRefused) refreshPortStatus();
     // Save writes the file and loads nothing: say when what was written takes effect.
     if (closedBy == SettingsClose::Saved) {
         showNotice(tr("设置已保存到 CNC.ini：按“应用”或下次打开设置窗口后生效"));
