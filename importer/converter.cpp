@@ -41,6 +41,14 @@ ImportResult Converter::run(std::string_view source) {
     ImportResult result;
     report_.chordMm = options_.chordMm;
     if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);  // UTF-8 mark
+    if (const ToolHeights* heights = options_.toolHeights ? &*options_.toolHeights : nullptr;
+        heights && toTicks(heights->upMm) == toTicks(heights->downMm)) {
+        // Written as one Z, tool up would travel at the cutting depth.
+        refuse(result, 0,
+               {NoteCode::ToolHeightsOneStep,
+                {numberText(heights->upMm), numberText(heights->downMm)}});
+        return result;
+    }
     int64_t number = 0;
     std::size_t begin = 0;
     bool refused = false;
@@ -51,8 +59,8 @@ ImportResult Converter::run(std::string_view source) {
         if (refused) {
             // The lines after a refusal are only counted.
         } else if (ended_) {
-            report_.notes.push_back(
-                noteOf(number, LineAction::Dropped, {{NoteCode::AfterProgramEnd}}));
+            summary_.add(report_.notes,
+                         noteOf(number, LineAction::Dropped, {{NoteCode::AfterProgramEnd}}));
             ++report_.dropped;
         } else if (auto problem = convertLine(number, source.substr(begin, end - begin))) {
             refuse(result, refusalLine_ != 0 ? refusalLine_ : number, std::move(*problem));
@@ -104,7 +112,7 @@ Problem Converter::convertLine(int64_t number, std::string_view text) {
     (action == LineAction::Kept        ? report_.kept
      : action == LineAction::Converted ? report_.converted
                                        : report_.dropped) += 1;
-    report_.notes.push_back(noteOf(number, action, std::move(ctx.said)));
+    summary_.add(report_.notes, noteOf(number, action, std::move(ctx.said)));
     return std::nullopt;
 }
 
