@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "importer/converter_state.h"
+#include "platform/json_text.h"
 
 namespace vorlath {
 
@@ -29,6 +30,14 @@ ImportNote noteOf(int64_t line, LineAction action, std::vector<NoteMessage> mess
     return note;
 }
 
+// A height as given, to its last digit ("0.00004"): the program's own rounding would hide
+// what is wrong with it.
+std::string exactText(double mm) {
+    std::string text;
+    appendJsonNumber(text, mm);
+    return text;
+}
+
 }  // namespace
 
 void Converter::refuse(ImportResult& result, int64_t line, NoteMessage message) {
@@ -44,9 +53,9 @@ ImportResult Converter::run(std::string_view source) {
     if (const ToolHeights* heights = options_.toolHeights ? &*options_.toolHeights : nullptr;
         heights && toTicks(heights->upMm) == toTicks(heights->downMm)) {
         // Written as one Z, tool up would travel at the cutting depth.
-        refuse(result, 0,
-               {NoteCode::ToolHeightsOneStep,
-                {numberText(heights->upMm), numberText(heights->downMm)}});
+        refuse(
+            result, 0,
+            {NoteCode::ToolHeightsOneStep, {exactText(heights->upMm), exactText(heights->downMm)}});
         return result;
     }
     int64_t number = 0;
