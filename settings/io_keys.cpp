@@ -47,7 +47,7 @@ ExtraKey intKey(std::string_view name) {
 
 // A millimetre field; a value that is not a finite number gives the default. The load
 // refuses a value outside `Low`..`High` (`Low` itself too when `AboveLow`).
-template <Field<float> F, double Low, double High, bool AboveLow = false>
+template <Field<float> F, int Low, int High, bool AboveLow = false>
 ExtraKey mmKey(std::string_view name) {
     return {
         name,
@@ -62,7 +62,7 @@ ExtraKey mmKey(std::string_view name) {
         [](std::string_view text) { return millimetreRefusal(text, Low, High, AboveLow); }};
 }
 
-constexpr double kMax = kMaxMachineMm;
+constexpr int kMax = static_cast<int>(kMaxMachineMm);
 
 // The fields the keys hold.
 int32_t& outputPin(PortSettings& s) { return s.io.outputPin; }
@@ -143,7 +143,7 @@ void addAxisKeys(std::vector<ExtraKey>& keys) {
                         return choiceRefusal(text, {"1", "+1", "-1"});
                     }});
     keys.push_back(mmKey<homeOffset<A>, -kMax, kMax>(offset));
-    keys.push_back(mmKey<maxTravel<A>, 0.0, kMax, true>(travel));
+    keys.push_back(mmKey<maxTravel<A>, 0, kMax, true>(travel));
 }
 
 // The order is kept only when it names each axis at most once and nothing else.
@@ -185,7 +185,7 @@ std::vector<ExtraKey> ioKeys() {
     keys.push_back(output);
     keys.push_back(intKey<searchSpeed, 1, 1000000>("HomeSearchSpeed"));
     keys.push_back(intKey<latchSpeed, 1, 1000000>("HomeLatchSpeed"));
-    keys.push_back(mmKey<backOff, 0.0, kMax>("HomeBackOff"));
+    keys.push_back(mmKey<backOff, 0, kMax>("HomeBackOff"));
     keys.push_back({"HomeOrder",
                     [](PortSettings& s, std::string_view text) {
                         const HomingSettings defaults;
@@ -210,9 +210,9 @@ std::vector<ExtraKey> ioKeys() {
     addAxisKeys<2>(keys);
     keys.push_back(intKey<probeSpeed, 1, 1000000>("ProbeSpeed"));
     keys.push_back(intKey<secondSpeed, 0, 1000000>("ProbeSecondSpeed"));
-    keys.push_back(mmKey<probeTravel, 0.0, kMax, true>("ProbeTravel"));
-    keys.push_back(mmKey<plate, 0.0, kMax>("PlateThickness"));
-    keys.push_back(mmKey<retract, 0.0, kMax>("ProbeRetract"));
+    keys.push_back(mmKey<probeTravel, 0, kMax, true>("ProbeTravel"));
+    keys.push_back(mmKey<plate, 0, kMax>("PlateThickness"));
+    keys.push_back(mmKey<retract, 0, kMax>("ProbeRetract"));
     return keys;
 }
 
