@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "gcode/program_pause.h"
+
 namespace vorlath {
 
 namespace {
@@ -167,6 +169,16 @@ WarningSet LineWarningScanner::interpreterWords(std::string_view line) const {
     return found;
 }
 
+// The M at `at`, followed by `number`, is a whole word between spaces that pauses the run
+// with the settings in force, exactly as lineAsksPause reads it.
+bool LineWarningScanner::pausesHere(std::string_view line, std::size_t at,
+                                    std::string_view number) const {
+    const std::size_t end = at + 1 + number.size();
+    const bool wholeWord =
+        (at == 0 || line[at - 1] == ' ') && (end == line.size() || line[end] == ' ');
+    return wholeWord && lineAsksPause(line.substr(at, end - at), pauses_);
+}
+
 // Address words outside comments as a G-code author writes them: a letter that does not
 // follow another letter, then a number.
 WarningSet LineWarningScanner::addressWords(std::string_view line) const {
@@ -188,6 +200,7 @@ WarningSet LineWarningScanner::addressWords(std::string_view line) const {
                 found |= gWord(number);
                 break;
             case 'M':
+                if (pausesHere(line, i, number)) break;
                 found |= mWord(number, i == 0 || line[i - 1] == ' ', outputPinSet_);
                 break;
             case 'F':

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/pause_settings.h"
+
 namespace vorlath {
 
 // One per kind of surprise. The code texts of warningInfo are an interface (the window and
@@ -54,8 +56,10 @@ constexpr WarningSet bitOf(WarningCode code) { return WarningSet{1} << static_ca
 class LineWarningScanner {
 public:
     // `outputPinSet`: the machine has a spindle/laser output pin, so M3, M4 and M5 switch it
-    // (OutputPin) instead of being ignored (ToolControl).
-    explicit LineWarningScanner(bool outputPinSet = false) : outputPinSet_(outputPinSet) {}
+    // (OutputPin) instead of being ignored (ToolControl). `pauses`: M0 and M1 words that
+    // pause the run with these settings (lineAsksPause) are no surprise (EndCode).
+    explicit LineWarningScanner(bool outputPinSet = false, PauseSettings pauses = {})
+        : outputPinSet_(outputPinSet), pauses_(pauses) {}
     WarningSet scan(std::string_view line);
 
 private:
@@ -63,11 +67,13 @@ private:
     bool inComment(std::size_t at) const { return comment_[at]; }
     WarningSet interpreterWords(std::string_view line) const;
     WarningSet addressWords(std::string_view line) const;
+    bool pausesHere(std::string_view line, std::size_t at, std::string_view number) const;
 
     // Set where the line's byte lies inside a comment; a bit a byte, as a line may be as
     // long as the whole program file.
     std::vector<bool> comment_;
     bool outputPinSet_;
+    PauseSettings pauses_;
 };
 
 }  // namespace vorlath

@@ -9,6 +9,7 @@
 #include "core/step_output.h"
 #include "gcode/interpreter.h"
 #include "gcode/program_lines.h"
+#include "gcode/program_pause.h"
 #include "platform/line_reader.h"
 #include "platform/simulated_port.h"
 
@@ -29,10 +30,11 @@ double toMillimetres(int64_t steps, float stepSizeMm) {
 
 ProgramCheck::ProgramCheck(const MachineState& startUp)
     : state_(startUp),
-      scanner_(isOutputPin(startUp.settings.io.outputPin)),
+      scanner_(isOutputPin(startUp.settings.io.outputPin), startUp.settings.pauses),
       edges_(startUp.settings) {
     state_.lineNumber = 1;     // Open
     state_.stopRequested = 0;  // the program's own run, not the one line a pending stop allows
+    report_.run.programPauses = startUp.settings.pauses.programPauses;
     for (int a = 0; a < kAxisCount; ++a) {
         unwrapped_[a] = startUp.position[a];
         extentSteps_[a] = {unwrapped_[a], unwrapped_[a]};
@@ -82,6 +84,8 @@ void ProgramCheck::runLine(int32_t number, std::string_view line) {
         return;
     }
     for (int a = 0; a < kAxisCount; ++a) readoutValues_[a] = s.target[a];  // showTargets
+    // The run pauses after this line and is taken to go on at once.
+    if (lineAsksPause(line, s.settings.pauses)) ++report_.run.pauses;
 }
 
 void ProgramCheck::noteMove(int32_t number, const std::array<int64_t, 3>& moved) {

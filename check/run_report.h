@@ -18,6 +18,10 @@ struct DryRunReport {
     std::array<int64_t, 3> steps{};       // rising edges of each axis's step line
     int32_t stepDelayUs = 0;
     int64_t elapsedUs = 0;  // clock time from opening to the last move's end
+    // With program pauses on only: the M0/M1 pauses the run made, each answered at once so
+    // that the run goes on with the next line.
+    bool programPauses = false;
+    int64_t pauses = 0;
     // With ramps only: the highest planned step rate (steps/s, rounded) of the X/Y
     // interpolation and of Z, the stalls that made a move ramp again and the latest step
     // (microseconds); on the simulated clock no step is late.

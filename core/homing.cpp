@@ -10,35 +10,56 @@ namespace vorlath {
 
 namespace {
 
+AxisId axisOf(char letter) { return static_cast<AxisId>(std::string_view("XYZ").find(letter)); }
+
 // Every axis of the order, checked before anything moves.
 HomingReport checkOrder(const Machine& machine) {
     const IoSettings& io = machine.state.settings.io;
     // An empty order homes nothing: saying "done" would clear an unknown position.
     if (io.homing.order[0] == '\0') return {HomingOutcome::NoHomePin, AxisId::X, 0};
     for (const char letter : std::string_view(io.homing.order)) {
-        const auto axis = static_cast<AxisId>(std::string_view("XYZ").find(letter));
-        if (homeInputOf(io, index(axis)) < 0) return {HomingOutcome::NoHomePin, axis, 0};
-        if (!(machine.state.stepSizeMm[index(axis)] > 0.0f)) {
-            return {HomingOutcome::UnusableAxis, axis, 0};
+        const AxisId axis = axisOf(letter);
+        const int a = index(axis);
+        if (homeInputOf(io, a) < 0) return {HomingOutcome::NoHomePin, axis, 0};
+        const float step = machine.state.stepSizeMm[a];
+        if (!(step > 0.0f)) return {HomingOutcome::UnusableAxis, axis, 0};
+        if (stepsForDistance(io.homing.backOffMm, step) >
+            stepsForDistance(io.homing.maxTravelMm[a], step)) {
+            return {HomingOutcome::BackOffBeyondTravel, axis, 0};
         }
     }
     return {};
 }
 
 HomingOutcome failure(PhaseEnd end, HomingOutcome travelUsed) {
-    return end == PhaseEnd::Aborted ? HomingOutcome::Aborted : travelUsed;
+    switch (end) {
+        case PhaseEnd::Aborted:
+            return HomingOutcome::Aborted;
+        case PhaseEnd::LimitClosed:
+            return HomingOutcome::LimitReached;
+        default:
+            return travelUsed;
+    }
 }
 
-HomingOutcome homeAxis(Machine& machine, AxisId axis) {
+// A shared home and limit switch that is closed while nothing says which end of the axis
+// the tool is at (it was closed at power-on, not by a move): the release away from home
+// would drive further into the far end, a search toward home into the home end.
+bool closedAtUnknownEnd(Machine& machine, int a, int input) {
+    return limitInputOf(machine.state.settings.io, a) == input &&
+           machine.inputs->limitToward(a) == 0 && machine.inputs->readInput(machine, input);
+}
+
+// Search, release, back off and latch: the switch's closing point found at the latch speed.
+HomingOutcome findSwitch(Machine& machine, SwitchMoveScope& scope, AxisId axis, int input) {
     const HomingSettings& homing = machine.state.settings.io.homing;
     const int a = index(axis);
-    const int input = homeInputOf(machine.state.settings.io, a);
     const int toward = homing.towardSwitch[a] > 0 ? 1 : -1;
     const float step = machine.state.stepSizeMm[a];
     const int64_t maxSteps = stepsForDistance(homing.maxTravelMm[a], step);
+    const int64_t backOffSteps = stepsForDistance(homing.backOffMm, step);
 
-    machine.inputs->setSwitchSearch(a);
-    SwitchMoveScope scope(machine, homing.searchMmPerMin);
+    if (closedAtUnknownEnd(machine, a, input)) return HomingOutcome::SwitchClosedAtStart;
     PhaseEnd end = PhaseEnd::Reached;
     // Stopped on a shared home and limit switch at the far end of travel: leave it toward
     // home first, or the back-off below would drive further into that end.
@@ -50,11 +71,25 @@ HomingOutcome homeAxis(Machine& machine, AxisId axis) {
     if (end != PhaseEnd::Reached) return failure(end, HomingOutcome::SwitchNotFound);
     end = stepUntilSwitch(machine, input, axis, -toward, false, maxSteps);
     if (end != PhaseEnd::Reached) return failure(end, HomingOutcome::SwitchStuck);
-    end = stepBy(machine, axis, -toward, stepsForDistance(homing.backOffMm, step));
-    if (end != PhaseEnd::Reached) return HomingOutcome::Aborted;
+    end = stepAwayBy(machine, input, axis, -toward, backOffSteps);
+    if (end != PhaseEnd::Reached) return failure(end, HomingOutcome::Aborted);
     scope.setSpeed(homing.latchMmPerMin);
     end = stepUntilSwitch(machine, input, axis, toward, true, maxSteps);
     if (end != PhaseEnd::Reached) return failure(end, HomingOutcome::SwitchNotFound);
+    return HomingOutcome::Done;
+}
+
+HomingOutcome homeAxis(Machine& machine, AxisId axis) {
+    const HomingSettings& homing = machine.state.settings.io.homing;
+    const int a = index(axis);
+    const int input = homeInputOf(machine.state.settings.io, a);
+    const int toward = homing.towardSwitch[a] > 0 ? 1 : -1;
+    const float step = machine.state.stepSizeMm[a];
+
+    machine.inputs->setSwitchSearch(a);
+    SwitchMoveScope scope(machine, homing.searchMmPerMin);
+    const HomingOutcome found = findSwitch(machine, scope, axis, input);
+    if (found != HomingOutcome::Done) return found;
 
     const double offsetSteps = std::round(homing.homeOffsetMm[a] / static_cast<double>(step));
     const bool fits = std::isfinite(offsetSteps) && std::fabs(offsetSteps) < 2147483647.0;
@@ -62,10 +97,11 @@ HomingOutcome homeAxis(Machine& machine, AxisId axis) {
     // Pull off the switch, so that a shared home and limit switch is open again and
     // programs may run.
     scope.setSpeed(homing.searchMmPerMin);
-    end = stepBy(machine, axis, -toward, stepsForDistance(homing.backOffMm, step));
+    const PhaseEnd end =
+        stepAwayBy(machine, input, axis, -toward, stepsForDistance(homing.backOffMm, step));
     setAxisPosition(machine, axis, machine.state.position[a]);
     machine.inputs->poll(machine);
-    return end == PhaseEnd::Reached ? HomingOutcome::Done : HomingOutcome::Aborted;
+    return end == PhaseEnd::Reached ? HomingOutcome::Done : failure(end, HomingOutcome::Aborted);
 }
 
 }  // namespace
@@ -79,10 +115,14 @@ HomingReport homeMachine(Machine& machine) {
     if (report.outcome != HomingOutcome::Done) return report;
 
     for (const char letter : std::string_view(machine.state.settings.io.homing.order)) {
-        report.axis = static_cast<AxisId>(std::string_view("XYZ").find(letter));
+        report.axis = axisOf(letter);
         report.outcome = homeAxis(machine, report.axis);
         machine.inputs->setSwitchSearch(-1);
-        if (report.outcome != HomingOutcome::Done) return report;
+        if (report.outcome != HomingOutcome::Done) {
+            // Whatever moved, home was not found: no position may be trusted.
+            machine.inputs->positionLost();
+            return report;
+        }
         ++report.homedAxes;
     }
     machine.inputs->positionFound();

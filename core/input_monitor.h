@@ -69,6 +69,8 @@ public:
     int limitToward(int axis) const { return limitToward_[axis]; }
     // Homing has set `axis`'s position: the position is known again when no axis needs it.
     void positionFound();
+    // Homing ended without finding home: the position is unknown until homed or confirmed.
+    void positionLost() { positionUnknown_.store(true); }
 
     // A ramped probing move: from arming, the first reading (before a step) that shows the
     // probe in contact latches Z's step count and asks the move to slow to a stop (it goes

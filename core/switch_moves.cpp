@@ -34,9 +34,22 @@ void SwitchMoveScope::setSpeed(int32_t speedMmPerMin) {
     machine_.state.stepDelayUs = stepDelayFor(machine_.state.settings, speedMmPerMin);
 }
 
+LimitWatch::LimitWatch(const Machine& machine, AxisId axis, int phaseSwitch) {
+    const int limit = limitInputOf(machine.state.settings.io, index(axis));
+    if (limit != phaseSwitch) input_ = limit;
+}
+
+bool LimitWatch::closed(Machine& machine) {
+    if (input_ < 0) return false;
+    const bool isClosed = machine.inputs->readInput(machine, input_);
+    if (!isClosed) seenOpen_ = true;
+    return isClosed && seenOpen_;
+}
+
 PhaseEnd stepUntilSwitch(Machine& machine, int input, AxisId axis, int direction, bool closed,
                          int64_t maxSteps) {
     InputMonitor& monitor = *machine.inputs;
+    LimitWatch limit(machine, axis, input);
     int openReadings = 0;
     for (int64_t made = 0;; ++made) {
         if (machine.flags.abortRequested) return PhaseEnd::Aborted;
@@ -44,6 +57,8 @@ PhaseEnd stepUntilSwitch(Machine& machine, int input, AxisId axis, int direction
         if (closed && isClosed) return PhaseEnd::Reached;
         openReadings = isClosed ? 0 : openReadings + 1;
         if (!closed && openReadings >= InputMonitor::kReleaseReadings) return PhaseEnd::Reached;
+        // After the phase's own switch: a limit beside the home switch may close with it.
+        if (limit.closed(machine)) return PhaseEnd::LimitClosed;
         if (made >= maxSteps) return PhaseEnd::TravelUsed;
         stepAxis(machine, axis, direction);
     }
@@ -52,6 +67,22 @@ PhaseEnd stepUntilSwitch(Machine& machine, int input, AxisId axis, int direction
 PhaseEnd stepBy(Machine& machine, AxisId axis, int direction, int64_t steps) {
     for (int64_t i = 0; i < steps; ++i) {
         if (machine.flags.abortRequested) return PhaseEnd::Aborted;
+        stepAxis(machine, axis, direction);
+    }
+    return machine.flags.abortRequested ? PhaseEnd::Aborted : PhaseEnd::Reached;
+}
+
+PhaseEnd stepAwayBy(Machine& machine, int input, AxisId axis, int direction, int64_t steps) {
+    LimitWatch limit(machine, axis, input);
+    int openReadings = 0;
+    for (int64_t i = 0; i < steps; ++i) {
+        if (machine.flags.abortRequested) return PhaseEnd::Aborted;
+        if (limit.closed(machine)) return PhaseEnd::LimitClosed;
+        const bool isClosed = machine.inputs->readInput(machine, input);
+        if (isClosed && openReadings >= InputMonitor::kReleaseReadings) {
+            return PhaseEnd::LimitClosed;
+        }
+        openReadings = isClosed ? 0 : openReadings + 1;
         stepAxis(machine, axis, direction);
     }
     return machine.flags.abortRequested ? PhaseEnd::Aborted : PhaseEnd::Reached;

@@ -68,7 +68,13 @@ TouchOffOutcome check(Machine& machine, int probe) {
     machine.inputs->poll(machine);
     if (machine.inputs->snapshot().eStop) return TouchOffOutcome::RefusedEStop;
     if (machine.inputs->readInput(machine, probe)) return TouchOffOutcome::ProbeInContact;
-    if (!(machine.state.stepSizeMm[index(kZ)] > 0.0f)) return TouchOffOutcome::UnusableAxis;
+    const float step = machine.state.stepSizeMm[index(kZ)];
+    if (!(step > 0.0f)) return TouchOffOutcome::UnusableAxis;
+    const IoSettings& io = machine.state.settings.io;
+    if (stepsForDistance(io.probe.retractMm, step) >
+        stepsForDistance(io.homing.maxTravelMm[index(kZ)], step)) {
+        return TouchOffOutcome::RetractBeyondTravel;
+    }
     return TouchOffOutcome::Done;
 }
 

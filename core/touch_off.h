@@ -10,13 +10,14 @@ namespace vorlath {
 
 enum class TouchOffOutcome : uint8_t {
     Done,
-    RefusedBusy,     // a motion runs
-    RefusedEStop,    // the E-stop is active
-    NoProbePin,      // no input is the probe
-    ProbeInContact,  // the probe shows contact before moving ("探针已接通：请检查")
-    UnusableAxis,    // Z has no usable pulses per mm
-    NoContact,       // the travel was used up without contact: Z is not set
-    Aborted,         // an immediate stop, an E-stop or a signal ended it
+    RefusedBusy,          // a motion runs
+    RefusedEStop,         // the E-stop is active
+    NoProbePin,           // no input is the probe
+    ProbeInContact,       // the probe shows contact before moving ("探针已接通：请检查")
+    UnusableAxis,         // Z has no usable pulses per mm
+    RetractBeyondTravel,  // the retract is longer than Z's maximum travel: nothing moved
+    NoContact,            // the travel was used up without contact: Z is not set
+    Aborted,              // an immediate stop, an E-stop or a signal ended it
 };
 
 struct TouchOffReport {
@@ -32,8 +33,9 @@ struct TouchOffReport {
 // along its ramp, so it stops beyond the latched point, which is what counts. With a second
 // speed, Z lifts until the probe opens and by the retract, and probes again at that speed
 // (at most three retracts), and the second contact counts. Z's position is then shifted so that the
-// contact point equals the plate thickness, and Z lifts by the retract. The step delay in force is
-// kept.
+// contact point equals the plate thickness, and Z lifts by the retract. A retract longer than Z's
+// maximum travel (HomingSettings::maxTravelMm) is refused before anything moves. The step delay in
+// force is kept.
 TouchOffReport touchOffZ(Machine& machine);
 
 }  // namespace vorlath

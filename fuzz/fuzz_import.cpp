@@ -2,10 +2,14 @@
 // unbounded output.
 //
 // Input layout: the last byte picks the options (chord tolerance, units without a
-// statement, tool heights), the rest is the source. Checked for every input:
-//   - a refusal names a line of the source and a reason on one line, and writes nothing;
+// statement, tool heights, tool codes kept, pauses kept, tool heights one Z apart), the rest
+// is the source. Checked for every input:
+//   - a refusal names a line of the source (line 0 for tool heights written as one Z) and a
+//     reason on one line, and writes nothing;
 //   - a program ends in "M2", and every line before is "G0|G1 X.. Y.. Z.." with plain
-//     decimals of at most four places, CR LF;
+//     decimals of at most four places, or a kept code ("M3", "M5" with tool codes kept,
+//     "M0", "M1" with pauses kept), CR LF;
+//   - a summary note counts at least one line, after the line it is like, up to its last;
 //   - the program stays within the line bound, and the report counts every source line;
 //   - no line moves X/Y while raising Z (Z rises first, on a line of its own);
 //   - the report's JSON is printable ASCII.
@@ -13,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "importer/converter.h"
@@ -30,6 +35,9 @@ ImportOptions optionsFor(uint8_t pick) {
     options.chordMm = kChords[pick & 3];
     options.unitsWithoutStatement = (pick & 4) ? SourceUnits::Inches : SourceUnits::Millimetres;
     if (pick & 8) options.toolHeights = ToolHeights{2.0, -0.5};
+    if (pick & 64) options.toolHeights = ToolHeights{0.00004, 0.0};  // refused: one Z
+    options.keepToolSwitches = (pick & 16) != 0 && !options.toolHeights;
+    options.keepPauses = (pick & 32) != 0;
     options.maxSegmentsPerMove = 2000;
     options.maxOutputLines = kMaxLines;
     return options;
@@ -68,7 +76,13 @@ Coordinates checkMoveLine(std::string_view line) {
 
 double valueOf(std::string_view decimal) { return std::stod(std::string(decimal)); }
 
-void checkProgram(const std::string& program) {
+// A line the options keep as it stands.
+bool keptCode(std::string_view line, const ImportOptions& options) {
+    if (options.keepToolSwitches && (line == "M3" || line == "M5")) return true;
+    return options.keepPauses && (line == "M0" || line == "M1");
+}
+
+void checkProgram(const std::string& program, const ImportOptions& options) {
     FUZZ_CHECK(program.ends_with("M2\r\n"));
     std::size_t begin = 0;
     int64_t lines = 0;
@@ -81,6 +95,10 @@ void checkProgram(const std::string& program) {
         if (end + 2 == program.size()) {
             FUZZ_CHECK(line == "M2");
             break;
+        }
+        if (keptCode(line, options)) {
+            begin = end + 2;
+            continue;
         }
         const Coordinates now = checkMoveLine(line);
         const bool movesXY = now.x != last.x || now.y != last.y;
@@ -96,17 +114,27 @@ void checkProgram(const std::string& program) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view source(reinterpret_cast<const char*>(data), size - 1);
-    const ImportResult result = convertProgram(source, optionsFor(data[size - 1]));
+    const ImportOptions options = optionsFor(data[size - 1]);
+    const ImportResult result = convertProgram(source, options);
     const ImportReport& report = result.report;
     if (result.refusal) {
         FUZZ_CHECK(result.program.empty());
-        FUZZ_CHECK(result.refusal->line >= 1 && result.refusal->line <= report.linesIn);
+        const bool oneZ = result.refusal->message.code == NoteCode::ToolHeightsOneStep;
+        FUZZ_CHECK(oneZ == (options.toolHeights && options.toolHeights->upMm < 0.0001));
+        FUZZ_CHECK(oneZ ? result.refusal->line == 0
+                        : result.refusal->line >= 1 && result.refusal->line <= report.linesIn);
         FUZZ_CHECK(!result.refusal->reason.empty());
         FUZZ_CHECK(result.refusal->reason.find_first_of("\r\n") == std::string::npos);
     } else {
-        checkProgram(result.program);
+        checkProgram(result.program, options);
         FUZZ_CHECK(report.kept + report.converted + report.dropped == report.linesIn);
         FUZZ_CHECK(report.linesOut <= kMaxLines + 1);
+    }
+    for (const ImportNote& note : report.notes) {
+        if (note.messages.empty() || note.messages.front().code != NoteCode::Summarised) continue;
+        const std::vector<std::string>& args = note.messages.front().args;
+        FUZZ_CHECK(std::stoll(args[0]) >= 1 && std::stoll(args[1]) < note.line);
+        FUZZ_CHECK(note.line <= std::stoll(args[2]) && std::stoll(args[2]) <= report.linesIn);
     }
     for (char c : importReportJson(report)) {
         FUZZ_CHECK(c == '\n' || (c >= 0x20 && c < 0x7F));

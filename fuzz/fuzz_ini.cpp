@@ -5,10 +5,11 @@
 //
 // Checks: reading never fails on existing bytes; the load finds the section exactly when
 // the section list holds its name and then stores toNumber of each item, else changes
-// nothing; a save interrupted by any failing call leaves the old bytes and no temporary
-// file; a completed save reads back as the saved values, adds the section only when it
-// was missing, keeps the other sections' items, and saving the same texts again changes
-// no byte.
+// nothing; a load without a refusal gives settings that hold every guard of the keys after
+// the fifteen, and a refusal names a key and why; a save interrupted by any failing call leaves the
+// old bytes and no temporary file; a completed save reads back as the saved values, adds the
+// section only when it was missing, keeps the other sections' items, and saving the same texts
+// again changes no byte.
 #include <errno.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -53,6 +55,35 @@ const SettingsTexts& hostileTexts() {
                                         std::string(300, '9'),
                                         "\t"};
     return texts;
+}
+
+// A load refuses exactly what would break a guard: without a refusal, no output pin on an
+// axis's pin, no role twice, every travel in its range, no back-off or retract beyond it.
+void checkGuards(const SettingsFile& file, const PortSettings& s, bool hasSection) {
+    if (file.refusal) {
+        FUZZ_CHECK(hasSection && !file.refusal->key.empty() && !file.refusal->reason.empty());
+        return;
+    }
+    if (!hasSection) return;
+    const IoSettings& io = s.io;
+    for (int a = 0; a < kAxisCount && isOutputPin(io.outputPin); ++a) {
+        FUZZ_CHECK(io.outputPin != s.axis[a].stepPin && io.outputPin != s.axis[a].dirPin);
+    }
+    for (int i = 0; i < kInputPinCount; ++i) {
+        for (int j = 0; j < i; ++j) {
+            FUZZ_CHECK(io.inputs[i].role == InputRole::None ||
+                       io.inputs[i].role != io.inputs[j].role);
+        }
+    }
+    for (int a = 0; a < kAxisCount; ++a) {
+        FUZZ_CHECK(io.homing.maxTravelMm[a] > 0.0f && io.homing.maxTravelMm[a] <= 10000.0f);
+    }
+    for (const char letter : std::string_view(io.homing.order)) {
+        const auto a = std::string_view("XYZ").find(letter);
+        FUZZ_CHECK(a != std::string_view::npos);
+        FUZZ_CHECK(io.homing.backOffMm <= io.homing.maxTravelMm[a]);
+    }
+    FUZZ_CHECK(io.probe.retractMm >= 0.0f && io.probe.retractMm <= io.homing.maxTravelMm[2]);
 }
 
 const SettingsTexts& pickTexts(uint8_t selector) {
@@ -169,6 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     PortSettings loaded = fuzz::settingsFromTexts(hostileTexts());  // a recognisable "before"
     const PortSettings untouched = loaded;
     FUZZ_CHECK(loadPortSettings(file, loaded) == hasSection);
+    checkGuards(file, loaded, hasSection);
     for (int k = 0; k < kSettingsKeyCount; ++k) {
         const int32_t expected = hasSection ? truncateToInt32(toNumber(read.document.item(
                                                   fuzz::kSectionGbk, fuzz::kKeysGbk[k])))

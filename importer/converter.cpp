@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "importer/converter_state.h"
+#include "platform/json_text.h"
 
 namespace vorlath {
 
@@ -29,6 +30,14 @@ ImportNote noteOf(int64_t line, LineAction action, std::vector<NoteMessage> mess
     return note;
 }
 
+// A height as given, to its last digit ("0.00004"): the program's own rounding would hide
+// what is wrong with it.
+std::string exactText(double mm) {
+    std::string text;
+    appendJsonNumber(text, mm);
+    return text;
+}
+
 }  // namespace
 
 void Converter::refuse(ImportResult& result, int64_t line, NoteMessage message) {
@@ -41,6 +50,14 @@ ImportResult Converter::run(std::string_view source) {
     ImportResult result;
     report_.chordMm = options_.chordMm;
     if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);  // UTF-8 mark
+    if (const ToolHeights* heights = options_.toolHeights ? &*options_.toolHeights : nullptr;
+        heights && toTicks(heights->upMm) == toTicks(heights->downMm)) {
+        // Written as one Z, tool up would travel at the cutting depth.
+        refuse(
+            result, 0,
+            {NoteCode::ToolHeightsOneStep, {exactText(heights->upMm), exactText(heights->downMm)}});
+        return result;
+    }
     int64_t number = 0;
     std::size_t begin = 0;
     bool refused = false;
@@ -51,8 +68,8 @@ ImportResult Converter::run(std::string_view source) {
         if (refused) {
             // The lines after a refusal are only counted.
         } else if (ended_) {
-            report_.notes.push_back(
-                noteOf(number, LineAction::Dropped, {{NoteCode::AfterProgramEnd}}));
+            summary_.add(report_.notes,
+                         noteOf(number, LineAction::Dropped, {{NoteCode::AfterProgramEnd}}));
             ++report_.dropped;
         } else if (auto problem = convertLine(number, source.substr(begin, end - begin))) {
             refuse(result, refusalLine_ != 0 ? refusalLine_ : number, std::move(*problem));
@@ -104,7 +121,7 @@ Problem Converter::convertLine(int64_t number, std::string_view text) {
     (action == LineAction::Kept        ? report_.kept
      : action == LineAction::Converted ? report_.converted
                                        : report_.dropped) += 1;
-    report_.notes.push_back(noteOf(number, action, std::move(ctx.said)));
+    summary_.add(report_.notes, noteOf(number, action, std::move(ctx.said)));
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include "importer/import_types.h"
 #include "importer/line_words.h"
 #include "importer/machine_codes.h"
+#include "importer/note_summary.h"
 #include "importer/path_writer.h"
 #include "importer/source_line.h"
 
@@ -115,6 +116,7 @@ private:
     const ImportOptions& options_;
     PathWriter path_;
     ImportReport report_;
+    NoteSummary summary_;      // every line's note goes into report_ through it
     int64_t refusalLine_ = 0;  // set when a refusal belongs to an earlier line
     bool ended_ = false;
 

@@ -90,7 +90,7 @@ std::variant<ImportResult, std::string> importSource(std::string_view source,
     ImportResult result = convertProgram(source, options);
     if (result.refusal) return result;
     if (!replaceFileAtomically(outputPath, result.program)) {
-        return "cannot write " + outputPath + ": " + std::strerror(errno);
+        return "cannot write " + outputPath + ": " + replaceFailureText(errno);
     }
     return result;
 }

@@ -133,6 +133,10 @@ constexpr std::array<NoteForm, static_cast<std::size_t>(NoteCode::Count)> kForms
     {"hole_bottom_not_below_r", "", "the hole's bottom Z is not below R"},
     {"peck_needs_q", "", "a pecking cycle needs a Q above 0"},
     {"too_many_pecks", "count", "the hole would need more than %1 pecks"},
+    {"tool_heights_one_step", "up down",
+     "tool heights %1 and %2 mm are one Z of the program (0.0001 mm): the tool would travel at "
+     "cutting depth"},
+    {"summarised", "count like last", "%1 more lines noted as line %2 is, the last line %3"},
 }};
 
 }  // namespace

@@ -124,6 +124,10 @@ enum class NoteCode : uint8_t {
     HoleBottomNotBelowR,
     PeckNeedsQ,
     TooManyPecks,
+    // Options.
+    ToolHeightsOneStep,
+    // Like notes of many lines, in one.
+    Summarised,
     Count
 };
 

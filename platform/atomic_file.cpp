@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <optional>
 
 namespace vorlath {
@@ -20,13 +21,29 @@ FileWriteCalls& installedCalls() {
     return calls;
 }
 
-// `path` itself, or the file a symbolic link at `path` points to.
-std::string resolvedTarget(const std::string& path) {
+// Refuses what is there with errno: EISDIR for a directory, kNotARegularFile for a device,
+// FIFO or socket.
+std::optional<std::string> refuseKind(const struct stat& info) {
+    errno = S_ISDIR(info.st_mode) ? EISDIR : kNotARegularFile;
+    return std::nullopt;
+}
+
+// The file to replace: `path` itself when it is a regular file or nothing yet (or a link
+// that leads nowhere: the link is replaced), the file a symbolic link at `path` leads to
+// when that is a regular file. Nothing (errno set) for anything else.
+std::optional<std::string> replaceableTarget(const std::string& path) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (::lstat(path.c_str(), &info) != 0) return path;  // nothing there yet
+    if (!S_ISLNK(info.st_mode)) {
+        return S_ISREG(info.st_mode) ? std::optional(path) : refuseKind(info);
+    }
     char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) return path;
-    return resolved;
+    if (::realpath(path.c_str(), resolved) == nullptr) {
+        if (errno == ENOENT) return path;  // a link that leads nowhere
+        return std::nullopt;               // a loop, or a folder on the way refused
+    }
+    if (::stat(resolved, &info) != 0) return std::nullopt;
+    return S_ISREG(info.st_mode) ? std::optional<std::string>(resolved) : refuseKind(info);
 }
 
 std::string folderOf(const std::string& path) {
@@ -101,10 +118,16 @@ bool mayReplaceFile(const std::string& path, const struct ::stat& info) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
+std::string replaceFailureText(int error) {
+    return error == kNotARegularFile ? "not a regular file" : std::strerror(error);
+}
+
 bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
-    const std::string target = resolvedTarget(path);
+    const std::optional<std::string> replaceable = replaceableTarget(path);
+    if (!replaceable) return false;
+    const std::string& target = *replaceable;
     struct stat old {};
-    const bool hadFile = ::stat(target.c_str(), &old) == 0;
+    const bool hadFile = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     if (hadFile && !mayReplaceFile(target, old)) {
         errno = EACCES;
         return false;

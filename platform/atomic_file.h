@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -33,13 +34,24 @@ FileWriteCalls setFileWriteCalls(FileWriteCalls calls);
 
 // Writes `bytes` to a new temporary file beside `path` (same folder, so same file system),
 // flushes it to the disk, gives it the old file's permission bits, and renames it over
-// `path`. A symbolic link at `path` is followed: its target is replaced, the link stays.
+// `path`. Only a regular file is ever replaced: a symbolic link at `path` is followed when it
+// leads to a regular file (its target is replaced, the link stays); a link that leads
+// nowhere is itself replaced by a regular file; a directory, device, FIFO or socket at
+// `path` or at the end of its link is refused (errno kNotARegularFile, or EISDIR for a
+// directory) before anything in any folder is touched.
 // Returns false, with errno saying why, when any step fails; the old file is then untouched
 // and the temporary file removed. The folder needs write permission, and an existing file
 // must be writable too (see mayReplaceFile): the rename would otherwise bypass the file's
 // own permission. The new file keeps the old one's mode and, as far as the process may
 // set them, its group and owner.
 bool replaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// The errno of a refused replacement of something that is not a regular file.
+inline constexpr int kNotARegularFile = EINVAL;
+
+// A few words on a failed replacement's errno: "not a regular file" for kNotARegularFile,
+// the system's text otherwise.
+std::string replaceFailureText(int error);
 
 // Whether an existing file with status `info` at `path` may be replaced: for an ordinary
 // user, whether it may write the file (access W_OK); for root, who may write anything,

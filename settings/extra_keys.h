@@ -7,6 +7,7 @@
 // left off keeps its bytes.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ struct ExtraKey {
     std::string (*write)(const PortSettings& settings);
     // Whether the field holds its default (then an absent key stays absent on save).
     bool (*isDefault)(const PortSettings& settings);
+    // Why a present value's text cannot be used ("is no number", "is out of 1..1000000"), or
+    // empty when it can. A load refuses the settings for the first such key.
+    std::string (*refusal)(std::string_view text);
 };
 
 // Every feature's keys, in the order they follow the fifteen in the file.
@@ -36,6 +40,13 @@ std::vector<ExtraKey> extraKeys();
 // Reads `keys` from `section` of `document` into `settings`.
 void readExtraKeys(const IniDocument& document, std::string_view section,
                    std::span<const ExtraKey> keys, PortSettings& settings);
+
+// The first of `keys` present in `section` of `document` whose value cannot be used, then
+// the first conflict between the values read into `settings` (settings_conflicts.h).
+std::optional<SettingsRefusal> refusedExtraKey(const IniDocument& document,
+                                               std::string_view section,
+                                               std::span<const ExtraKey> keys,
+                                               const PortSettings& settings);
 
 // The items a save of `settings` writes: keys whose value is not the default, and keys the
 // document already holds.

@@ -8,6 +8,7 @@
 
 #include "core/millimetre_text.h"
 #include "core/numbers.h"
+#include "settings/key_values.h"
 
 namespace vorlath {
 
@@ -40,11 +41,13 @@ ExtraKey intKey(std::string_view name) {
             [](const PortSettings& s) { return std::to_string(F(const_cast<PortSettings&>(s))); },
             [](const PortSettings& s) {
                 return F(const_cast<PortSettings&>(s)) == defaultOf<int32_t, F>();
-            }};
+            },
+            [](std::string_view text) { return wholeNumberRefusal(text, Min, Max); }};
 }
 
-// A millimetre field; a value that is not a finite number gives the default.
-template <Field<float> F>
+// A millimetre field; a value that is not a finite number gives the default. The load
+// refuses a value outside `Low`..`High` (`Low` itself too when `AboveLow`).
+template <Field<float> F, int Low, int High, bool AboveLow = false>
 ExtraKey mmKey(std::string_view name) {
     return {
         name,
@@ -55,8 +58,11 @@ ExtraKey mmKey(std::string_view name) {
         [](const PortSettings& s) { return formatMillimetres(F(const_cast<PortSettings&>(s))); },
         [](const PortSettings& s) {
             return F(const_cast<PortSettings&>(s)) == defaultOf<float, F>();
-        }};
+        },
+        [](std::string_view text) { return millimetreRefusal(text, Low, High, AboveLow); }};
 }
+
+constexpr int kMax = static_cast<int>(kMaxMachineMm);
 
 // The fields the keys hold.
 int32_t& outputPin(PortSettings& s) { return s.io.outputPin; }
@@ -82,6 +88,13 @@ InputPinSettings& inputOf(PortSettings& s) {
     return s.io.inputs[I];
 }
 
+std::string roleRefusal() {
+    std::string list;
+    for (const std::string_view role : kRoleTexts)
+        list += (list.empty() ? "" : ", ") + std::string(role);
+    return "is none of " + list;
+}
+
 template <int I>
 void addInputKeys(std::vector<ExtraKey>& keys) {
     static const std::string role = "Input" + std::to_string(kInputPins[I]);
@@ -94,11 +107,17 @@ void addInputKeys(std::vector<ExtraKey>& keys) {
                         return std::string(
                             inputRoleText(inputOf<I>(const_cast<PortSettings&>(s)).role));
                     },
-                    [](const PortSettings& s) { return s.io.inputs[I].role == InputRole::None; }});
+                    [](const PortSettings& s) { return s.io.inputs[I].role == InputRole::None; },
+                    [](std::string_view text) {
+                        return inputRoleFromText(text) ? std::string() : roleRefusal();
+                    }});
     keys.push_back(
         {invert, [](PortSettings& s, std::string_view text) { inputOf<I>(s).invert = text == "1"; },
          [](const PortSettings& s) { return std::string(s.io.inputs[I].invert ? "1" : "0"); },
-         [](const PortSettings& s) { return !s.io.inputs[I].invert; }});
+         [](const PortSettings& s) { return !s.io.inputs[I].invert; },
+         [](std::string_view text) {
+             return choiceRefusal(text, {"0", "1"});
+         }});
 }
 
 template <int A>
@@ -119,9 +138,12 @@ void addAxisKeys(std::vector<ExtraKey>& keys) {
                     },
                     [](const PortSettings& s) {
                         return s.io.homing.towardSwitch[A] == HomingSettings{}.towardSwitch[A];
+                    },
+                    [](std::string_view text) {
+                        return choiceRefusal(text, {"1", "+1", "-1"});
                     }});
-    keys.push_back(mmKey<homeOffset<A>>(offset));
-    keys.push_back(mmKey<maxTravel<A>>(travel));
+    keys.push_back(mmKey<homeOffset<A>, -kMax, kMax>(offset));
+    keys.push_back(mmKey<maxTravel<A>, 0, kMax, true>(travel));
 }
 
 // The order is kept only when it names each axis at most once and nothing else.
@@ -154,10 +176,16 @@ std::vector<ExtraKey> ioKeys() {
     addInputKeys<2>(keys);
     addInputKeys<3>(keys);
     addInputKeys<4>(keys);
-    keys.push_back(intKey<outputPin, 0, 9>("OutputPin"));
+    ExtraKey output = intKey<outputPin, 0, 9>("OutputPin");
+    output.refusal = [](std::string_view text) {
+        std::string refusal = wholeNumberRefusal(text, 0, 9);
+        if (refusal.empty() && toNumber(text) == 1.0) refusal = "is no data pin (2..9, or 0: none)";
+        return refusal;
+    };
+    keys.push_back(output);
     keys.push_back(intKey<searchSpeed, 1, 1000000>("HomeSearchSpeed"));
     keys.push_back(intKey<latchSpeed, 1, 1000000>("HomeLatchSpeed"));
-    keys.push_back(mmKey<backOff>("HomeBackOff"));
+    keys.push_back(mmKey<backOff, 0, kMax>("HomeBackOff"));
     keys.push_back({"HomeOrder",
                     [](PortSettings& s, std::string_view text) {
                         const HomingSettings defaults;
@@ -172,15 +200,19 @@ std::vector<ExtraKey> ioKeys() {
                     [](const PortSettings& s) {
                         return std::string_view(s.io.homing.order) ==
                                std::string_view(HomingSettings{}.order);
+                    },
+                    [](std::string_view text) {
+                        return usableOrder(text) ? std::string()
+                                                 : std::string("is not X, Y, Z each at most once");
                     }});
     addAxisKeys<0>(keys);
     addAxisKeys<1>(keys);
     addAxisKeys<2>(keys);
     keys.push_back(intKey<probeSpeed, 1, 1000000>("ProbeSpeed"));
     keys.push_back(intKey<secondSpeed, 0, 1000000>("ProbeSecondSpeed"));
-    keys.push_back(mmKey<probeTravel>("ProbeTravel"));
-    keys.push_back(mmKey<plate>("PlateThickness"));
-    keys.push_back(mmKey<retract>("ProbeRetract"));
+    keys.push_back(mmKey<probeTravel, 0, kMax, true>("ProbeTravel"));
+    keys.push_back(mmKey<plate, 0, kMax>("PlateThickness"));
+    keys.push_back(mmKey<retract, 0, kMax>("ProbeRetract"));
     return keys;
 }
 

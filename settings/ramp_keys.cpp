@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/numbers.h"
+#include "settings/key_values.h"
 
 namespace vorlath {
 
@@ -12,6 +13,10 @@ namespace {
 // GBK: 加速度, 起始速度 after the axis letter.
 #define VORLATH_ACCEL_GBK "\xBC\xD3\xCB\xD9\xB6\xC8"
 #define VORLATH_START_GBK "\xC6\xF0\xCA\xBC\xCB\xD9\xB6\xC8"
+
+// The load refuses values beyond these; 0 leaves the axis unramped.
+constexpr int64_t kMaxAccelMmPerS2 = 1000000;
+constexpr int64_t kMaxStartMmPerMin = 100000;  // as the two speeds of the fifteen
 
 int32_t readInteger(std::string_view text) {
     return text.empty() ? 0 : truncateToInt32(toNumber(text));
@@ -31,7 +36,10 @@ ExtraKey key(std::string_view name) {
     return {name,
             [](PortSettings& s, std::string_view text) { field<A, Accel>(s) = readInteger(text); },
             [](const PortSettings& s) { return std::to_string(value<A, Accel>(s)); },
-            [](const PortSettings& s) { return value<A, Accel>(s) == 0; }};
+            [](const PortSettings& s) { return value<A, Accel>(s) == 0; },
+            [](std::string_view text) {
+                return wholeNumberRefusal(text, 0, Accel ? kMaxAccelMmPerS2 : kMaxStartMmPerMin);
+            }};
 }
 
 }  // namespace

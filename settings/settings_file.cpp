@@ -92,6 +92,7 @@ int32_t portSettingsField(const PortSettings& settings, int key) {
 
 bool loadPortSettings(SettingsFile& file, PortSettings& settings) {
     file.settingsPath = file.programFolder + "/CNC.ini";
+    file.refusal.reset();
     const IniFileRead read = readIniFile(file.settingsPath);
     if (read.state == IniFileState::Missing) return false;  // sectionNames keeps its list
     // A file that exists but cannot be read lists no sections, so the search fails below.
@@ -104,7 +105,12 @@ bool loadPortSettings(SettingsFile& file, PortSettings& settings) {
     }
     const std::vector<ExtraKey> extras = extraKeys();
     readExtraKeys(read.document, kSectionName, extras, settings);
+    file.refusal = refusedExtraKey(read.document, kSectionName, extras, settings);
     return true;
+}
+
+std::string refusalText(const SettingsRefusal& refusal) {
+    return "CNC.ini: " + refusal.key + "=" + refusal.value + " " + refusal.reason;
 }
 
 SettingsSaveResult savePortSettings(SettingsFile& file,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,18 @@ namespace vorlath {
 // "端口设置", in GBK: the section of CNC.ini that holds the port settings.
 inline constexpr std::string_view kPortSettingsSection = "\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3";
 
+// A value of a key after the fifteen that the machine must not run with: unreadable, out of
+// its range, or in conflict with another key.
+struct SettingsRefusal {
+    std::string key;     // the key's name, UTF-8 (as the window and vorlath-sim show it)
+    std::string value;   // the value's text as in the file
+    std::string reason;  // in English: "is no number", "is a step or direction pin", ...
+    bool operator==(const SettingsRefusal&) const = default;
+};
+
+// "CNC.ini: OutputPin=2 is a step or direction pin".
+std::string refusalText(const SettingsRefusal& refusal);
+
 // Remembers where CNC.ini is. `programFolder` is injectable so tests use a temporary
 // folder; the application sets it to the executable's folder.
 struct SettingsFile {
@@ -21,11 +34,16 @@ struct SettingsFile {
     std::string settingsPath;               // programFolder + "/CNC.ini", set by every load
     std::vector<std::string> sectionNames;  // as listed by the last load that found the file
     int32_t sectionIndex = 0;               // 1-based; one past the end after a failed search
+    // Set by a load that found a value the machine must not run with; cleared by every
+    // other load.
+    std::optional<SettingsRefusal> refusal;
 };
 
 // Reads the fifteen keys of the port-settings section, and the keys after them
-// (extra_keys.h), into `settings`. False (and nothing
-// changed) when the file or the section is missing.
+// (extra_keys.h), into `settings`. False (and nothing changed) when the file or the section
+// is missing. A value after the fifteen that cannot be used sets file.refusal; the fields
+// are still filled (a refused value gives its field's default), so the settings windows can
+// show them, but whoever puts settings in force must refuse them.
 bool loadPortSettings(SettingsFile& file, PortSettings& settings);
 
 // The field of `settings` that key `key` (0-based, in the section's key order, see

@@ -84,7 +84,14 @@ void pressStartAndEnter(Machine& machine, ProgramRunner& runner, SimControls& co
                         const SimOptions& options, DryRunReport& report) {
     if (options.programPath) {
         for (int32_t i = 0; i < options.starts; ++i) {
-            report.linesRun += runProgram(machine, runner, controls).linesRun;
+            RunReport run = runProgram(machine, runner, controls);
+            report.linesRun += run.linesRun;
+            // A program pause is answered at once (继续), as the program check assumes.
+            while (run.end == RunEnd::Paused) {
+                ++report.pauses;
+                run = resumeProgram(machine, runner, controls);
+                report.linesRun += run.linesRun;
+            }
         }
     }
     for (const std::string& line : options.entries) {
@@ -110,6 +117,7 @@ void fillDryRunReport(const Machine& machine, const ShadowedPortBits& port,
         report.steps[i] = edges.risingEdges(bitOfPin(s.settings.axis[a].stepPin));
     }
     report.stepDelayUs = s.stepDelayUs;
+    report.programPauses = s.settings.pauses.programPauses;
     if (s.settings.ramps.anyOn()) {
         const TimingHealth& health = machine.ramp.health;
         report.ramped = true;
@@ -133,6 +141,7 @@ std::string initialiseMachineState(MachineState& state, const SimOptions& option
     if (!loadPortSettings(file, state.settings)) {
         return "no port settings section in " + settingsPath.string();
     }
+    if (file.refusal) return refusalText(*file.refusal);
     resetForStartUp(state, toStoredFloat(toNumber(options.scaleText)));
     return {};
 }

@@ -48,6 +48,7 @@ std::string toJson(const DryRunReport& r) {
     appendField(out, "steps", r.steps);
     appendField(out, "stepDelayUs", r.stepDelayUs);
     appendField(out, "elapsedUs", r.elapsedUs);
+    if (r.programPauses) appendField(out, "pauses", r.pauses);
     if (r.ramped) {
         appendField(out, "rampPeakStepsPerS", r.rampPeakStepsPerS);
         appendField(out, "rampReplans", r.rampReplans);

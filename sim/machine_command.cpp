@@ -72,6 +72,12 @@ const char* outcomeText(HomingOutcome o) {
             return "no home pin";
         case HomingOutcome::UnusableAxis:
             return "unusable axis";
+        case HomingOutcome::BackOffBeyondTravel:
+            return "back-off beyond travel";
+        case HomingOutcome::SwitchClosedAtStart:
+            return "switch closed at an unknown end";
+        case HomingOutcome::LimitReached:
+            return "limit switch";
         case HomingOutcome::SwitchNotFound:
             return "switch not found";
         case HomingOutcome::SwitchStuck:
@@ -94,6 +100,8 @@ const char* outcomeText(TouchOffOutcome o) {
             return "no probe pin";
         case TouchOffOutcome::ProbeInContact:
             return "probe in contact";
+        case TouchOffOutcome::RetractBeyondTravel:
+            return "retract beyond travel";
         case TouchOffOutcome::UnusableAxis:
             return "unusable axis";
         case TouchOffOutcome::NoContact:

@@ -166,6 +166,11 @@ constexpr std::array<const char*, static_cast<std::size_t>(NoteCode::Count)> kSo
     QT_TRANSLATE_NOOP("vorlath::ImportNotes", "孔底Z不低于R"),            // hole_bottom_not_below_r
     QT_TRANSLATE_NOOP("vorlath::ImportNotes", "啄钻循环需要大于0的Q"),    // peck_needs_q
     QT_TRANSLATE_NOOP("vorlath::ImportNotes", "该孔需要超过 %1 次啄钻"),  // too_many_pecks
+    QT_TRANSLATE_NOOP("vorlath::ImportNotes",
+                      "刀具高度 %1 和 %2 mm 在程序中是同一个Z（0.0001 mm）：刀具会在切削深度移动"),
+    // tool_heights_one_step
+    QT_TRANSLATE_NOOP("vorlath::ImportNotes",
+                      "另有 %1 行与第 %2 行的说明相同，最后一行是第 %3 行"),  // summarised
 }};
 
 constexpr bool everyCodeHasAText() {

@@ -192,6 +192,8 @@ void MainWindow::initialiseState() {
         settingsFileMissing_ = !QFileInfo::exists(
             QFile::decodeName(QByteArray::fromStdString(services_.settingsFile.settingsPath)));
     }
+    noteSettingsRefusal();
+    if (services_.settingsFile.refusal) settings = PortSettings{};
     // The machine starts at X/Y 0 with scale 1, the loaded step delay and step sizes, and
     // every position 0. The widget settings below neither read nor change those fields
     // (the scale box's "1" writes scale 1 again), so their order does not matter.
@@ -512,6 +514,14 @@ std::optional<std::string> MainWindow::showProgramFileDialog() {
 
 // ---- Status bar -------------------------------------------------------------------------
 
+// A refused CNC.ini is named in the status bar for as long as it stays refused.
+void MainWindow::noteSettingsRefusal() {
+    const std::optional<SettingsRefusal>& refusal = services_.settingsFile.refusal;
+    settingsRefusal_ = refusal
+                           ? tr("设置被拒绝：%1").arg(QString::fromStdString(refusalText(*refusal)))
+                           : QString();
+}
+
 QString MainWindow::portStatusText() const {
     QString text;
     if (services_.portRouter == nullptr) {
@@ -525,6 +535,7 @@ QString MainWindow::portStatusText() const {
                                     : backendStatusText(backend);
     }
     if (settingsFileMissing_) text += QStringLiteral("    ") + missingSettingsFileText();
+    if (!settingsRefusal_.isEmpty()) text += QStringLiteral("    ") + settingsRefusal_;
     // Written by the motion thread before its first job: read only once a job has ended.
     if (session_.hasReported() && services_.realtimeGrant != nullptr) {
         const QString granted = realtimeText(*services_.realtimeGrant);

@@ -237,7 +237,11 @@ private:
     QString shownPortStatus_;
     bool startUpFinished_ = false;
     bool settingsFileMissing_ = false;  // no CNC.ini at start-up (or at the last settings window)
-    QString scaleNotice_;               // what the status bar says about the scale box's text
+    // The value the last load of CNC.ini refused (key, value, why); the machine then runs with
+    // nothing configured until a load succeeds.
+    QString settingsRefusal_;
+    void noteSettingsRefusal();
+    QString scaleNotice_;  // what the status bar says about the scale box's text
     std::function<std::optional<std::string>()> chooseFile_;
 
     QWidget* client_ = nullptr;

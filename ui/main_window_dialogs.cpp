@@ -19,7 +19,18 @@ void MainWindow::openSettings() {
     PortSettings settings = session_.settingsInForce();
     const SettingsClose closedBy = openSettingsWindow(
         this, services_.settingsFile, settings, [this](QWidget* over) { openPortTest(over); });
-    if (settings != session_.settingsInForce() && session_.applySettings(settings)) {
+    // Settings whose last load was refused never reach the machine.
+    const bool wasRefused = !settingsRefusal_.isEmpty();
+    noteSettingsRefusal();
+    if (!settingsRefusal_.isEmpty()) {
+        showNotice(settingsRefusal_);
+        refreshPortStatus();
+        return;
+    }
+    const bool deferred =
+        settings != session_.settingsInForce() && session_.applySettings(settings);
+    if (wasRefused) refreshPortStatus();
+    if (deferred) {
         showNotice(tr("运动进行中：新的设置在运动结束后生效"));
     } else if (closedBy == SettingsClose::Saved) {
         // Save writes the file and loads nothing: say when what was written takes effect.

@@ -91,6 +91,12 @@ QString MainWindow::homingNotice(const HomingReport& report) {
             return tr("回零被拒绝：%1轴没有设置原点开关").arg(axis);
         case HomingOutcome::UnusableAxis:
             return tr("回零被拒绝：%1轴的脉冲数不可用").arg(axis);
+        case HomingOutcome::BackOffBeyondTravel:
+            return tr("回零被拒绝：回退距离超过%1轴的最大行程").arg(axis);
+        case HomingOutcome::SwitchClosedAtStart:
+            return tr("回零被拒绝：%1轴的原点限位开关已接通，不知在哪一端：请手动移开").arg(axis);
+        case HomingOutcome::LimitReached:
+            return tr("回零停止：%1轴的限位开关接通，位置未知").arg(axis);
         case HomingOutcome::SwitchNotFound:
             return tr("回零停止：%1轴在最大行程内没有找到原点开关").arg(axis);
         case HomingOutcome::SwitchStuck:
@@ -115,6 +121,8 @@ QString MainWindow::touchOffNotice(const TouchOffReport& report) {
             return tr("探针已接通：请检查");
         case TouchOffOutcome::UnusableAxis:
             return tr("对刀被拒绝：Z轴的脉冲数不可用");
+        case TouchOffOutcome::RetractBeyondTravel:
+            return tr("对刀被拒绝：抬刀距离超过Z轴的最大行程");
         case TouchOffOutcome::NoContact:
             return tr("对刀停止：在设定行程内没有接触到对刀块");
         case TouchOffOutcome::Aborted:

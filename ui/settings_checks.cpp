@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/atomic_file.h"
+
 namespace vorlath {
 
 namespace {
@@ -85,6 +87,9 @@ QString saveFailureText(int error) {
             break;
         case EROFS:
             why = QCoreApplication::translate("vorlath::SettingsChecks", "文件系统只读");
+            break;
+        case kNotARegularFile:
+            why = QCoreApplication::translate("vorlath::SettingsChecks", "CNC.ini 不是普通文件");
             break;
         default:
             why = QString::fromLocal8Bit(std::strerror(error));

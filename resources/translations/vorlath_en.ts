@@ -726,6 +726,14 @@ Replace it with the converted program?</translation>
         <source>%1：程序暂停，保留（机床在这里暂停）</source>
         <translation>%1: program pause, kept (the machine pauses there)</translation>
     </message>
+    <message>
+        <source>刀具高度 %1 和 %2 mm 在程序中是同一个Z（0.0001 mm）：刀具会在切削深度移动</source>
+        <translation>tool heights %1 and %2 mm are one Z of the program (0.0001 mm): the tool would travel at cutting depth</translation>
+    </message>
+    <message>
+        <source>另有 %1 行与第 %2 行的说明相同，最后一行是第 %3 行</source>
+        <translation>%1 more lines noted as line %2 is, the last line %3</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::IoSettingsPage</name>
@@ -1306,6 +1314,26 @@ Move along this path and run from this line?</translation>
     <message>
         <source>运动进行中：新的设置在运动结束后生效</source>
         <translation>Motion under way: the new settings take effect when it ends</translation>
+    </message>
+    <message>
+        <source>设置被拒绝：%1</source>
+        <translation>Settings refused: %1</translation>
+    </message>
+    <message>
+        <source>回零被拒绝：回退距离超过%1轴的最大行程</source>
+        <translation>Homing refused: the back-off is longer than the maximum travel of axis %1</translation>
+    </message>
+    <message>
+        <source>回零被拒绝：%1轴的原点限位开关已接通，不知在哪一端：请手动移开</source>
+        <translation>Homing refused: the home and limit switch of axis %1 is closed at an unknown end: move the axis off it by hand</translation>
+    </message>
+    <message>
+        <source>回零停止：%1轴的限位开关接通，位置未知</source>
+        <translation>Homing stopped: a limit switch of axis %1 closed; the position is unknown</translation>
+    </message>
+    <message>
+        <source>对刀被拒绝：抬刀距离超过Z轴的最大行程</source>
+        <translation>Touch-off refused: the retract is longer than the maximum travel of Z</translation>
     </message>
 </context>
 <context>
@@ -1940,6 +1968,10 @@ Run it anyway?</translation>
     <message>
         <source>设置未保存：%1</source>
         <translation>Settings not saved: %1</translation>
+    </message>
+    <message>
+        <source>CNC.ini 不是普通文件</source>
+        <translation>CNC.ini is not a regular file</translation>
     </message>
 </context>
 <context>

@@ -161,7 +161,11 @@ TEST(Homing, RefusesOrStopsAndSaysWhy) {
              io.homing.maxTravelMm[2] = 5.0f;
          },
          HomingOutcome::SwitchNotFound, AxisId::Z, true},
-        {"a switch that never opens", "z_start=0\nz_max=-1000\n", fullMachine,
+        {"a home switch that never opens", "z_start=0\nz_max=-1000\n",
+         [](IoSettings& io) {
+             fullMachine(io);
+             io.inputs[2].role = InputRole::HomeZ;
+         },
          HomingOutcome::SwitchStuck, AxisId::Z, true},
     };
     for (const Case& c : cases) {
@@ -173,6 +177,64 @@ TEST(Homing, RefusesOrStopsAndSaysWhy) {
         if (c.outcome == HomingOutcome::SwitchNotFound) {
             EXPECT_EQ(bench.sim.steps(AxisId::Z), 5 * 400) << "bounded by the travel";
         }
+        if (c.moved) {
+            EXPECT_TRUE(bench.monitor.snapshot().positionUnknown) << c.what;
+        }
+    }
+}
+
+// Homes Y alone, with `home` on pin 11.
+void onlyY(IoSettings& io, InputRole home, float backOffMm) {
+    io.inputs[1].role = home;
+    io.homing.order[0] = 'Y';
+    io.homing.order[1] = '\0';
+    io.homing.backOffMm = backOffMm;
+}
+
+// Settings and starting points that would drive an axis into an end of its travel: every
+// phase stays inside the travel and stops at a limit switch, and a homing that did not find
+// home leaves the position unknown. Y travels 0..150 with its home switch at 0.
+TEST(Homing, NeverDrivesAnAxisIntoAnEnd) {
+    struct Case {
+        const char* what;
+        const char* file;
+        void (*configure)(IoSettings&);
+        HomingOutcome outcome;
+        AxisId axis;
+        double lowestMm, highestMm;  // where the machine's axis may end
+        bool unknown;                // the position is unknown afterwards
+    };
+    constexpr const char* kY = "y_start = 40\ny_min = 0\ny_max = 150\n";
+    const Case cases[] = {
+        {"a back-off longer than the axis, shared switch", kY,
+         [](IoSettings& io) { onlyY(io, InputRole::HomeLimitY, 200.0f); },
+         HomingOutcome::LimitReached, AxisId::Y, 150.0 - kStepMm, 150.0 + kStepMm, true},
+        {"a back-off longer than the axis, separate limit", kY,
+         [](IoSettings& io) {
+             onlyY(io, InputRole::HomeY, 200.0f);
+             io.inputs[2].role = InputRole::LimitY;
+         },
+         HomingOutcome::LimitReached, AxisId::Y, 150.0 - kStepMm, 150.0 + kStepMm, true},
+        {"a back-off longer than the travel", kY,
+         [](IoSettings& io) { onlyY(io, InputRole::HomeLimitY, 1e30f); },
+         HomingOutcome::BackOffBeyondTravel, AxisId::Y, 40.0, 40.0, false},
+        {"resting on the shared switch at the far end at power-on",
+         "x_start = 200\nx_min = 0\nx_max = 200\n",
+         [](IoSettings& io) {
+             io.inputs[0].role = InputRole::HomeLimitX;
+             io.homing.order[0] = 'X';
+             io.homing.order[1] = '\0';
+         },
+         HomingOutcome::SwitchClosedAtStart, AxisId::X, 200.0, 200.0, true},
+    };
+    for (const Case& c : cases) {
+        SwitchBench bench(c.file, c.configure);
+        const HomingReport report = homeMachine(bench.machine);
+        EXPECT_EQ(report.outcome, c.outcome) << c.what;
+        EXPECT_EQ(report.axis, c.axis) << c.what;
+        EXPECT_GE(bench.at(c.axis), c.lowestMm - 1e-9) << c.what;
+        EXPECT_LE(bench.at(c.axis), c.highestMm + 1e-9) << c.what;
+        EXPECT_EQ(bench.monitor.snapshot().positionUnknown, c.unknown) << c.what;
     }
 }
 
@@ -303,6 +365,13 @@ TEST(TouchOff, RefusesWithoutAProbeOrInContactAndStopsAtTheTravel) {
     SwitchBench touching("z_plate = 0\n", fullMachine);
     EXPECT_EQ(touchOffZ(touching.machine).outcome, TouchOffOutcome::ProbeInContact);
     EXPECT_EQ(touching.sim.steps(AxisId::Z), 0);
+
+    SwitchBench tooHigh("", [](IoSettings& io) {
+        fullMachine(io);
+        io.probe.retractMm = 1e30f;  // beyond Z's 100 mm travel: no lift without an end
+    });
+    EXPECT_EQ(touchOffZ(tooHigh.machine).outcome, TouchOffOutcome::RetractBeyondTravel);
+    EXPECT_EQ(tooHigh.sim.steps(AxisId::Z), 0);
 
     SwitchBench far("z_plate = -50\n", fullMachine);
     const TouchOffReport missed = touchOffZ(far.machine);

@@ -173,6 +173,75 @@ TEST(AtomicReplace, KeepsPermissionsAndFollowsASymbolicLink) {
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"CNC.ini", "real"}));
 }
 
+// Only a regular file is replaced: what stands at the path, or at the end of its link,
+// decides. Every case leaves exactly the folder's own entries behind, nothing else touched.
+TEST(AtomicReplace, ReplacesARegularFileOnlyAndTouchesNothingElse) {
+    enum class Kind {
+        Regular,
+        LinkToRegular,
+        DanglingLink,
+        Fifo,
+        LinkToFifo,
+        Folder,
+        LinkToFolder
+    };
+    const struct {
+        const char* what;
+        Kind kind;
+        bool replaced;
+        int error;
+    } cases[] = {
+        {"a regular file", Kind::Regular, true, 0},
+        {"a link to a regular file: the target", Kind::LinkToRegular, true, 0},
+        {"a link that leads nowhere: the link itself", Kind::DanglingLink, true, 0},
+        {"a FIFO", Kind::Fifo, false, kNotARegularFile},
+        {"a link to a FIFO", Kind::LinkToFifo, false, kNotARegularFile},
+        {"a folder", Kind::Folder, false, EISDIR},
+        {"a link to a folder", Kind::LinkToFolder, false, EISDIR},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        std::filesystem::create_directory(folder.file("other"));
+        const std::string path = folder.file("CNC.ini");
+        const std::string target = folder.file("other/thing");
+        const bool linked = c.kind == Kind::LinkToRegular || c.kind == Kind::DanglingLink ||
+                            c.kind == Kind::LinkToFifo || c.kind == Kind::LinkToFolder;
+        const std::string made = linked ? target : path;
+        if (c.kind == Kind::Regular || c.kind == Kind::LinkToRegular) writeBytes(made, kOld);
+        if (c.kind == Kind::Fifo || c.kind == Kind::LinkToFifo) ::mkfifo(made.c_str(), 0600);
+        if (c.kind == Kind::Folder || c.kind == Kind::LinkToFolder) {
+            std::filesystem::create_directory(made);
+        }
+        if (linked) std::filesystem::create_symlink(target, path);
+
+        errno = 0;
+        EXPECT_EQ(replaceFileAtomically(path, kNew), c.replaced) << c.what;
+        if (!c.replaced) {
+            EXPECT_EQ(errno, c.error) << c.what;
+            EXPECT_EQ(replaceFailureText(errno).empty(), false);
+        }
+        const auto status = std::filesystem::symlink_status(made);
+        if (c.kind == Kind::Fifo || c.kind == Kind::LinkToFifo) {
+            EXPECT_TRUE(std::filesystem::is_fifo(status)) << c.what;
+        }
+        if (c.kind == Kind::Folder || c.kind == Kind::LinkToFolder) {
+            EXPECT_TRUE(std::filesystem::is_directory(status)) << c.what;
+        }
+        if (c.kind == Kind::DanglingLink) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+            EXPECT_FALSE(std::filesystem::exists(target)) << "the link's target is not made";
+        }
+        if (c.replaced) {
+            EXPECT_EQ(readBytes(path), kNew) << c.what;
+        }
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"CNC.ini", "other"})) << c.what;
+        const bool targetKept = c.kind != Kind::DanglingLink && linked;
+        EXPECT_EQ(test::folderEntries(folder.file("other")),
+                  targetKept ? std::vector<std::string>{"thing"} : std::vector<std::string>{})
+            << c.what;
+    }
+}
+
 TEST(AtomicReplace, AFileWithoutWritePermissionIsNeverReplaced) {
     TempFolder folder;
     const std::string path = folder.file("CNC.ini");

@@ -22,6 +22,7 @@ const ExtraKey kTable[] = {{
     },
     [](const PortSettings& s) { return std::to_string(s.maxMillingSpeed); },
     [](const PortSettings& s) { return s.maxMillingSpeed == 0; },
+    nullptr,
 }};
 
 IniDocument documentWith(const std::string& body) {

@@ -212,6 +212,46 @@ TEST_F(CheckAgainstDryRun, RampedTimeEqualsSteppingOnSeveralMachines) {
     EXPECT_EQ(moves.back().elapsedUs, report.run.elapsedUs);
 }
 
+// With program pauses on, the dry run answers each M0 (and M1 with the optional stop) at
+// once and goes on, as the check assumes; both count the pauses, and the check warns about
+// an M0/M1 only where it does not pause.
+TEST_F(CheckAgainstDryRun, ProgramPausesAreAnsweredAndCountedAsTheCheckAssumes) {
+    const std::string pauseOn = "\xB3\xCC\xD0\xF2\xD4\xDD\xCD\xA3=1\r\n";  // 程序暂停
+    const std::string optional = "\xD1\xA1\xD4\xF1\xCD\xA3=1\r\n";         // 选择停
+    const std::string program = "G0 X1\r\nM0\r\nG1 X2\r\nM1\r\nG1 Y2\r\nM00\r\nG0 X0 Y0\r\nM2\r\n";
+    const struct {
+        const char* what;
+        std::string keys;
+        int64_t pauses;
+        std::vector<int32_t> endCodeLines;  // lines warned as M0/M1 that do not pause
+    } cases[] = {
+        {"pauses off", "", 0, {2, 4, 6}},
+        {"pauses on", pauseOn, 2, {4}},
+        {"pauses and the optional stop on", pauseOn + optional, 3, {}},
+    };
+    const std::string path = write("program.GC", program);
+    for (const auto& c : cases) {
+        expectSame(path, kSample, "1", c.what, c.keys);
+        SimOptions options;
+        options.settingsPath = write("CNC.ini", test::cncIni(kSample) + c.keys);
+        options.programPath = path;
+        const DryRunReport dry = std::get<DryRunReport>(runDry(options, scratch.path()));
+        EXPECT_EQ(dry.linesRun, 8) << c.what;
+        EXPECT_EQ(dry.pauses, c.pauses) << c.what;
+        const std::string counted = "\"pauses\": " + std::to_string(c.pauses) + "\n";
+        EXPECT_EQ(toJson(dry).find(counted) != std::string::npos, !c.keys.empty())
+            << c.what << toJson(dry);
+        MachineState startUp;
+        ASSERT_EQ(initialiseMachineState(startUp, options, scratch.path()), "");
+        const auto report = std::get<ProgramCheckReport>(checkProgramFile(path, startUp));
+        std::vector<int32_t> endCodeLines;
+        for (const CheckWarning& w : report.warnings) {
+            if (w.code == WarningCode::EndCode) endCodeLines.push_back(w.line);
+        }
+        EXPECT_EQ(endCodeLines, c.endCodeLines) << c.what;
+    }
+}
+
 // Sample machine: 400 pulses per mm (0.0025 mm a step); G0 at 600 mm/min is a half-period
 // of truncate(1e5 / (10 * 400)) = 25 us, G1 at 300 mm/min 50 us; a step is two of them.
 TEST_F(CheckAgainstDryRun, ExtentsAndTimeOfTheSampleMachineByHand) {
