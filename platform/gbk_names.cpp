@@ -16,8 +16,8 @@ struct CharPair {
 
 // Every character of "端口设置", of the fifteen keys (并口地址, X步进, X方向, X反相,
 // X脉冲数, ..., 最大进给速度, 最大铣削速度) and of the keys after them (X加速度, X起始速度,
-// 程序暂停, 选择停, 安全高度); the Latin letters are plain ASCII.
-constexpr std::array<CharPair, 35> kTable{{
+// 程序暂停, 选择停, 安全高度, 驱动细分); the Latin letters are plain ASCII.
+constexpr std::array<CharPair, 39> kTable{{
     {"\xB6\xCB", "\xE7\xAB\xAF"},  // 端
     {"\xBF\xDA", "\xE5\x8F\xA3"},  // 口
     {"\xC9\xE8", "\xE8\xAE\xBE"},  // 设
@@ -53,6 +53,10 @@ constexpr std::array<CharPair, 35> kTable{{
     {"\xB0\xB2", "\xE5\xAE\x89"},  // 安
     {"\xC8\xAB", "\xE5\x85\xA8"},  // 全
     {"\xB8\xDF", "\xE9\xAB\x98"},  // 高
+    {"\xC7\xFD", "\xE9\xA9\xB1"},  // 驱
+    {"\xB6\xAF", "\xE5\x8A\xA8"},  // 动
+    {"\xCF\xB8", "\xE7\xBB\x86"},  // 细
+    {"\xB7\xD6", "\xE5\x88\x86"},  // 分
 }};
 
 bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }

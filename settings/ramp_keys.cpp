@@ -13,6 +13,8 @@ namespace {
 // GBK: 加速度, 起始速度 after the axis letter.
 #define VORLATH_ACCEL_GBK "\xBC\xD3\xCB\xD9\xB6\xC8"
 #define VORLATH_START_GBK "\xC6\xF0\xCA\xBC\xCB\xD9\xB6\xC8"
+// GBK: 驱动细分, the drivers' microsteps per full step.
+#define VORLATH_MICROSTEPS_GBK "\xC7\xFD\xB6\xAF\xCF\xB8\xB7\xD6"
 
 // The load refuses values beyond these; 0 leaves the axis unramped.
 constexpr int64_t kMaxAccelMmPerS2 = 1000000;
@@ -42,13 +44,30 @@ ExtraKey key(std::string_view name) {
             }};
 }
 
+// One value for all three drivers; absent or 0: full steps (the stall rule's two intervals).
+ExtraKey microstepsKey() {
+    return {VORLATH_MICROSTEPS_GBK,
+            [](PortSettings& s, std::string_view text) {
+                s.ramps.microstepsPerFullStep = readInteger(text);
+            },
+            [](const PortSettings& s) { return std::to_string(s.ramps.microstepsPerFullStep); },
+            [](const PortSettings& s) { return s.ramps.microstepsPerFullStep == 0; },
+            [](std::string_view text) {
+                return wholeNumberRefusal(text, 0, kMaxMicrostepsPerFullStep);
+            }};
+}
+
 }  // namespace
 
 std::vector<ExtraKey> rampKeys() {
     return {
-        key<0, true>("X" VORLATH_ACCEL_GBK), key<0, false>("X" VORLATH_START_GBK),
-        key<1, true>("Y" VORLATH_ACCEL_GBK), key<1, false>("Y" VORLATH_START_GBK),
-        key<2, true>("Z" VORLATH_ACCEL_GBK), key<2, false>("Z" VORLATH_START_GBK),
+        key<0, true>("X" VORLATH_ACCEL_GBK),
+        key<0, false>("X" VORLATH_START_GBK),
+        key<1, true>("Y" VORLATH_ACCEL_GBK),
+        key<1, false>("Y" VORLATH_START_GBK),
+        key<2, true>("Z" VORLATH_ACCEL_GBK),
+        key<2, false>("Z" VORLATH_START_GBK),
+        microstepsKey(),
     };
 }
 

@@ -56,11 +56,12 @@ TEST(ExtraKeys, ASaveWritesOnlyWhatIsSetOrAlreadyThere) {
 }
 
 TEST(RampKeys, EachAxisReadsItsOwnPairAndWritesOnlyWhatIsSet) {
-    // X加速度, Y起始速度, Z加速度 in GBK; the others absent.
+    // X加速度, Y起始速度, Z加速度, 驱动细分 in GBK; the others absent.
     const IniDocument file = documentWith(
         "X\xBC\xD3\xCB\xD9\xB6\xC8=250\r\n"
         "Y\xC6\xF0\xCA\xBC\xCB\xD9\xB6\xC8=90.7\r\n"
-        "Z\xBC\xD3\xCB\xD9\xB6\xC8=40\r\n");
+        "Z\xBC\xD3\xCB\xD9\xB6\xC8=40\r\n"
+        "\xC7\xFD\xB6\xAF\xCF\xB8\xB7\xD6=8\r\n");
     const std::vector<ExtraKey> keys = extraKeys();
     PortSettings s;
     s.ramps.axis[0].startSpeedMmPerMin = 5;  // absent: back to 0
@@ -68,13 +69,16 @@ TEST(RampKeys, EachAxisReadsItsOwnPairAndWritesOnlyWhatIsSet) {
     EXPECT_EQ(s.ramps.axis[0], (AxisRamp{250, 0}));
     EXPECT_EQ(s.ramps.axis[1], (AxisRamp{0, 90}));
     EXPECT_EQ(s.ramps.axis[2], (AxisRamp{40, 0}));
+    EXPECT_EQ(s.ramps.microstepsPerFullStep, 8);
+    EXPECT_EQ(s.ramps.coastIntervals(), 9);
 
-    // The three keys present are written back; nothing else.
+    // The four keys present are written back; nothing else.
     const auto items = extraItemsToWrite(file, kPortSettingsSection, keys, s);
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].value, "250");
     EXPECT_EQ(items[1].value, "90");
     EXPECT_EQ(items[2].value, "40");
+    EXPECT_EQ(items[3].value, "8");
     EXPECT_TRUE(
         extraItemsToWrite(documentWith(""), kPortSettingsSection, keys, PortSettings{}).empty());
 }

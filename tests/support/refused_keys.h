@@ -12,7 +12,7 @@ struct RefusedKey {
     std::string_view key;    // the key the refusal names, UTF-8
 };
 
-// GBK names: X加速度, Z起始速度, 程序暂停, 安全高度.
+// GBK names: X加速度, Z起始速度, 程序暂停, 安全高度, 驱动细分.
 inline constexpr RefusedKey kRefusedKeys[] = {
     {"MaxTravelX=abc\r\n", "MaxTravelX"},
     {"MaxTravelZ=0\r\n", "MaxTravelZ"},
@@ -40,6 +40,8 @@ inline constexpr RefusedKey kRefusedKeys[] = {
     {"\xB3\xCC\xD0\xF2\xD4\xDD\xCD\xA3=2\r\n", "\xE7\xA8\x8B\xE5\xBA\x8F\xE6\x9A\x82\xE5\x81\x9C"},
     {"\xB0\xB2\xC8\xAB\xB8\xDF\xB6\xC8=high\r\n",
      "\xE5\xAE\x89\xE5\x85\xA8\xE9\xAB\x98\xE5\xBA\xA6"},
+    {"\xC7\xFD\xB6\xAF\xCF\xB8\xB7\xD6=1000\r\n",
+     "\xE9\xA9\xB1\xE5\x8A\xA8\xE7\xBB\x86\xE5\x88\x86"},
 };
 
 }  // namespace vorlath::test
