@@ -31,7 +31,9 @@
 // Other options: --zoom N (zoom slider 1..150, default 1, so that the whole path stays on
 // the canvas), --client WxH (client area, default 1000x720), --mode both|core|gui (one kind
 // of run alone, for profiling), --dump PREFIX (the edges of the last diagonal as
-// PREFIX-core.csv and PREFIX-gui.csv, one step a line: fall ns, rise ns).
+// PREFIX-core.csv and PREFIX-gui.csv, one step a line: fall ns, rise ns), --microsteps N
+// (the drivers' microsteps per full step of the ramped machine, default 8: how late a step
+// may come before the stall rule ramps again; 1 is the full-step rule).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -85,6 +87,7 @@ struct Options {
     std::string dumpPrefix;  // --dump PREFIX: PREFIX-core.csv, PREFIX-gui.csv (fall, rise ns)
     int motionCpu = -1;      // --motion-cpu N: the controller's option of the same name
     std::string circlePath;  // the ramped circle's program, written at the start
+    int32_t microsteps = 8;  // --microsteps N: the ramped machine's drivers
 };
 
 // ---- Edge recording ------------------------------------------------------------------
@@ -372,8 +375,9 @@ struct RampFigures {
     bool valid = false;
 };
 
-void setRamps(MachineState& s) {
+void setRamps(MachineState& s, const Options& o) {
     for (AxisRamp& ramp : s.settings.ramps.axis) ramp = {kRampAccel, kRampStart};
+    s.settings.ramps.microstepsPerFullStep = o.microsteps;
 }
 
 // G1, then the circle's chords from (r, 0) round to where it started.
@@ -399,7 +403,7 @@ RampFigures runRamped(const Options& o, const std::string& circlePath) {
         NullEventPump pump;
         Machine machine{port, clock, display, pump};
         wirePort(machine.state, o.delayUs);
-        setRamps(machine.state);
+        setRamps(machine.state, o);
         EdgeRecorder edges(clock, stepMask(), static_cast<std::size_t>(o.steps) + 16);
         LatenessLog lateness;
         lateness.counts.resize(static_cast<std::size_t>(o.steps) + 16);
@@ -441,7 +445,7 @@ RampFigures runRamped(const Options& o, const std::string& circlePath) {
         NullEventPump pump;
         Machine machine{port, clock, display, pump};
         wirePort(machine.state, o.delayUs);
-        setRamps(machine.state);
+        setRamps(machine.state, o);
         const MachineState startUp = machine.state;
         SimControls controls;
         ProgramRunner runner;
@@ -577,6 +581,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
             o.rounds = std::max(1, std::atoi(value));
         } else if (arg == "--motion-cpu") {
             o.motionCpu = std::atoi(value);
+        } else if (arg == "--microsteps") {
+            o.microsteps = std::max(1, std::atoi(value));
         } else if (arg == "--dump") {
             o.dumpPrefix = value;
         } else if (arg == "--mode") {
@@ -695,6 +701,7 @@ void printJson(const Options& o, const Rounds& rounds, const std::string& platfo
                     *std::max_element(violations.begin(), violations.end()));
         std::printf("  \"rampReplans\": %.0f,\n", medianOf(replans));
         std::printf("  \"circleFeedRatio\": %.4f,\n", medianOf(circle));
+        std::printf("  \"rampMicrosteps\": %d,\n", o.microsteps);
     }
     printDetails("core", rounds.core);
     printDetails("gui", rounds.gui);
@@ -735,7 +742,8 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: step_timing [--steps N] [--delay-us N] [--zoom 1..150] "
-                     "[--client WxH] [--rounds N] [--mode both|core|gui] [--dump PREFIX]\n");
+                     "[--client WxH] [--rounds N] [--mode both|core|gui] [--dump PREFIX]\n"
+                     "       [--microsteps N]\n");
         return 2;
     }
     const double loadBefore = loadAverage();
