@@ -1,5 +1,5 @@
 // Ramped motion: the trapezoid against hand-derived times, the step loop's edges on a
-// counter the test controls, junction speeds, look-ahead, stalls and slowing to a stop.
+// counter the test controls, stalls and slowing to a stop.
 #include <gtest/gtest.h>
 
 #include <cmath>
