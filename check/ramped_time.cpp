@@ -29,18 +29,23 @@ int64_t unrampedUs(int64_t steps, int64_t perStepUs) {
 void RampedTime::addMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz,
                          int64_t tag) {
     if (dx == 0 && dy == 0 && dz == 0) return;
-    Pending move;
+    Pending& move =
+        pending_[(pendingFront_ + static_cast<std::size_t>(planner_.size())) % kPendingSlots];
     move.ex = std::llabs(dx);
     move.ey = std::llabs(dy);
     move.ez = std::llabs(dz);
     move.xy = xyLimits(state, dx, dy);
     move.z = zLimits(state, dz);
-    move.ticksPerMm = xyTicksPerMm(move.ex, move.ey, state.stepSizeMm[index(AxisId::X)],
-                                   state.stepSizeMm[index(AxisId::Y)]);
     move.unrampedStepUs = 2 * static_cast<int64_t>(std::max<int32_t>(state.stepDelayUs, 0));
     move.tag = tag;
-    pending_.push_back(move);
-    planner_.push(lookAheadMove(state, dx, dy, dz, move.xy), tag);
+    const LookAheadMove view = lookAheadMove(state, dx, dy, dz, move.xy);
+    // xyTicksPerMm of the move, as the step loop works it out, from the path length the view
+    // has already taken the root of (the same value; 0 where the path has no finite length).
+    move.ticksPerMm =
+        view.lengthMm > 0.0
+            ? (static_cast<double>(move.ex) + static_cast<double>(move.ey)) / view.lengthMm
+            : 0.0;
+    planner_.push(view, tag);
     // The run plans a move once it knows the moves after it, as many as it reads ahead.
     if (planner_.frontPlanned()) timeFront();
 }
@@ -62,14 +67,14 @@ const RampLimits& RampedTime::zLimits(const MachineState& state, int64_t dz) {
 }
 
 void RampedTime::endChain() {
-    while (!pending_.empty()) timeFront();
+    while (!planner_.empty()) timeFront();
 }
 
 void RampedTime::timeFront() {
     const double plannedExit = planner_.frontExitSpeed(lastExitSpeed_);
     planner_.popFront();
-    const Pending move = pending_.front();
-    pending_.pop_front();
+    const Pending& move = pending_[pendingFront_];
+    pendingFront_ = (pendingFront_ + 1) % kPendingSlots;
     const double frequency = static_cast<double>(VirtualCounter::kFrequency);
 
     // As executeMove: the entry is the speed the last move ended at, chained when positive.

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 
 #include "core/machine_state.h"
@@ -55,7 +55,12 @@ private:
 
     Timed timed_;
     LookAheadPlanner planner_;
-    std::deque<Pending> pending_;
+    // The moves waiting to be timed, front first, one for each of the planner's moves (at
+    // most the window and the move that completes it).
+    static constexpr std::size_t kPendingSlots = 128;
+    static_assert(kPendingSlots > kLookAheadMoves + 1);
+    std::array<Pending, kPendingSlots> pending_{};
+    std::size_t pendingFront_ = 0;
     int64_t elapsed_ = 0;          // to the last rising edge of the last part timed
     int64_t pendingTrailing_ = 0;  // that part's last high phase, unless the next continues it
     double lastExitSpeed_ = 0.0;   // as the step loop carries it between moves (mm/s)
