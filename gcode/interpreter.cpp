@@ -43,6 +43,7 @@ void readOutputWord(MachineState& state, std::string_view w) {
 
 // M0 and M1 are whole words: "M0" and "M00", not "M02" or "m0".
 void readPauseWord(RunWords& words, std::string_view w) {
+    if (w.size() < 2 || w.size() > 3 || w[0] != 'M') return;
     if (w == "M0" || w == "M00") words.hasM0 = true;
     if (w == "M1" || w == "M01") words.hasM1 = true;
 }
