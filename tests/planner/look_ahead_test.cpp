@@ -119,6 +119,18 @@ TEST(LookAheadPlanner, EqualsTheWholeChainPlanOverEveryWindow) {
         moves.push_back(m);
     }
     expectIncrementalEqualsWhole(moves);
+
+    // A caller that pushes further ahead than the window gets the plan of all it pushed.
+    LookAheadPlanner planner;
+    std::vector<LookAheadMove> whole(moves.begin(), moves.begin() + 300);
+    for (const LookAheadMove& m : whole) planner.push(m, 0);
+    ASSERT_EQ(planner.size(), 300);
+    for (std::size_t i = 0; i < 300; ++i, planner.popFront()) {
+        std::vector<LookAheadMove> rest(whole.begin() + static_cast<std::ptrdiff_t>(i),
+                                        whole.end());
+        planLookAhead(rest, 2.0);
+        ASSERT_EQ(planner.frontExitSpeed(2.0), rest.front().exitSpeed) << i;
+    }
 }
 
 // The backward pass computes only the exits that change: a few per move on a path of sharp
