@@ -6,10 +6,15 @@
 # program's size and average line length (with its CR LF), and the peak memory per line
 # beyond that of an empty program.
 #
-# Usage: bench/large_program.sh [BUILD_DIR] [LINES] [check]   (BUILD_DIR default: build)
+# Usage: bench/large_program.sh [BUILD_DIR] [LINES] [run|check] [ramps]
+#        (BUILD_DIR default: build, LINES 1000000, run)
 #
 # With "check" the program goes through the program check (vorlath-sim --check) instead of
 # the stepping dry run: the same keys, computed per line in closed form.
+#
+# The settings are the CNC.ini beside vorlath-sim. With "ramps" they get acceleration ramps
+# added (X and Y 300 mm/s^2 from 90 mm/min, Z 200 mm/s^2 from 60 mm/min), so the look-ahead
+# and the ramped timing are measured; the output then says "ramps": true.
 #
 # The program engraves a raster of short strokes (0.05 mm to 0.3 mm, 20 to 120 steps at
 # 400 pulses per mm) inside a 20 mm square, with a G0 hop and Z moves every 50 lines, so
@@ -23,7 +28,12 @@ mode="${3:-run}"
 case "$mode" in
     run) simArgs=() ;;
     check) simArgs=(--check) ;;
-    *) echo "large_program.sh: the third argument is \"check\" or nothing" >&2; exit 2 ;;
+    *) echo "large_program.sh: the third argument is \"run\", \"check\" or nothing" >&2; exit 2 ;;
+esac
+ramps="${4:-}"
+case "$ramps" in
+    ramps | "") ;;
+    *) echo "large_program.sh: the fourth argument is \"ramps\" or nothing" >&2; exit 2 ;;
 esac
 sim="$build/vorlath-sim"
 if [[ ! -x "$sim" ]]; then
@@ -38,6 +48,23 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 program="$work/large.GC"
+
+if [[ -n "$ramps" ]]; then
+    if [[ ! -f "$build/CNC.ini" ]]; then
+        echo "large_program.sh: no $build/CNC.ini to add the ramps to" >&2
+        exit 2
+    fi
+    # The ramp keys in GBK: X加速度 (mm/s^2) and X起始速度 (mm/min), then Y and Z.
+    accel=$'\xBC\xD3\xCB\xD9\xB6\xC8'
+    start=$'\xC6\xF0\xCA\xBC\xCB\xD9\xB6\xC8'
+    {
+        cat "$build/CNC.ini"
+        printf '\r\nX%s=300\r\nX%s=90\r\n' "$accel" "$start"
+        printf 'Y%s=300\r\nY%s=90\r\n' "$accel" "$start"
+        printf 'Z%s=200\r\nZ%s=60\r\n' "$accel" "$start"
+    } > "$work/CNC.ini"
+    simArgs+=(--settings "$work/CNC.ini")
+fi
 
 # Deterministic: a fixed seed, so every run gets the same program.
 awk -v n="$lines" 'BEGIN {
@@ -74,9 +101,9 @@ steps=$(awk -F'[][]' '/"steps"/ {n = split($2, s, ","); t = 0; for (i = 1; i <= 
 /usr/bin/time -v "$sim" "${simArgs[@]}" "$work/empty.GC" > /dev/null 2> "$work/time0.txt"
 baseKb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time0.txt")
 
-awk -v mode="$mode" -v lines="$lines" -v run="$linesRun" -v bytes="$bytes" -v s="$seconds" -v u="$user" \
+awk -v mode="$mode" -v ramps="$([[ -n "$ramps" ]] && echo true || echo false)" -v lines="$lines" -v run="$linesRun" -v bytes="$bytes" -v s="$seconds" -v u="$user" \
     -v rss="$rssKb" -v base="$baseKb" -v steps="$steps" 'BEGIN {
-    printf "{\n  \"mode\": \"%s\",\n", mode;
+    printf "{\n  \"mode\": \"%s\",\n  \"ramps\": %s,\n", mode, ramps;
     printf "  \"lines\": %d,\n  \"linesRun\": %d,\n", lines, run;
     printf "  \"programBytes\": %d,\n  \"averageLineBytes\": %.2f,\n", bytes, bytes / lines;
     printf "  \"wallSeconds\": %.2f,\n  \"userSeconds\": %.2f,\n", s, u;

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "gcode/program_pause.h"
+#include "gcode/move_record.h"
 
 namespace vorlath {
 
@@ -170,13 +170,19 @@ WarningSet LineWarningScanner::interpreterWords(std::string_view line) const {
 }
 
 // The M at `at`, followed by `number`, is a whole word between spaces that pauses the run
-// with the settings in force, exactly as lineAsksPause reads it.
+// with the settings in force, exactly as the run decides it (asksPause over the interpreter's
+// whole words M0/M00 and M1/M01).
 bool LineWarningScanner::pausesHere(std::string_view line, std::size_t at,
                                     std::string_view number) const {
     const std::size_t end = at + 1 + number.size();
     const bool wholeWord =
         (at == 0 || line[at - 1] == ' ') && (end == line.size() || line[end] == ' ');
-    return wholeWord && lineAsksPause(line.substr(at, end - at), pauses_);
+    if (!wholeWord) return false;
+    const std::string_view word = line.substr(at, end - at);
+    MoveRecord record;
+    record.hasM0 = word == "M0" || word == "M00";
+    record.hasM1 = word == "M1" || word == "M01";
+    return asksPause(record, pauses_);
 }
 
 // Address words outside comments as a G-code author writes them: a letter that does not

@@ -57,7 +57,7 @@ class LineWarningScanner {
 public:
     // `outputPinSet`: the machine has a spindle/laser output pin, so M3, M4 and M5 switch it
     // (OutputPin) instead of being ignored (ToolControl). `pauses`: M0 and M1 words that
-    // pause the run with these settings (lineAsksPause) are no surprise (EndCode).
+    // pause the run with these settings (asksPause) are no surprise (EndCode).
     explicit LineWarningScanner(bool outputPinSet = false, PauseSettings pauses = {})
         : outputPinSet_(outputPinSet), pauses_(pauses) {}
     WarningSet scan(std::string_view line);

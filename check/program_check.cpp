@@ -9,7 +9,6 @@
 #include "core/step_output.h"
 #include "gcode/interpreter.h"
 #include "gcode/program_lines.h"
-#include "gcode/program_pause.h"
 #include "platform/line_reader.h"
 #include "platform/simulated_port.h"
 
@@ -40,12 +39,14 @@ ProgramCheck::ProgramCheck(const MachineState& startUp)
         extentSteps_[a] = {unwrapped_[a], unwrapped_[a]};
     }
     if (startUp.settings.ramps.anyOn()) {
-        ramped_.emplace([this](int64_t, int64_t elapsedUs) {
+        ramped_.emplace([this](int64_t line, int64_t elapsedUs) {
             report_.run.elapsedUs = elapsedUs;
+            // Moves wait here only for an observer (one move a line).
+            if (untimed_.empty() || untimed_.front().line != line) return;
             CheckedMove move = untimed_.front();
             untimed_.pop_front();
             move.elapsedUs = elapsedUs;
-            if (observer_) observer_(move);
+            observer_(move);
         });
     }
 }
@@ -62,13 +63,11 @@ void ProgramCheck::addLine(std::string_view line) {
     runLine(number, line);
 }
 
-// One pass of runProgram: start = target, interpret the line as the entry box would hold it
-// (with " \r\n"), move.
+// One pass of runProgram: interpret the line (start = target, then its words), move.
 void ProgramCheck::runLine(int32_t number, std::string_view line) {
     MachineState& s = state_;
     s.lineNumber += 1;
-    for (int a = 0; a < kAxisCount; ++a) s.start[a] = s.target[a];
-    interpretProgramLine(s, line);
+    const MoveRecord record = interpretLine(s, number, line);
     AxisSteps moved{};
     const MoveResult result = countMove(s, moved);
     report_.run.linesRun += 1;
@@ -85,7 +84,7 @@ void ProgramCheck::runLine(int32_t number, std::string_view line) {
     }
     for (int a = 0; a < kAxisCount; ++a) readoutValues_[a] = s.target[a];  // showTargets
     // The run pauses after this line and is taken to go on at once.
-    if (lineAsksPause(line, s.settings.pauses)) ++report_.run.pauses;
+    if (asksPause(record, s.settings.pauses)) ++report_.run.pauses;
 }
 
 void ProgramCheck::noteMove(int32_t number, const std::array<int64_t, 3>& moved) {
@@ -94,7 +93,7 @@ void ProgramCheck::noteMove(int32_t number, const std::array<int64_t, 3>& moved)
         if (observer_) observer_(CheckedMove{number, unwrapped_, report_.run.elapsedUs});
         return;
     }
-    untimed_.push_back(CheckedMove{number, unwrapped_, 0});
+    if (observer_) untimed_.push_back(CheckedMove{number, unwrapped_, 0});
     ramped_->addMove(state_, moved[0], moved[1], moved[2], number);
 }
 

@@ -105,8 +105,8 @@ private:
     std::array<double, 3> readoutValues_{};  // what each readout text formats
     bool ended_ = false;
     MoveObserver observer_;
-    // With ramps, a move's time is known once the moves read ahead after it are; the moves
-    // wait here for it, in order.
+    // With ramps, a move's time is known once the moves read ahead after it are; with an
+    // observer, the moves wait here for it, in order.
     std::optional<RampedTime> ramped_;
     std::deque<CheckedMove> untimed_;
 };

@@ -1,13 +1,11 @@
-// Trapezoids timed move by move, with the look-ahead's exits.
+// Trapezoids timed move by move, with the planner's exits.
 #include "check/ramped_time.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <vector>
 
 #include "core/ramp_pacer.h"
-#include "gcode/run_look_ahead.h"
 #include "platform/virtual_counter.h"
 
 namespace vorlath {
@@ -31,33 +29,52 @@ int64_t unrampedUs(int64_t steps, int64_t perStepUs) {
 void RampedTime::addMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz,
                          int64_t tag) {
     if (dx == 0 && dy == 0 && dz == 0) return;
-    Pending move;
-    move.view = lookAheadMove(state, dx, dy, dz);
+    Pending& move =
+        pending_[(pendingFront_ + static_cast<std::size_t>(planner_.size())) % kPendingSlots];
     move.ex = std::llabs(dx);
     move.ey = std::llabs(dy);
     move.ez = std::llabs(dz);
-    move.xy = xyRampLimits(state, dx, dy, state.stepDelayUs);
-    move.z = zRampLimits(state, dz, state.stepDelayUs);
-    move.ticksPerMm = xyTicksPerMm(move.ex, move.ey, state.stepSizeMm[index(AxisId::X)],
-                                   state.stepSizeMm[index(AxisId::Y)]);
+    move.xy = xyLimits(state, dx, dy);
+    move.z = zLimits(state, dz);
     move.unrampedStepUs = 2 * static_cast<int64_t>(std::max<int32_t>(state.stepDelayUs, 0));
     move.tag = tag;
-    pending_.push_back(move);
+    const LookAheadMove view = lookAheadMove(state, dx, dy, dz, move.xy);
+    // xyTicksPerMm of the move, as the step loop works it out, from the path length the view
+    // has already taken the root of (the same value; 0 where the path has no finite length).
+    move.ticksPerMm =
+        view.lengthMm > 0.0
+            ? (static_cast<double>(move.ex) + static_cast<double>(move.ey)) / view.lengthMm
+            : 0.0;
+    planner_.push(view, tag);
     // The run plans a move once it knows the moves after it, as many as it reads ahead.
-    if (static_cast<int>(pending_.size()) > kLookAheadMoves) timeFront();
+    if (planner_.frontPlanned()) timeFront();
+}
+
+const RampLimits& RampedTime::xyLimits(const MachineState& state, int64_t dx, int64_t dy) {
+    KeptLimits& kept = xyKept_[(dx != 0 ? 1 : 0) + (dy != 0 ? 2 : 0)];
+    if (!kept.known || kept.stepDelayUs != state.stepDelayUs) {
+        kept = {state.stepDelayUs, true, xyRampLimits(state, dx, dy, state.stepDelayUs)};
+    }
+    return kept.limits;
+}
+
+const RampLimits& RampedTime::zLimits(const MachineState& state, int64_t dz) {
+    KeptLimits& kept = zKept_[dz != 0 ? 1 : 0];
+    if (!kept.known || kept.stepDelayUs != state.stepDelayUs) {
+        kept = {state.stepDelayUs, true, zRampLimits(state, dz, state.stepDelayUs)};
+    }
+    return kept.limits;
 }
 
 void RampedTime::endChain() {
-    while (!pending_.empty()) timeFront();
+    while (!planner_.empty()) timeFront();
 }
 
 void RampedTime::timeFront() {
-    std::vector<LookAheadMove> chain;
-    chain.reserve(pending_.size());
-    for (const Pending& p : pending_) chain.push_back(p.view);
-    planLookAhead(chain, lastExitSpeed_);
-    const Pending move = pending_.front();
-    pending_.pop_front();
+    const double plannedExit = planner_.frontExitSpeed(lastExitSpeed_);
+    planner_.popFront();
+    const Pending& move = pending_[pendingFront_];
+    pendingFront_ = (pendingFront_ + 1) % kPendingSlots;
     const double frequency = static_cast<double>(VirtualCounter::kFrequency);
 
     // As executeMove: the entry is the speed the last move ended at, chained when positive.
@@ -67,7 +84,7 @@ void RampedTime::timeFront() {
     lastInterval_ = -1;
     if (move.ex + move.ey > 0) {
         if (move.xy.on) {
-            const double exit = move.ez != 0 ? 0.0 : chain.front().exitSpeed;
+            const double exit = move.ez != 0 ? 0.0 : plannedExit;
             const Trapezoid plan = rampPlan(move.xy, move.ex + move.ey, entry * move.ticksPerMm,
                                             exit * move.ticksPerMm);
             const PartCounts counts = partCounts(plan, frequency, previousInterval);

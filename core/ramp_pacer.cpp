@@ -25,7 +25,13 @@ void TimingHealth::notePause(int64_t lateUs) {
 int64_t riseCounts(const Trapezoid& plan, int64_t k, double frequency) {
     if (k <= 0) return 0;
     // The allowance keeps a time that sums to a whole count on it despite rounding.
-    return static_cast<int64_t>(std::ceil(plan.timeAt(static_cast<double>(k)) * frequency - 1e-6));
+    const double counts = plan.timeAt(static_cast<double>(k)) * frequency - 1e-6;
+    // std::ceil without the library call it costs in the step loop: truncation, then one up
+    // for a positive fraction; the same value for every count within the int64 range.
+    if (!(std::fabs(counts) < 0x1p62)) return static_cast<int64_t>(std::ceil(counts));
+    auto whole = static_cast<int64_t>(counts);
+    if (static_cast<double>(whole) < counts) ++whole;
+    return whole;
 }
 
 Trapezoid rampPlan(const RampLimits& limits, int64_t ticks, double entryRate, double exitRate) {

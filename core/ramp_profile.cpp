@@ -1,17 +1,14 @@
-// Trapezoids, tick-rate limits and look-ahead over junctions.
+// Trapezoids and tick-rate limits.
 #include "core/ramp_profile.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/step_delay.h"
 
 namespace vorlath {
 
 namespace {
-
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // Time to cover `distance` while the rate changes linearly with time from `from` to the
 // rate reached at `accel`: 2d / (v0 + v1), which holds for accel 0 and never divides 0 by 0
@@ -68,7 +65,8 @@ Trapezoid::Trapezoid(int64_t ticks, double entryRate, double exitRate, double ma
     exit_ = std::max(exitRate, 0.0);
     // Reconcile the ends: the exit lies within what the acceleration joins to the entry.
     exit_ = std::min(exit_, std::sqrt(entry_ * entry_ + 2.0 * accel_ * n));
-    exit_ = std::max(exit_, std::sqrt(std::max(0.0, entry_ * entry_ - 2.0 * accel_ * n)));
+    const double slowestExitSqr = entry_ * entry_ - 2.0 * accel_ * n;
+    if (slowestExitSqr > 0.0) exit_ = std::max(exit_, std::sqrt(slowestExitSqr));
     const double ceiling = std::max({maxRate, entry_, exit_});
     // Where acceleration from the entry meets deceleration to the exit.
     const double meet = std::sqrt((2.0 * accel_ * n + entry_ * entry_ + exit_ * exit_) / 2.0);
@@ -83,6 +81,7 @@ Trapezoid::Trapezoid(int64_t ticks, double entryRate, double exitRate, double ma
     }
     accelTime_ = timeOver(accelEnd_, entry_, accel_);
     cruiseTime_ = peak_ > 0.0 ? (decelStart_ - accelEnd_) / peak_ : 0.0;
+    decelTime_ = timeOver(n - decelStart_, exit_, accel_);
 }
 
 double Trapezoid::timeAt(double position) const {
@@ -91,7 +90,7 @@ double Trapezoid::timeAt(double position) const {
     if (s <= accelEnd_) return timeOver(s, entry_, accel_);
     if (s <= decelStart_) return accelTime_ + (peak_ > 0.0 ? (s - accelEnd_) / peak_ : 0.0);
     // Decelerating: the time left to the end, counted back from the exit.
-    const double total = accelTime_ + cruiseTime_ + timeOver(n - decelStart_, exit_, accel_);
+    const double total = accelTime_ + cruiseTime_ + decelTime_;
     return total - timeOver(n - s, exit_, accel_);
 }
 
@@ -113,72 +112,6 @@ double xyTicksPerMm(int64_t ex, int64_t ey, float stepSizeX, float stepSizeY) {
 int64_t ticksToSlow(double rate, double targetRate, double accel) {
     if (rate <= targetRate || !(accel > 0.0)) return 0;
     return static_cast<int64_t>(std::ceil((rate * rate - targetRate * targetRate) / (2.0 * accel)));
-}
-
-LookAheadMove lookAheadMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz) {
-    LookAheadMove move;
-    move.endsAtStart = dz != 0;
-    const double x = static_cast<double>(dx) * state.stepSizeMm[index(AxisId::X)];
-    const double y = static_cast<double>(dy) * state.stepSizeMm[index(AxisId::Y)];
-    const double length = std::sqrt(x * x + y * y);
-    if (!(length > 0.0) || !std::isfinite(length)) return move;
-    move.lengthMm = length;
-    move.dirX = x / length;
-    move.dirY = y / length;
-    const RampLimits limits = xyRampLimits(state, dx, dy, state.stepDelayUs);
-    if (!limits.on) return move;
-    // Tick rates to path speeds: a tick is length / (|dx| + |dy|) mm of path.
-    const double mmPerTick =
-        length / (std::fabs(static_cast<double>(dx)) + std::fabs(static_cast<double>(dy)));
-    move.ramped = true;
-    move.maxSpeed = limits.maxRate * mmPerTick;
-    move.startSpeed = limits.startRate * mmPerTick;
-    move.accel = limits.accel * mmPerTick;
-    return move;
-}
-
-double junctionSpeed(const LookAheadMove& in, const LookAheadMove& out) {
-    const double ceiling = std::min(in.maxSpeed, out.maxSpeed);
-    const double floor = std::min({in.startSpeed, out.startSpeed, ceiling});
-    const double cosTheta = -(in.dirX * out.dirX + in.dirY * out.dirY);
-    double speed = kInfinity;
-    if (cosTheta > 0.999999) {
-        speed = 0.0;  // a reversal
-    } else if (cosTheta > -0.999999) {
-        const double sinHalf = std::sqrt(0.5 * (1.0 - cosTheta));
-        const double accel = std::min(in.accel, out.accel);
-        speed = std::sqrt(accel * kJunctionDeviationMm * sinHalf / (1.0 - sinHalf));
-    }
-    return std::clamp(speed, floor, ceiling);
-}
-
-void planLookAhead(std::span<LookAheadMove> moves, double entrySpeed) {
-    if (moves.empty()) return;
-    // Backward: the most each move may leave at so that everything after it can still slow
-    // down to its start speed where the chain ends.
-    for (std::size_t i = moves.size(); i-- > 0;) {
-        LookAheadMove& m = moves[i];
-        const bool chained = i + 1 < moves.size() && m.ramped && !m.endsAtStart &&
-                             moves[i + 1].ramped && moves[i + 1].lengthMm > 0.0;
-        if (!chained) {
-            m.exitSpeed = m.startSpeed;
-            continue;
-        }
-        const LookAheadMove& next = moves[i + 1];
-        const double reachable =
-            std::sqrt(next.exitSpeed * next.exitSpeed + 2.0 * next.accel * next.lengthMm);
-        m.exitSpeed = std::min(junctionSpeed(m, next), reachable);
-    }
-    // Forward: from the entry, each exit is cut to what its move can accelerate to.
-    double entry = entrySpeed;
-    for (LookAheadMove& m : moves) {
-        if (m.ramped) {
-            entry = std::max(entry, m.startSpeed);  // a motor jumps to its start speed anyway
-            m.exitSpeed =
-                std::min(m.exitSpeed, std::sqrt(entry * entry + 2.0 * m.accel * m.lengthMm));
-        }
-        entry = m.exitSpeed;
-    }
 }
 
 }  // namespace vorlath

@@ -1,10 +1,9 @@
 // Velocity profiles of ramped moves: per-axis limits turned into limits on the tick rate,
-// the trapezoid over a move's ticks, and junction speeds between consecutive moves.
-// Pure arithmetic: no clock, no port.
+// and the trapezoid over a move's ticks. Pure arithmetic: no clock, no port. The speeds
+// moves join at are the planner's (planner/look_ahead.h).
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "core/machine_state.h"
 
@@ -61,7 +60,7 @@ private:
     int64_t ticks_ = 0;
     double entry_ = 0.0, exit_ = 0.0, peak_ = 0.0, accel_ = 0.0;
     double accelEnd_ = 0.0, decelStart_ = 0.0;  // positions where cruising starts and ends
-    double accelTime_ = 0.0, cruiseTime_ = 0.0;
+    double accelTime_ = 0.0, cruiseTime_ = 0.0, decelTime_ = 0.0;
 };
 
 // X/Y ticks per millimetre of path of a move of `ex`, `ey` steps (|dx|, |dy|): the factor
@@ -70,39 +69,5 @@ double xyTicksPerMm(int64_t ex, int64_t ey, float stepSizeX, float stepSizeY);
 
 // Ticks needed to slow from `rate` to `targetRate` at `accel` (rounded up).
 int64_t ticksToSlow(double rate, double targetRate, double accel);
-
-// One move's X/Y part, as the look-ahead sees it. Speeds here are along the path, in mm/s,
-// so that moves of different tick lengths per millimetre join at one speed.
-struct LookAheadMove {
-    double lengthMm = 0.0;          // X/Y path length; 0: the move has no X/Y part
-    double dirX = 0.0, dirY = 0.0;  // unit direction of the X/Y part
-    double maxSpeed = 0.0;          // mm/s
-    double startSpeed = 0.0;        // mm/s
-    double accel = 0.0;             // mm/s^2
-    bool ramped = false;            // the X/Y part has limits on
-    bool endsAtStart = false;       // a Z part follows (or nothing can follow): end at startSpeed
-    double exitSpeed = 0.0;         // planned by planLookAhead
-};
-
-// The look-ahead's view of a move of `dx`, `dy`, `dz` steps at the record's step delay,
-// step sizes and ramps. A move with a Z part ends its X/Y part at the start speed.
-LookAheadMove lookAheadMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz);
-
-// The tool may turn a corner at the speed whose centripetal acceleration, on an arc that
-// stays within `deviationMm` of the corner, equals the acceleration (junction deviation):
-//   v^2 = accel * deviation * sin(theta/2) / (1 - sin(theta/2)),
-// theta the angle between the reversed incoming direction and the outgoing one (180 degrees:
-// straight on, no limit; 0: a reversal, speed 0). Never less than the lower of the two
-// start speeds (a motor starts and stops at that speed anyway), never more than either's
-// maximum.
-inline constexpr double kJunctionDeviationMm = 0.01;
-double junctionSpeed(const LookAheadMove& in, const LookAheadMove& out);
-
-// Exit speeds of `moves` (the first is the move about to run, entered at `entrySpeed`):
-// backward from the last, which ends at its start speed, each exit is the lowest of its
-// junction speed and what the rest can slow down from; forward from the entry, each is cut
-// to what its move can reach. A move whose X/Y piece must end at the start speed, and a move
-// without a ramp, break the chain.
-void planLookAhead(std::span<LookAheadMove> moves, double entrySpeed);
 
 }  // namespace vorlath

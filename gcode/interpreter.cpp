@@ -1,6 +1,7 @@
-// Word-by-word reading of one G-code line into the machine record.
+// Word-by-word reading of one G-code line into the machine record and its move record.
 #include "gcode/interpreter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/numbers.h"
@@ -11,6 +12,13 @@ namespace vorlath {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+
+// What the words of a line asked of the run, beside what they left in the record.
+struct RunWords {
+    bool endsRun = false;
+    bool hasM0 = false;
+    bool hasM1 = false;
+};
 
 // target[axis] = the number after the first `letter` of `word`, when the word has one.
 void readCoordinate(MachineState& state, std::string_view word, char letter, AxisId axis) {
@@ -33,11 +41,20 @@ void readOutputWord(MachineState& state, std::string_view w) {
     if (number == 5) state.outputWanted = false;
 }
 
-void examineWord(MachineState& state, std::string_view w) {
+// M0 and M1 are whole words: "M0" and "M00", not "M02" or "m0".
+void readPauseWord(RunWords& words, std::string_view w) {
+    if (w.size() < 2 || w.size() > 3 || w[0] != 'M') return;
+    if (w == "M0" || w == "M00") words.hasM0 = true;
+    if (w == "M1" || w == "M01") words.hasM1 = true;
+}
+
+void examineWord(MachineState& state, RunWords& words, std::string_view w) {
     readOutputWord(state, w);
+    readPauseWord(words, w);
     if (w.starts_with("M2")) {
         state.lineNumber = 1;
         state.stopRequested = 1;
+        words.endsRun = true;
     }
     if (w.find("G1") != std::string_view::npos) {
         state.stepDelayUs = stepDelayFor(state.settings, state.settings.maxMillingSpeed);
@@ -53,7 +70,7 @@ void examineWord(MachineState& state, std::string_view w) {
 // Examines the words of `text` in turn; false when one was the line end "\r\n", where
 // reading stops. The text does not change while it is read, so one pass over it sees the
 // same words as splitting it afresh for every word would, in linear time.
-bool examineWords(MachineState& state, std::string_view text) {
+bool examineWords(MachineState& state, RunWords& words, std::string_view text) {
     std::size_t begin = 0;
     for (;;) {
         const std::size_t space = text.find(' ', begin);
@@ -61,7 +78,7 @@ bool examineWords(MachineState& state, std::string_view text) {
         // Words are examined exactly as written: the letter tests are case-sensitive, so
         // lower-case text (comments such as "(zero)") never turns into a coordinate.
         const std::string_view w = text.substr(begin, length);
-        examineWord(state, w);
+        examineWord(state, words, w);
         if (w == kLineEnd) return false;
         if (space == std::string_view::npos) return true;
         begin = space + 1;
@@ -71,11 +88,35 @@ bool examineWords(MachineState& state, std::string_view text) {
 }  // namespace
 
 void interpretEntryLine(MachineState& state, std::string_view entryText) {
-    examineWords(state, entryText);
+    RunWords words;
+    examineWords(state, words, entryText);
 }
 
-void interpretProgramLine(MachineState& state, std::string_view line) {
-    if (examineWords(state, line)) examineWord(state, kLineEnd);
+MoveRecord interpretLine(MachineState& state, int32_t lineNumber, std::string_view line) {
+    std::copy(state.target, state.target + kAxisCount, state.start);
+    RunWords words;
+    if (examineWords(state, words, line)) examineWord(state, words, kLineEnd);
+    MoveRecord record;
+    record.line = lineNumber;
+    std::copy(state.start, state.start + kAxisCount, record.start);
+    std::copy(state.target, state.target + kAxisCount, record.target);
+    record.stepDelayUs = state.stepDelayUs;
+    record.outputWanted = state.outputWanted;
+    record.endsRun = words.endsRun;
+    record.hasM0 = words.hasM0;
+    record.hasM1 = words.hasM1;
+    return record;
+}
+
+void applyMoveRecord(MachineState& state, const MoveRecord& record) {
+    std::copy(record.start, record.start + kAxisCount, state.start);
+    std::copy(record.target, record.target + kAxisCount, state.target);
+    state.stepDelayUs = record.stepDelayUs;
+    state.outputWanted = record.outputWanted;
+    if (record.endsRun) {
+        state.lineNumber = 1;
+        state.stopRequested = 1;
+    }
 }
 
 }  // namespace vorlath

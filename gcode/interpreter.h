@@ -1,9 +1,12 @@
-// The G-code line interpreter: the words of the entry box into targets, speed and M2.
+// The G-code line interpreter: the words of a line into targets, speed, output and M2, and
+// a program line into its move record.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "core/machine_state.h"
+#include "gcode/move_record.h"
 
 namespace vorlath {
 
@@ -19,9 +22,18 @@ namespace vorlath {
 // nothing; the caller runs executeMove next.
 void interpretEntryLine(MachineState& state, std::string_view entryText);
 
-// What interpretEntryLine does with `line` + " \r\n", without building that text: the
-// words of the line, then the line end. For a line read from a program file, which never
-// holds "\r\n"; the program check reads lines of any length this way.
-void interpretProgramLine(MachineState& state, std::string_view line);
+// The one interpretation of a program line, for every stage that follows a program: the
+// run, its look-ahead, the program check and the state before a chosen line. `state` holds
+// the program's point, speed and output as the lines before left them, and the settings the
+// words are read with. The point becomes the start (start = target), then the line is read
+// as interpretEntryLine reads the entry box holding it with " \r\n" (the words of the
+// line, then the line end; a line read from a file never holds "\r\n", and lines of any
+// length are read without building that text). Returns what the line left; moves nothing.
+MoveRecord interpretLine(MachineState& state, int32_t lineNumber, std::string_view line);
+
+// Leaves in `state` what interpreting the record's line there leaves (start, target, speed,
+// output, and for M2 the stop request and line number 1), for a record interpreted from the
+// point, speed, output and settings `state` holds. A stop requested before stays requested.
+void applyMoveRecord(MachineState& state, const MoveRecord& record);
 
 }  // namespace vorlath

@@ -1,11 +1,10 @@
-// Open, Start, Stop and Enter: program lines straight to the interpreter, then into moves.
+// Open, Start, Stop and Enter: program lines through the interpreter into moves.
 #include "gcode/program_runner.h"
 
 #include <string_view>
 
 #include "core/pause_resume.h"
 #include "gcode/interpreter.h"
-#include "gcode/program_pause.h"
 
 namespace vorlath {
 
@@ -55,22 +54,31 @@ void setEntryLine(ProgramRunner& runner, RunDisplay& display, std::string_view l
     display.showEntryLine(runner.entryLine);
 }
 
-// Makes line lineNumber the entry line, advances lineNumber, interprets and moves.
-MoveResult runLine(Machine& machine, ProgramRunner& runner, RunDisplay& display) {
+// Line `number` interpreted once: read ahead with ramps (the look-ahead plans its move from
+// the lines after it), else here.
+MoveRecord interpretRunLine(Machine& machine, ProgramRunner& runner, int32_t number,
+                            std::string_view text) {
     MachineState& s = machine.state;
-    setEntryLine(runner, display, runner.programLines.line(s.lineNumber), kLineSuffix);
+    if (!s.settings.ramps.anyOn()) return interpretLine(s, number, text);
+    return runner.lookAhead.takeLine(machine, number, text,
+                                     [&runner](int32_t n) -> std::optional<std::string_view> {
+                                         while (!runner.programLines.contains(n)) {
+                                             if (!readNextLine(runner)) return std::nullopt;
+                                         }
+                                         return runner.programLines.line(n);
+                                     });
+}
+
+// Makes line lineNumber the entry line, advances lineNumber, interprets and moves.
+MoveResult runLine(Machine& machine, ProgramRunner& runner, RunDisplay& display,
+                   MoveRecord& record) {
+    MachineState& s = machine.state;
+    const std::string_view text = runner.programLines.line(s.lineNumber);
+    setEntryLine(runner, display, text, kLineSuffix);
     display.showLineNumber(std::to_string(s.lineNumber));
     const int32_t number = s.lineNumber;
     s.lineNumber += 1;
-    copyTargetToStart(s);
-    interpretEntryLine(s, *runner.entryLine);
-    runner.lookAhead.prepare(machine, number,
-                             [&runner](int32_t n) -> std::optional<std::string_view> {
-                                 while (!runner.programLines.contains(n)) {
-                                     if (!readNextLine(runner)) return std::nullopt;
-                                 }
-                                 return runner.programLines.line(n);
-                             });
+    record = interpretRunLine(machine, runner, number, text);
     return executeMove(machine);
 }
 
@@ -86,14 +94,12 @@ std::optional<RunEnd> runPass(Machine& machine, ProgramRunner& runner, RunDispla
     readNextLine(runner);
     if (!runner.programLines.contains(s.lineNumber)) return RunEnd::EndOfProgram;
 
-    const MoveResult moved = runLine(machine, runner, display);
+    MoveRecord record;
+    const MoveResult moved = runLine(machine, runner, display, record);
     ++linesRun;
     const std::optional<RunEnd> end = afterLine(machine, display, moved);
     // M0 / M1 where the machine has program pauses: the line has run, the next waits.
-    if (!end &&
-        lineAsksPause(runner.programLines.line(s.lineNumber - 1), machine.state.settings.pauses)) {
-        return RunEnd::Paused;
-    }
+    if (!end && asksPause(record, machine.state.settings.pauses)) return RunEnd::Paused;
     return end;
 }
 

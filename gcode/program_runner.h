@@ -31,7 +31,7 @@ struct ProgramRunner {
     std::shared_ptr<const std::string> entryLine = std::make_shared<const std::string>();
     // The open program's full path (the file-name box); empty means none.
     std::string fileName;
-    RunLookAhead lookAhead;  // junction speeds from the lines ahead (ramps only)
+    RunLookAhead lookAhead;  // the lines read ahead and their plan (ramps only)
 };
 
 // Closes the open program and gives back its lines and read buffer: before a file is
@@ -72,9 +72,11 @@ struct RunReport {
 
 // Start button. Runs from line lineNumber, one line per pass: read one more file line into
 // programLines, make line lineNumber plus " \r\n" the entry line and show it and its number,
-// lineNumber += 1, start = target, interpret the entry line, move, dispatch events, end on a
-// stop request, else show the targets in the readouts. stopRequested is 0 after every end
-// but RefusedBusy. A stop pending from before the Start lets exactly one line run.
+// lineNumber += 1, interpret the line once (interpretLine: start = target, then its words;
+// with ramps the look-ahead has read it already), move, dispatch events, end on a stop
+// request or an M0/M1 pause, else show the targets in the readouts. stopRequested is 0
+// after every end but RefusedBusy. A stop pending from before the Start lets exactly one
+// line run.
 RunReport runProgram(Machine& machine, ProgramRunner& runner, RunDisplay& display);
 
 // 继续 after a pause: finishes the held move, if any (resumeHeldMove: the safe way back to

@@ -50,10 +50,9 @@ LineStartError computeLineStart(const Machine& machine, ProgramRunner& runner, i
     s.stopRequested = 0;
     float highest = s.target[Z];
     for (int32_t n = 1; n < line; ++n) {
-        for (int a = 0; a < kAxisCount; ++a) s.start[a] = s.target[a];
-        interpretProgramLine(s, runner.programLines.line(n));
-        if (s.stopRequested != 0) return LineStartError::EndsBefore;
-        highest = std::max(highest, s.target[Z]);
+        const MoveRecord record = interpretLine(s, n, runner.programLines.line(n));
+        if (record.endsRun) return LineStartError::EndsBefore;
+        highest = std::max(highest, record.target[Z]);
     }
     for (int a = 0; a < kAxisCount; ++a) s.start[a] = s.target[a];
     MovePlan plan;

@@ -1,8 +1,7 @@
-// Reading ahead on a copy of the record and planning the junctions of what follows.
+// Lines read ahead once into move records, their moves planned as they arrive.
 #include "gcode/run_look_ahead.h"
 
-#include <algorithm>
-#include <vector>
+#include <cstring>
 
 #include "core/move.h"
 #include "gcode/interpreter.h"
@@ -20,71 +19,77 @@ std::optional<LookAheadMove> viewOf(const MachineState& state) {
                          plan.targetZ - plan.startZ);
 }
 
-bool hasMotion(const LookAheadMove& move) { return move.lengthMm > 0.0 || move.endsAtStart; }
+// Bit for bit, so that a point the interpretation would treat differently never passes.
+bool samePoint(const float (&a)[kAxisCount], const float (&b)[kAxisCount]) {
+    return std::memcmp(a, b, sizeof a) == 0;
+}
 
 }  // namespace
 
 void RunLookAhead::reset() {
-    queue_.clear();
+    records_.clear();
+    planner_.clear();
     nextLine_ = 0;
     ended_ = false;
 }
 
-bool RunLookAhead::matches(const MachineState& s, int32_t line) const {
-    if (nextLine_ == 0 || queue_.empty()) return false;
-    if (!(tail_.settings == s.settings) || tail_.scale != s.scale) return false;
-    const Ahead& front = queue_.front();
-    return front.line == line && front.stepDelayUs == s.stepDelayUs &&
-           std::equal(front.target, front.target + kAxisCount, s.target);
+bool RunLookAhead::fits(const MachineState& s, int32_t line) const {
+    if (records_.empty() || records_.front().line != line) return false;
+    return samePoint(records_.front().start, s.target) && s.stepDelayUs == delayBeforeUs_ &&
+           s.outputWanted == outputBefore_ && tail_.scale == s.scale &&
+           samePoint(tail_.stepSizeMm, s.stepSizeMm) && tail_.settings == s.settings;
 }
 
-void RunLookAhead::prepare(Machine& machine, int32_t line, const LineSource& lines) {
+void RunLookAhead::restartAfter(const MachineState& s, int32_t line) {
+    reset();
+    tail_ = s;
+    nextLine_ = line + 1;
+    // A stop already asked for (M2 on this line, or Stop) ends the plan with this move.
+    ended_ = s.stopRequested != 0;
+}
+
+MoveRecord RunLookAhead::takeLine(Machine& machine, int32_t line, std::string_view text,
+                                  const LineSource& lines) {
     MachineState& s = machine.state;
-    if (!s.settings.ramps.anyOn()) return;
-    const std::optional<LookAheadMove> current = viewOf(s);
-    // A refused move or one with neither X/Y nor Z moves nothing and is not planned.
-    if (!current || !hasMotion(*current)) return;
-
-    if (matches(s, line)) {
-        queue_.pop_front();
+    MoveRecord record;
+    if (fits(s, line)) {
+        record = records_.front();
+        records_.pop_front();
+        applyMoveRecord(s, record);
     } else {
-        // Build afresh from here; the speed the last move ended at still holds. A line that
-        // stops the run (M2) ends the plan with its own move.
-        reset();
-        tail_ = s;
-        nextLine_ = line + 1;
-        ended_ = s.stopRequested != 0;
+        record = interpretLine(s, line, text);
+        restartAfter(s, line);
     }
+    delayBeforeUs_ = record.stepDelayUs;
+    outputBefore_ = record.outputWanted;
 
-    // Read ahead until enough moves are known or the chain ends.
-    while (!ended_ && static_cast<int>(queue_.size()) < kLookAheadMoves) {
+    // A refused move or one with neither X/Y nor Z moves nothing and is not planned.
+    const std::optional<LookAheadMove> current = viewOf(s);
+    if (!current || !hasMotion(*current)) return record;
+    if (planner_.empty() || planner_.frontTag() != line) {
+        restartAfter(s, line);  // planned afresh from this move
+        planner_.push(*current, line);
+    }
+    readAhead(lines);
+    machine.ramp.entrySpeed = machine.ramp.lastExitSpeed;
+    machine.ramp.exitSpeed = planner_.frontExitSpeed(machine.ramp.lastExitSpeed);
+    planner_.popFront();
+    return record;
+}
+
+void RunLookAhead::readAhead(const LineSource& lines) {
+    while (!ended_ && !planner_.frontPlanned()) {
         const std::optional<std::string_view> text = lines(nextLine_);
         if (!text) {
             ended_ = true;
             break;
         }
-        for (int a = 0; a < kAxisCount; ++a) tail_.start[a] = tail_.target[a];
-        interpretProgramLine(tail_, *text);
+        records_.push_back(interpretLine(tail_, nextLine_, *text));
         const std::optional<LookAheadMove> move = viewOf(tail_);
         if (!move || tail_.stopRequested != 0) ended_ = true;  // the run stops after this line
-        if (move && hasMotion(*move)) {
-            Ahead ahead;
-            ahead.line = nextLine_;
-            std::copy(tail_.target, tail_.target + kAxisCount, ahead.target);
-            ahead.stepDelayUs = tail_.stepDelayUs;
-            ahead.move = *move;
-            queue_.push_back(ahead);
-        }
+        if (move && hasMotion(*move)) planner_.push(*move, nextLine_);
         ++nextLine_;
     }
-
-    std::vector<LookAheadMove> chain;
-    chain.reserve(queue_.size() + 1);
-    chain.push_back(*current);
-    for (const Ahead& ahead : queue_) chain.push_back(ahead.move);
-    planLookAhead(chain, machine.ramp.lastExitSpeed);
-    machine.ramp.entrySpeed = machine.ramp.lastExitSpeed;
-    machine.ramp.exitSpeed = chain.front().exitSpeed;
 }
 
 }  // namespace vorlath

@@ -1,5 +1,6 @@
-// The program run's look-ahead: the lines after the one about to run, interpreted ahead on a
-// copy of the record, give the speed the move may end at.
+// The program run's read-ahead: the lines after the one about to run, interpreted once each
+// into move records that wait in a queue for their turn, and their moves in the planner,
+// which gives the speed each move may end at.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,10 @@
 #include <string_view>
 
 #include "core/machine.h"
-#include "core/ramp_profile.h"
+#include "gcode/move_record.h"
+#include "planner/look_ahead.h"
 
 namespace vorlath {
-
-// At least this many moves after the running one are planned.
-inline constexpr int kLookAheadMoves = 64;
 
 class RunLookAhead {
 public:
@@ -24,27 +23,31 @@ public:
     // Forgets what was read ahead: at the start of a run.
     void reset();
 
-    // Called once line `line` has been interpreted into `machine.state` (start, target and
-    // step delay set), before its move: sets the move's
-    // entry and exit speeds in machine.ramp. Does nothing without ramps, so an unramped run
-    // reads its file exactly as before. The lines ahead are interpreted once each on a copy
-    // of the record; the copy is checked against the real record at every line and built
-    // afresh when they differ (settings reloaded, a line changed under the run).
-    void prepare(Machine& machine, int32_t line, const LineSource& lines);
+    // The ramped run's interpretation of line `line`, the next to run: its record, applied to
+    // `machine.state` (whose point, speed and output are those before the line). The record
+    // read ahead is taken when it was interpreted from what the machine holds now (point,
+    // speed, output, settings, scale, step sizes); otherwise the line is interpreted here and
+    // the reading ahead starts again after it (settings reloaded, the point moved between
+    // lines). Then, for a move with motion, the lines after it are read until kLookAheadMoves
+    // moves follow it or the chain ends (M2, a refused move, the end of the file), and its
+    // entry and exit speeds are set in machine.ramp.
+    // `text` is the line's text.
+    MoveRecord takeLine(Machine& machine, int32_t line, std::string_view text,
+                        const LineSource& lines);
 
 private:
-    struct Ahead {
-        int32_t line = 0;
-        float target[kAxisCount]{};
-        int32_t stepDelayUs = 0;
-        LookAheadMove move;
-    };
-    bool matches(const MachineState& state, int32_t line) const;
+    bool fits(const MachineState& state, int32_t line) const;
+    // Reads ahead from scratch after `line`, which `state` has just run through.
+    void restartAfter(const MachineState& state, int32_t line);
+    void readAhead(const LineSource& lines);
 
-    std::deque<Ahead> queue_;  // the lines after the running one with motion, in order
-    MachineState tail_{};      // the record after the last line read ahead
-    int32_t nextLine_ = 0;     // the next line to read ahead; 0: nothing read ahead
-    bool ended_ = false;       // the chain ends at the last queued move (M2, end, refusal)
+    std::deque<MoveRecord> records_;  // the lines after the running one, in order
+    LookAheadPlanner planner_;        // their moves with motion (and the running one's)
+    MachineState tail_{};             // the record after the last line read
+    int32_t delayBeforeUs_ = 0;       // the speed the next record was read with
+    bool outputBefore_ = false;       // and the output
+    int32_t nextLine_ = 0;            // the next line to read ahead; 0: nothing read
+    bool ended_ = false;              // the chain ends at the planner's last move
 };
 
 }  // namespace vorlath

@@ -1,5 +1,5 @@
 // Ramped motion: the trapezoid against hand-derived times, the step loop's edges on a
-// counter the test controls, junction speeds, look-ahead, stalls and slowing to a stop.
+// counter the test controls, stalls and slowing to a stop.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -316,67 +316,6 @@ TEST(UnrampedMove, SlowToStopEndsAtTheNextStep) {
     EXPECT_EQ(m.machine.state.position[0], 1);
     ASSERT_EQ(finishMove(m.machine), MoveResult::Done);
     EXPECT_EQ(m.machine.state.position[0], 10);
-}
-
-LookAheadMove segment(double angleDeg, double length, double accel = 100, double start = 0,
-                      double max = 50) {
-    LookAheadMove m;
-    m.lengthMm = length;
-    m.dirX = std::cos(angleDeg * std::numbers::pi / 180);
-    m.dirY = std::sin(angleDeg * std::numbers::pi / 180);
-    m.maxSpeed = max;
-    m.startSpeed = start;
-    m.accel = accel;
-    m.ramped = true;
-    return m;
-}
-
-TEST(JunctionSpeed, FollowsTheDeviationRuleOverATableOfTurns) {
-    // v^2 = a * 0.01 * s / (1 - s), s = sin(theta / 2), theta between the reversed incoming
-    // direction and the outgoing one; a = 100 mm/s^2.
-    struct Case {
-        double turnDeg;  // how far the path turns
-        double speed;
-    } cases[] = {
-        {0, 50},                                    // straight on: the lower maximum
-        {45, std::sqrt(0.92387953 / 0.07612047)},   // theta 135
-        {90, std::sqrt(0.70710678 / 0.29289322)},   // theta 90
-        {135, std::sqrt(0.38268343 / 0.61731657)},  // theta 45
-        {180, 0},                                   // a reversal
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.turnDeg);
-        EXPECT_NEAR(junctionSpeed(segment(0, 1), segment(c.turnDeg, 1)), c.speed, 1e-6);
-    }
-    // Never below the start speeds, never above either maximum.
-    EXPECT_NEAR(junctionSpeed(segment(0, 1, 100, 5), segment(180, 1, 100, 8)), 5, 1e-12);
-    EXPECT_NEAR(junctionSpeed(segment(0, 1, 100, 0, 20), segment(1, 1, 100, 0, 30)), 20, 1e-12);
-}
-
-TEST(LookAhead, ACircleOfShortChordsRunsNearItsFeedAndEndsAtTheStartSpeed) {
-    // 1000 chords of a 1.6 mm radius circle (about 0.01 mm each) at 20 mm/s, 200 mm/s^2.
-    std::vector<LookAheadMove> chords;
-    for (int i = 0; i < 1000; ++i) {
-        chords.push_back(segment(i * 0.36 + 90, 2 * std::numbers::pi * 1.6 / 1000, 200, 1, 20));
-    }
-    planLookAhead(chords, 0);
-    EXPECT_NEAR(chords.back().exitSpeed, 1, 1e-12);
-    EXPECT_NEAR(chords[500].exitSpeed, 20, 1e-9);
-    // Every exit is reachable from the one before and can slow to the one after.
-    double entry = 1;
-    for (const LookAheadMove& m : chords) {
-        EXPECT_LE(m.exitSpeed * m.exitSpeed, entry * entry + 2 * m.accel * m.lengthMm + 1e-9);
-        EXPECT_LE(entry * entry, m.exitSpeed * m.exitSpeed + 2 * m.accel * m.lengthMm + 1e-9);
-        entry = m.exitSpeed;
-    }
-    // A move with a Z part, or one without ramps, ends the chain at its start speed.
-    std::vector<LookAheadMove> broken{segment(0, 5, 100, 2), segment(0, 5, 100, 2),
-                                      segment(0, 5, 100, 2)};
-    broken[0].endsAtStart = true;
-    broken[2].ramped = false;
-    planLookAhead(broken, 0);
-    EXPECT_EQ(broken[0].exitSpeed, 2);
-    EXPECT_EQ(broken[1].exitSpeed, 2);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// interpretEntryLine: the word rules and their consequences, as a table.
+// interpretEntryLine and interpretLine: the word rules and their consequences, as a table.
 #include "gcode/interpreter.h"
 
 #include <gtest/gtest.h>
@@ -88,20 +88,45 @@ TEST_P(InterpreterTable, SetsSpeedTargetsAndStop) {
 INSTANTIATE_TEST_SUITE_P(Words, InterpreterTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The program check reads file lines without appending the line end; it must see exactly
-// what the entry box with " \r\n" gives.
+// Program lines are read without appending the line end; interpretLine must leave exactly
+// what the entry box with " \r\n" gives, and its record, applied to the state the line was
+// read from, must leave the same again (the run applies lines read ahead that way).
 TEST(Interpreter, ProgramLineReadsAsTheEntryBoxWithItsLineEnd) {
-    for (const std::string line :
-         {"G1 X10 Y2", "G0X1 Z3 ", "  X4  Y5", "M2", "M20 G1 X1", "", "X", "g1 x10", "Z2\rX7"}) {
+    for (const std::string line : {"G1 X10 Y2", "G0X1 Z3 ", "  X4  Y5", "M2", "M20 G1 X1", "", "X",
+                                   "g1 x10", "Z2\rX7", "G1 M3 X2", "M5"}) {
         MachineState entry = freshState();
-        MachineState program = freshState();
+        entry.settings.io.outputPin = 9;
+        MachineState program = entry;
+        MachineState applied = entry;
+        for (int a = 0; a < 3; ++a) entry.start[a] = entry.target[a];
         interpretEntryLine(entry, line + kEnd);
-        interpretProgramLine(program, line);
-        EXPECT_EQ(program.stepDelayUs, entry.stepDelayUs) << line;
-        for (int a = 0; a < 3; ++a) EXPECT_EQ(program.target[a], entry.target[a]) << line;
-        EXPECT_EQ(program.stopRequested, entry.stopRequested) << line;
-        EXPECT_EQ(program.lineNumber, entry.lineNumber) << line;
+        const MoveRecord record = interpretLine(program, 12, line);
+        applyMoveRecord(applied, record);
+        for (const MachineState* s : {&program, &applied}) {
+            EXPECT_EQ(s->stepDelayUs, entry.stepDelayUs) << line;
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_EQ(s->start[a], entry.start[a]) << line;
+                EXPECT_EQ(s->target[a], entry.target[a]) << line;
+            }
+            EXPECT_EQ(s->stopRequested, entry.stopRequested) << line;
+            EXPECT_EQ(s->lineNumber, entry.lineNumber) << line;
+            EXPECT_EQ(s->outputWanted, entry.outputWanted) << line;
+        }
+        EXPECT_EQ(record.line, 12);
+        EXPECT_EQ(record.endsRun, entry.stopRequested != 0) << line;
     }
+}
+
+// A stop the operator asked for before the line stays asked for, whatever the line says.
+TEST(Interpreter, AppliedRecordKeepsAPendingStop) {
+    MachineState read = freshState();
+    const MoveRecord record = interpretLine(read, 3, "G0 X2");
+    MachineState s = freshState();
+    s.stopRequested = 1;
+    applyMoveRecord(s, record);
+    EXPECT_EQ(s.stopRequested, 1);
+    EXPECT_EQ(s.lineNumber, 5);
+    EXPECT_EQ(s.target[0], 2.0f);
 }
 
 TEST(Interpreter, HugeCoordinateBecomesInfinityNotUndefined) {

@@ -1,7 +1,7 @@
 // M0 / M1 as pauses between lines: only on a machine with program pauses switched on.
-#include "gcode/program_pause.h"
-
 #include <gtest/gtest.h>
+
+#include "gcode/interpreter.h"
 
 namespace vorlath {
 namespace {
@@ -22,12 +22,14 @@ TEST(ProgramPause, WhichLinesPause) {
         {"M01", false, false, true},     {"M2", false, false, false},
         {"M10", false, false, false},    {"G0 X10", false, false, false},
         {"m0", false, false, false},     {"(M0)", false, false, false},
-        {"", false, false, false},
+        {"", false, false, false},       {"M0\r", false, false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(lineAsksPause(c.line, off), c.off) << c.line;
-        EXPECT_EQ(lineAsksPause(c.line, on), c.on) << c.line;
-        EXPECT_EQ(lineAsksPause(c.line, optional), c.optional) << c.line;
+        MachineState s;
+        const MoveRecord record = interpretLine(s, 1, c.line);
+        EXPECT_EQ(asksPause(record, off), c.off) << c.line;
+        EXPECT_EQ(asksPause(record, on), c.on) << c.line;
+        EXPECT_EQ(asksPause(record, optional), c.optional) << c.line;
     }
 }
 

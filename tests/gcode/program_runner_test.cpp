@@ -385,6 +385,32 @@ TEST_F(RunnerTest, RampedRunsJoinStraightLinesAndSlowAtReversals) {
     EXPECT_GT(reversing, 100 * 40000);
 }
 
+// With ramps the lines after the running one are interpreted ahead, once; a line read
+// ahead acts as it reads when its turn comes: a G1 after a settings reload between lines
+// takes the new milling speed, and an M0 read ahead pauses the run after its line.
+TEST_F(RunnerTest, RampedRunTakesLinesReadAheadAsTheyReadWhenTheirTurnComes) {
+    for (AxisRamp& ramp : machine.state.settings.ramps.axis) ramp = {50, 30};
+    ASSERT_EQ(open("reload.GC", "G1 X1\r\nG1 X2\r\nX3\r\nM2\r\n"), OpenResult::Opened);
+    int lines = 0;
+    pump.onLine = [&] {
+        if (++lines == 1) machine.state.settings.maxMillingSpeed = 150;
+    };
+    EXPECT_EQ(start().end, RunEnd::Stopped);
+    EXPECT_EQ(machine.state.stepDelayUs, stepDelayFor(machine.state.settings, 150));
+    EXPECT_NE(machine.state.stepDelayUs, stepDelayFor(machine.state.settings, 300));
+    EXPECT_EQ(machine.state.position[X], 3 * kStepsPerMm);
+    pump.onLine = nullptr;
+
+    machine.state.settings.pauses.programPauses = true;
+    ASSERT_EQ(open("pause.GC", "G0 X4\r\nG0 X5 M0\r\nG0 X6\r\nM2\r\n"), OpenResult::Opened);
+    const RunReport paused = start();
+    EXPECT_EQ(paused.end, RunEnd::Paused);
+    EXPECT_EQ(paused.linesRun, 2);
+    EXPECT_EQ(machine.state.position[X], 5 * kStepsPerMm);
+    EXPECT_EQ(resumeProgram(machine, runner, controls).end, RunEnd::Stopped);
+    EXPECT_EQ(machine.state.position[X], 6 * kStepsPerMm);
+}
+
 }  // namespace
 }  // namespace vorlath
 

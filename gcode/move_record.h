@@ -1,0 +1,32 @@
+// The move record: what one program line leaves for the stages after the interpreter.
+#pragma once
+
+#include <cstdint>
+
+#include "core/machine_state.h"
+#include "core/pause_settings.h"
+
+namespace vorlath {
+
+// One program line, interpreted: the program's point before and after it, the speed and
+// output it leaves in force, and the requests it makes of the run. Plain values, so a line
+// read ahead can wait in a queue and be applied to the machine's record when its turn
+// comes. X/Y in program units (unscaled), Z in mm, as in MachineState.
+struct MoveRecord {
+    int32_t line = 0;            // 1-based number of the line in the program
+    float start[kAxisCount]{};   // the program's point before the line
+    float target[kAxisCount]{};  // and after it (modal: unchanged axes keep their value)
+    int32_t stepDelayUs = 0;     // half-period of a step at the speed in force after it
+    bool outputWanted = false;   // the spindle/laser output asked for after it
+    bool endsRun = false;        // M2: the run stops after this line, lineNumber back to 1
+    bool hasM0 = false;          // a word M0/M00: a program pause, where pauses are on
+    bool hasM1 = false;          // a word M1/M01: a pause with the optional stop ticked
+};
+
+// Whether the run pauses after the line of `record` with the machine's pause settings: M0
+// where program pauses are on, M1 where the optional stop is ticked as well.
+inline bool asksPause(const MoveRecord& record, const PauseSettings& settings) {
+    return settings.programPauses && (record.hasM0 || (settings.optionalStop && record.hasM1));
+}
+
+}  // namespace vorlath

@@ -1,0 +1,51 @@
+// Path speeds from tick-rate limits, and the junction-deviation rule.
+#include "planner/look_ahead_move.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vorlath {
+
+LookAheadMove lookAheadMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz) {
+    return lookAheadMove(state, dx, dy, dz, xyRampLimits(state, dx, dy, state.stepDelayUs));
+}
+
+LookAheadMove lookAheadMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz,
+                            const RampLimits& limits) {
+    LookAheadMove move;
+    move.endsAtStart = dz != 0;
+    const double x = static_cast<double>(dx) * state.stepSizeMm[index(AxisId::X)];
+    const double y = static_cast<double>(dy) * state.stepSizeMm[index(AxisId::Y)];
+    const double length = std::sqrt(x * x + y * y);
+    if (!(length > 0.0) || !std::isfinite(length)) return move;
+    move.lengthMm = length;
+    move.dirX = x / length;
+    move.dirY = y / length;
+    if (!limits.on) return move;
+    // Tick rates to path speeds: a tick is length / (|dx| + |dy|) mm of path.
+    const double mmPerTick =
+        length / (std::fabs(static_cast<double>(dx)) + std::fabs(static_cast<double>(dy)));
+    move.ramped = true;
+    move.maxSpeed = limits.maxRate * mmPerTick;
+    move.startSpeed = limits.startRate * mmPerTick;
+    move.accel = limits.accel * mmPerTick;
+    return move;
+}
+
+double junctionSpeed(const LookAheadMove& in, const LookAheadMove& out) {
+    const double ceiling = std::min(in.maxSpeed, out.maxSpeed);
+    const double floor = std::min({in.startSpeed, out.startSpeed, ceiling});
+    const double cosTheta = -(in.dirX * out.dirX + in.dirY * out.dirY);
+    double speed = std::numeric_limits<double>::infinity();
+    if (cosTheta > 0.999999) {
+        speed = 0.0;  // a reversal
+    } else if (cosTheta > -0.999999) {
+        const double sinHalf = std::sqrt(0.5 * (1.0 - cosTheta));
+        const double accel = std::min(in.accel, out.accel);
+        speed = std::sqrt(accel * kJunctionDeviationMm * sinHalf / (1.0 - sinHalf));
+    }
+    return std::clamp(speed, floor, ceiling);
+}
+
+}  // namespace vorlath

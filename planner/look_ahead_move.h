@@ -1,0 +1,53 @@
+// A move as the look-ahead sees it (its X/Y path, its limits in path speeds) and the speed
+// two moves may join at.
+#pragma once
+
+#include <cstdint>
+
+#include "core/machine_state.h"
+#include "core/ramp_profile.h"
+
+namespace vorlath {
+
+// One move's X/Y part, as the look-ahead sees it. Speeds here are along the path, in mm/s,
+// so that moves of different tick lengths per millimetre join at one speed.
+struct LookAheadMove {
+    double lengthMm = 0.0;          // X/Y path length; 0: the move has no X/Y part
+    double dirX = 0.0, dirY = 0.0;  // unit direction of the X/Y part
+    double maxSpeed = 0.0;          // mm/s
+    double startSpeed = 0.0;        // mm/s
+    double accel = 0.0;             // mm/s^2
+    bool ramped = false;            // the X/Y part has limits on
+    bool endsAtStart = false;       // a Z part follows (or nothing can follow): end at startSpeed
+    double exitSpeed = 0.0;         // mm/s, planned by the look-ahead
+};
+
+// The look-ahead's view of a move of `dx`, `dy`, `dz` steps at the record's step delay,
+// step sizes and ramps. A move with a Z part ends its X/Y part at the start speed.
+LookAheadMove lookAheadMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz);
+// The same for a caller that has the X/Y part's limits already
+// (xyRampLimits(state, dx, dy, state.stepDelayUs)).
+LookAheadMove lookAheadMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz,
+                            const RampLimits& xyLimits);
+
+// A move that makes steps: it has an X/Y path or a Z part. Moves without either are not
+// planned; the plan runs through them.
+inline bool hasMotion(const LookAheadMove& move) { return move.lengthMm > 0.0 || move.endsAtStart; }
+
+// Whether the X/Y part of `in` runs on into `out` without a stop: both ramped, no Z part
+// between them, and `out` has a path. Otherwise `in` ends at its start speed.
+inline bool chainsInto(const LookAheadMove& in, const LookAheadMove& out) {
+    return in.ramped && !in.endsAtStart && out.ramped && out.lengthMm > 0.0;
+}
+
+// The tool may turn a corner at the speed whose centripetal acceleration, on an arc that
+// stays within `deviationMm` of the corner, equals the acceleration (junction deviation):
+//   v^2 = accel * deviation * sin(theta/2) / (1 - sin(theta/2)),
+// theta the angle between the reversed incoming direction and the outgoing one (180 degrees:
+// straight on, no limit; 0: a reversal, speed 0). Never less than the lower of the two
+// start speeds (a motor starts and stops at that speed anyway), never more than either's
+// maximum.
+inline constexpr double kJunctionDeviationMm = 0.01;
+double junctionSpeed(const LookAheadMove& in, const LookAheadMove& out);
+
+}  // namespace vorlath
