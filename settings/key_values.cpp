@@ -14,6 +14,15 @@ std::string rangeText(std::string_view prefix, const std::string& low, const std
     return std::string(prefix) + low + ".." + high;
 }
 
+// "10000", "0.5": the millimetre text without the zeros after the last digit that counts.
+std::string shortMillimetres(double mm) {
+    std::string text = formatMillimetres(mm);
+    if (text.find('.') == std::string::npos) return text;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 }  // namespace
 
 bool isNumberText(std::string_view text) {
@@ -33,8 +42,8 @@ std::string millimetreRefusal(std::string_view text, double low, double high, bo
     const double value = toNumber(text);
     if (!isNumberText(text) || !std::isfinite(value)) return "is no number";
     if (value < low || value > high || (aboveLow && value == low)) {
-        return rangeText("is outside ", formatMillimetres(low),
-                         formatMillimetres(high) + (aboveLow ? " mm (0 excluded)" : " mm"));
+        return rangeText("is outside ", shortMillimetres(low),
+                         shortMillimetres(high) + (aboveLow ? " mm (0 excluded)" : " mm"));
     }
     return {};
 }

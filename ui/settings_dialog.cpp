@@ -421,7 +421,7 @@ bool SettingsDialog::fillFromSample() {
         !QFile::copy(QStringLiteral(":/vorlath/CNC.ini"), folder.filePath("CNC.ini"))) {
         return false;
     }
-    SettingsFile sampleFile{folder.path().toStdString(), {}, {}, 0};
+    SettingsFile sampleFile{folder.path().toStdString(), {}, {}, 0, {}};
     PortSettings sample;
     if (!loadPortSettings(sampleFile, sample)) return false;
     for (int i = 0; i < kSettingsKeyCount; ++i) {

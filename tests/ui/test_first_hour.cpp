@@ -101,6 +101,22 @@ private slots:
         QVERIFY(status->text().contains(QStringLiteral("888")));
     }
 
+    // A CNC.ini whose output pin is X's step pin is refused at start-up: the status bar
+    // names the key, and the machine runs with nothing configured (no port is written).
+    void aRefusedSettingsValueIsNamedAndNothingIsConfigured() {
+        Controller c;
+        QFile ini(c.folder.filePath("CNC.ini"));  // read when the window starts up
+        QFile::setPermissions(ini.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write("OutputPin=2\r\n");
+        ini.close();
+        QVERIFY(c.start());
+        const QString status = c.find<QLabel>("portStatus")->text();
+        QVERIFY2(status.contains(QStringLiteral("OutputPin=2")), qPrintable(status));
+        QCOMPARE(c.machine().state.settings.portAddress, 0);
+        QCOMPARE(c.machine().state.settings.io.outputPin, 0);
+    }
+
     // Fit on a small part of a machine of many steps per mm lands between 1 % and 10 %:
     // there the zoom has half-per-cent rungs, so the part fills most of the canvas instead
     // of half of it, and the label shows the decimal.

@@ -49,7 +49,7 @@ private slots:
         QTemporaryDir folder;
         const std::string path = folder.filePath("CNC.ini").toStdString();
         test::writeBytes(path, kIni);
-        SettingsFile file{folder.path().toStdString(), {}, {}, 0};
+        SettingsFile file{folder.path().toStdString(), {}, {}, 0, {}};
         MachineSettingsDialog dialog(file, kFake, nullptr);
         dialog.showMachineSettings();
         QCOMPARE(dialog.tabs()->count(), 1);
@@ -69,7 +69,7 @@ private slots:
         QTemporaryDir folder;
         const std::string path = folder.filePath("CNC.ini").toStdString();
         test::writeBytes(path, kIni);
-        SettingsFile file{folder.path().toStdString(), {}, {}, 0};
+        SettingsFile file{folder.path().toStdString(), {}, {}, 0, {}};
         MachineSettingsDialog dialog(file, kFake, nullptr);
         dialog.showMachineSettings();
         dialog.saveMachineSettings();

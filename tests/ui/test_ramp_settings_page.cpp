@@ -56,7 +56,7 @@ private slots:
         const std::string path = folder.filePath("CNC.ini").toStdString();
         const std::string ini = "[\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3]\r\nKey=1\r\n";
         test::writeBytes(path, ini);
-        SettingsFile file{folder.path().toStdString(), {}, {}, 0};
+        SettingsFile file{folder.path().toStdString(), {}, {}, 0, {}};
         MachineSettingsDialog dialog(file, machineSettingsPages(), nullptr);
         dialog.showMachineSettings();
         auto* page = static_cast<RampSettingsPage*>(dialog.page(0));

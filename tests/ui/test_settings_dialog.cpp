@@ -107,7 +107,7 @@ private:
 private slots:
     void init() {
         QFile::remove(iniPath());
-        file_ = SettingsFile{dir_.path().toStdString(), {}, {}, 0};
+        file_ = SettingsFile{dir_.path().toStdString(), {}, {}, 0, {}};
         settings_ = sentinelSettings();
     }
 
