@@ -214,6 +214,18 @@ TEST(KeptPosition, AMoveWithdrawsTheOfferAndTheEndKeepsWhereTheMachineStands) {
     EXPECT_EQ(kept->readoutsMm[1], 2.0);
 }
 
+// "从零开始" answers the offer: the end then keeps the machine's position, here its zero.
+TEST(KeptPosition, ADeclinedOfferLetsTheEndKeepThePosition) {
+    test::ControllerRig rig(true, true);
+    ASSERT_TRUE(saveKeptPosition(rig.keptPath(), keptSample()));
+    rig.startUp();
+    ASSERT_TRUE(rig.controller.offerKeptPosition());
+    rig.controller.declineKeptPosition();
+    EXPECT_FALSE(rig.controller.restoreKeptPosition(keptSample()));
+    rig.controller.keepPositionForNextStart({0, 0, 0});
+    EXPECT_EQ(loadKeptPosition(rig.keptPath()), KeptPosition{});
+}
+
 // A run paused mid-move ends where it stands before the position is kept: the program point
 // kept is the tool's, so the next start has the operator's work zero.
 TEST(KeptPosition, APausedRunIsEndedAndPlacedAtTheToolBeforeKeeping) {
