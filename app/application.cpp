@@ -74,12 +74,12 @@ Application::Application(ApplicationOptions options)
       systemCounter_(options_.counter == nullptr ? std::make_unique<SystemMonotonicCounter>()
                                                  : nullptr),
       session_(choosePort(options_, router_),
-               options_.counter != nullptr ? *options_.counter : *systemCounter_, motionHooks()) {
+               options_.counter != nullptr ? *options_.counter : *systemCounter_, motionHooks()),
+      controller_(session_, settingsFile_, options_.keptPositionPath) {
     attachSimulatedMachine();
     useCjkFont();
-    window_ = std::make_unique<MainWindow>(
-        MainWindowServices{session_, settingsFile_, router_.get(), options_.showSplash,
-                           &realtimeGrant_, options_.keptPositionPath});
+    window_ = std::make_unique<MainWindow>(MainWindowServices{
+        controller_, settingsFile_, router_.get(), options_.showSplash, &realtimeGrant_});
     MainWindow& window = *window_;
     stopReach_ = std::make_unique<StopReach>(
         *window.findChild<QPushButton*>(QStringLiteral("急停")),

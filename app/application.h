@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "controller/operator_controller.h"
 #include "motion/motion_session.h"
 #include "platform/port_router.h"
 #include "platform/realtime.h"
@@ -69,6 +70,7 @@ public:
     MainWindow& mainWindow() { return *window_; }
     Machine& machine() { return session_.machine(); }
     MotionSession& session() { return session_; }
+    OperatorController& controller() { return controller_; }
     // The machine behind the simulated port; null without --machine.
     SimulatedMachine* simulatedMachine() { return simulatedMachine_.get(); }
     PublishedDisplay& published() { return session_.published(); }
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<SimulatedMachine> simulatedMachine_;  // behind router_'s simulated port
     std::unique_ptr<MonotonicCounter> systemCounter_;
     MotionSession session_;
+    OperatorController controller_;  // what the operator works with, over session_
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<StopReach> stopReach_;  // Escape and 急停 from every window; goes first
     RealtimeGrant realtimeGrant_;           // written on the motion thread before its first job

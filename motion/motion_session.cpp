@@ -67,7 +67,8 @@ MotionSession::~MotionSession() { thread_.stop(); }
 
 bool MotionSession::jogBusy() const { return busy_ && job_ == MotionJob::Jog; }
 
-void MotionSession::takeBoxes(std::shared_ptr<const std::string> entryText, std::string fileName) {
+void MotionSession::takeEntryAndFile(std::shared_ptr<const std::string> entryText,
+                                     std::string fileName) {
     runner_.entryLine = entryText ? std::move(entryText) : std::make_shared<const std::string>();
     runner_.fileName = std::move(fileName);
 }
@@ -90,7 +91,7 @@ Refusal MotionSession::startProgram(std::shared_ptr<const std::string> entryText
                                     std::string fileName) {
     if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
     if (const Refusal r = inputRefusal(MotionJob::Program); r != Refusal::None) return r;
-    takeBoxes(std::move(entryText), std::move(fileName));
+    takeEntryAndFile(std::move(entryText), std::move(fileName));
     runResult_.reset();
     startJob(MotionJob::Program, [this](Machine& machine) {
         machine.ramp.health.reset();
@@ -125,7 +126,7 @@ Refusal MotionSession::enterLine(std::shared_ptr<const std::string> entryText,
     if (!(stepSizeMm[0] > 0.0f || stepSizeMm[1] > 0.0f || stepSizeMm[2] > 0.0f)) {
         return Refusal::NoUsableAxis;
     }
-    takeBoxes(std::move(entryText), std::move(fileName));
+    takeEntryAndFile(std::move(entryText), std::move(fileName));
     moveResult_.reset();
     startJob(MotionJob::Entry, [this](Machine& machine) {
         moveResult_ = executeDirectEntry(machine, runner_, published_, kEnterCharacter);

@@ -98,11 +98,11 @@ public:
     float scaleInForce() const { return scale_; }
 
     // Start: runs the program from its line lineNumber. `entryText` and `fileName` are the
-    // entry box's and file-name box's texts as the operator left them; the runner takes them
-    // as its entry line and file name.
+    // entry line and the program file the operator works with (the controller's); the runner
+    // takes them as its entry line and file name.
     Refusal startProgram(std::shared_ptr<const std::string> entryText, std::string fileName);
     // 从此行开始, first step (idle): the program's state at the start of `line`, read from the
-    // lines before it without moving. `fileName` is the file-name box's text.
+    // lines before it without moving. `fileName` is the program file's path.
     LineStartError prepareLineStart(int32_t line, std::string fileName, LineStart& start);
     // Second step, once the operator has confirmed the approach: the approach with the safe
     // height `safeZMm`, then the run from the line (a Program job).
@@ -175,8 +175,8 @@ private:
     void endPause();
     // Refusal::Busy while a motion runs, Refusal::Paused while a run is paused.
     Refusal busyOrPaused() const;
-    // The runner's entry line and file name from the window's boxes (idle).
-    void takeBoxes(std::shared_ptr<const std::string> entryText, std::string fileName);
+    // The runner's entry line and file name from the controller (idle).
+    void takeEntryAndFile(std::shared_ptr<const std::string> entryText, std::string fileName);
 
     PublishedDisplay published_;
     InputMonitor inputs_;

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <memory>
 
+#include "controller/start_up.h"
 #include "core/machine.h"
 #include "core/millimetre_text.h"
 #include "core/numbers.h"
-#include "core/start_up_reset.h"
 #include "core/step_output.h"
 #include "gcode/program_runner.h"
 #include "platform/ini_file.h"
@@ -138,11 +138,10 @@ std::string initialiseMachineState(MachineState& state, const SimOptions& option
     if (!source.folderFor(settingsPath, file.programFolder)) {
         return "cannot read settings file " + settingsPath.string();
     }
-    if (!loadPortSettings(file, state.settings)) {
+    if (!startUpMachine(file, state, toStoredFloat(toNumber(options.scaleText)))) {
         return "no port settings section in " + settingsPath.string();
     }
     if (file.refusal) return refusalText(*file.refusal);
-    resetForStartUp(state, toStoredFloat(toNumber(options.scaleText)));
     return {};
 }
 

@@ -15,9 +15,9 @@ QString readoutText(double mm) { return QString::fromStdString(formatMillimetres
 
 }  // namespace
 
-KeptPositionOffer::KeptPositionOffer(const KeptPosition& kept, std::function<void()> restore,
-                                     QWidget* parent)
-    : QWidget(parent), restore_(std::move(restore)) {
+KeptPositionOffer::KeptPositionOffer(const KeptPosition& kept,
+                                     std::function<void(bool restore)> answered, QWidget* parent)
+    : QWidget(parent), answered_(std::move(answered)) {
     setObjectName(QStringLiteral("keptPositionOffer"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,7 +48,7 @@ void KeptPositionOffer::answer(bool restore) {
     if (!pending_) return;
     pending_ = false;
     hide();
-    if (restore && restore_) restore_();
+    if (answered_) answered_(restore);
 }
 
 }  // namespace vorlath

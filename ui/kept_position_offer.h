@@ -13,13 +13,13 @@ class QPushButton;
 namespace vorlath {
 
 // "上次位置 X… Y… Z…：机床未移动？恢复 / 从零开始" with its two buttons (object names
-// "恢复" and "从零开始"). Each answer runs its callback once and hides the question; so does
-// withdraw(), which a motion started before an answer calls (the machine has then moved
-// from its zero, and the kept position no longer describes it).
+// "恢复" and "从零开始"). The first answer hides the question and is handed to `answered`
+// (true: restore); withdraw(), which a motion started before an answer calls (the machine
+// has then moved from its zero), answers "from zero".
 class KeptPositionOffer final : public QWidget {
     Q_OBJECT
 public:
-    KeptPositionOffer(const KeptPosition& kept, std::function<void()> restore,
+    KeptPositionOffer(const KeptPosition& kept, std::function<void(bool restore)> answered,
                       QWidget* parent = nullptr);
 
     // True until the question has been answered or withdrawn.
@@ -29,7 +29,7 @@ public:
 private:
     void answer(bool restore);
 
-    std::function<void()> restore_;
+    std::function<void(bool restore)> answered_;
     bool pending_ = true;
 };
 

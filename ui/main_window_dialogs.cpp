@@ -1,51 +1,93 @@
-// MainWindow: opening the start-up picture, the settings window and the about and support
-// windows. Each is modal and returns when it has been closed.
-#include <QFileInfo>
+// MainWindow: the settings window, the port test window and the 从此行开始 question. Each
+// is modal and returns when it has been closed; a motion runs on meanwhile.
+#include <QInputDialog>
+#include <QMessageBox>
+#include <algorithm>
 
-#include "ui/about_window.h"
+#include "ui/approach_overlay.h"
 #include "ui/main_window.h"
+#include "ui/main_window_form.h"
+#include "ui/main_window_raw_line_edit.h"
+#include "ui/motion_notices.h"
+#include "ui/port_test_window.h"
 #include "ui/settings_dialog.h"
-#include "ui/splash_window.h"
-#include "ui/support_window.h"
+#include "ui/status_bar_presenter.h"
 
 namespace vorlath {
 
-void MainWindow::showDefaultSplash() { runSplash(this); }
-
 // Menu "设置(&S)" -> "选项(&O)" and toolbar button 6. The window edits a copy of the settings
 // in force; what its opening or Apply loaded goes to the machine when it closes (during a
-// motion, once it has ended). A motion runs on while the window is open.
+// motion, once it has ended).
 void MainWindow::openSettings() {
-    PortSettings settings = session_.settingsInForce();
+    PortSettings settings = controller_.settingsInForce();
     const SettingsClose closedBy = openSettingsWindow(
         this, services_.settingsFile, settings, [this](QWidget* over) { openPortTest(over); });
-    // Settings whose last load was refused never reach the machine.
-    const bool wasRefused = !settingsRefusal_.isEmpty();
-    noteSettingsRefusal();
-    if (!settingsRefusal_.isEmpty()) {
-        showNotice(settingsRefusal_);
+    // Settings whose last load was refused never reach the machine; the status bar names
+    // the refused value for as long as it stays refused.
+    const QString refusal = settingsRefusalText(services_.settingsFile);
+    if (!refusal.isEmpty()) {
+        showNotice(refusal);
         refreshPortStatus();
         return;
     }
-    const bool deferred =
-        settings != session_.settingsInForce() && session_.applySettings(settings);
-    if (wasRefused) refreshPortStatus();
-    if (deferred) {
+    refreshPortStatus();  // a refusal named before may have gone
+    if (settings != controller_.settingsInForce() && controller_.applySettings(settings)) {
         showNotice(tr("运动进行中：新的设置在运动结束后生效"));
     } else if (closedBy == SettingsClose::Saved) {
         // Save writes the file and loads nothing: say when what was written takes effect.
         showNotice(tr("设置已保存到 CNC.ini：按“应用”或下次打开设置窗口后生效"));
     }
     // A Save may have created the settings file the start-up did not find.
-    if (settingsFileMissing_ && QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(
-                                    services_.settingsFile.settingsPath)))) {
-        settingsFileMissing_ = false;
-        refreshPortStatus();
-    }
+    if (controller_.settingsFileAppeared()) refreshPortStatus();
 }
 
-void MainWindow::openAbout() { openAboutWindow(this); }
+bool MainWindow::startPortTestJob(std::function<void(Machine&)> body) {
+    return !explainRefusal(controller_.startPortBench(std::move(body)));
+}
 
-void MainWindow::openSupport() { openSupportWindow(this); }
+// The pins are listed as the settings in force wire them (edits in an open settings window
+// count once saved or applied).
+void MainWindow::openPortTest(QWidget* over) {
+    PortTestHost host;
+    host.startJob = [this](std::function<void(Machine&)> body) {
+        return startPortTestJob(std::move(body));
+    };
+    host.busy = [this] { return motionBusy(); };
+    host.settings = controller_.settingsInForce();
+    host.portText = [this] { return portStatusText(); };
+    host.lastRunTiming = controller_.session().lastRunTiming();
+    host.inputs = [this] { return controller_.session().inputs(); };
+    openPortTestWindow(over, std::move(host));
+}
+
+// 文件 -> 从此行开始…: asks for the line, offering the line shown in 行数.
+void MainWindow::askRunFromLine() {
+    bool ok = false;
+    const int shown = QString::fromStdString(controller_.lineNumberText()).toInt();
+    const int line = QInputDialog::getInt(this, tr("从此行开始"), tr("从第几行开始："),
+                                          std::max(1, shown), 1, INT32_MAX, 1, &ok);
+    if (ok) runFromLine(line);
+}
+
+void MainWindow::runFromLine(int32_t line, std::function<bool(const QString&)> confirm) {
+    const LinePlan plan = controller_.planFromLine(line);
+    if (explainRefusal(plan.refusal)) return;
+    if (plan.error != LineStartError::None) {
+        showNotice(lineStartRefusal(plan.error, line));
+        return;
+    }
+    const QString caption = lineApproachCaption(line, plan);
+    const std::array<ApproachLeg, 3>& legs = plan.legs;
+    form_->approach->showPicture({{legs[0].from, legs[0].to, legs[1].to, legs[2].to}, caption});
+    const QString question = caption + tr("\n\n确定按这条路径移动并从这一行开始运行？");
+    const bool yes =
+        confirm ? confirm(question)
+                : QMessageBox::question(this, tr("从此行开始"), question) == QMessageBox::Yes;
+    if (!yes) {
+        form_->approach->hidePicture();
+        return;
+    }
+    explainRefusal(controller_.startFromLine(plan));
+}
 
 }  // namespace vorlath

@@ -1,8 +1,7 @@
 // Texts of the main window that the layers below it leave to the window: the caption of an
-// opened program and the jog-distance list.
+// opened program.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -21,10 +20,5 @@ inline std::string programCaption(OpenSource source, std::string_view path) {
     caption.append(path);
     return caption;
 }
-
-// The jog-distance box's list, in millimetres, in display order; the first item is the one
-// shown after start-up.
-inline constexpr std::array<std::string_view, 5> kJogDistanceItems = {"0.01", "0.1", "1", "10",
-                                                                      "100"};
 
 }  // namespace vorlath

@@ -2,11 +2,12 @@
 #include "ui/window_file_controls.h"
 
 #include "ui/main_window.h"
+#include "ui/main_window_form.h"
 #include "ui/toolpath_view.h"
 
 namespace vorlath {
 
-void WindowFileControls::clearCanvas() { window_.view_->clear(); }
+void WindowFileControls::clearCanvas() { window_.form_->view->clear(); }
 
 std::optional<std::string> WindowFileControls::chooseProgramFile() {
     return window_.chooseFile_ ? window_.chooseFile_() : window_.showProgramFileDialog();

@@ -28,7 +28,6 @@ class TestKeptPosition : public QObject {
     Q_OBJECT
 private slots:
     void declinedRestoreLeavesEverythingAtZero();
-    void aPositionKeptAtZeroAsksNothing();
     void restoreTakesBackPositionReadoutsAndWorkZero();
     void anExitWritesWhereTheMachineStandsAndAMoveWithdrawsTheQuestion();
     void aCloseDuringAMoveKeepsTheProgramPointAtTheTool();
@@ -50,13 +49,6 @@ void TestKeptPosition::declinedRestoreLeavesEverythingAtZero() {
         QCOMPARE(s.target[a], 0.0f);
         QCOMPARE(c.readout(AxisId(a)), std::string("0.0000"));
     }
-}
-
-void TestKeptPosition::aPositionKeptAtZeroAsksNothing() {
-    test::Controller c({.keepPosition = true});
-    QVERIFY(saveKeptPosition(keptPath(c), KeptPosition{}));
-    QVERIFY(c.start());
-    QVERIFY(c.window().keptPositionOffer() == nullptr);
 }
 
 void TestKeptPosition::restoreTakesBackPositionReadoutsAndWorkZero() {

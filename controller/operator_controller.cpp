@@ -1,0 +1,169 @@
+// OperatorController: the operator's state and the decisions taken on it before the session moves.
+#include "controller/operator_controller.h"
+
+#include <filesystem>
+
+#include "controller/start_up.h"
+#include "core/io_settings.h"
+#include "core/manual_motion.h"
+#include "core/move.h"
+#include "core/numbers.h"
+
+namespace vorlath {
+
+OperatorController::OperatorController(MotionSession& session, SettingsFile& settingsFile,
+                                       std::string keptPositionPath)
+    : session_(session),
+      settingsFile_(settingsFile),
+      keptPositionPath_(std::move(keptPositionPath)) {
+    session_.onJobStarted([this](MotionJob job) {
+        if (job != MotionJob::Claim) offerPending_ = false;  // the machine moves from 0
+        if (jobStarted_) jobStarted_(job);
+    });
+}
+
+OperatorController::~OperatorController() { session_.onJobStarted(nullptr); }
+
+void OperatorController::startUp() {
+    MachineState& s = session_.machine().state;  // idle: before the first job
+    if (!startUpMachine(settingsFile_, s, 1.0f)) {
+        std::error_code ignored;
+        settingsFileMissing_ = !std::filesystem::exists(settingsFile_.settingsPath, ignored);
+    }
+    const PortSettings loaded = s.settings;
+    session_.adoptSettings(loaded);
+    chooseJogDistance(kJogDistanceItems.front());
+}
+
+bool OperatorController::settingsFileAppeared() {
+    std::error_code ignored;
+    if (!settingsFileMissing_ || !std::filesystem::exists(settingsFile_.settingsPath, ignored)) {
+        return false;
+    }
+    settingsFileMissing_ = false;
+    return true;
+}
+
+void OperatorController::setEntryLine(std::shared_ptr<const std::string> line) {
+    entryLine_ = line ? std::move(line) : std::make_shared<const std::string>();
+}
+
+Refusal OperatorController::openProgram(ProgramFileControls& controls, OpenResult& opened) {
+    opened = OpenResult::Cancelled;
+    const Refusal refusal = session_.openProgram(controls, opened);
+    if (opened == OpenResult::Opened || opened == OpenResult::OpenFailed) {
+        fileName_ = session_.runner().fileName;
+    }
+    return refusal;
+}
+
+Refusal OperatorController::closeProgram() {
+    const Refusal refusal = session_.closeProgram();
+    if (refusal == Refusal::None) fileName_.clear();
+    return refusal;
+}
+
+Refusal OperatorController::start() { return session_.startProgram(entryLine_, fileName_); }
+
+Refusal OperatorController::enter() { return session_.enterLine(entryLine_, fileName_); }
+
+Refusal OperatorController::returnToOrigin(const std::array<double, kAxisCount>& readoutsMm) {
+    return session_.returnToOrigin(readoutsMm);
+}
+
+Refusal OperatorController::startPortBench(std::function<void(Machine&)> body) {
+    return session_.startPortBench(std::move(body));
+}
+
+Refusal OperatorController::pauseOrResume() {
+    if (session_.paused()) return session_.resume();
+    session_.pause();  // only a program run or a typed line is paused
+    return Refusal::None;
+}
+
+void OperatorController::chooseJogDistance(std::string_view text) {
+    jogDistanceMm_ = jogDistanceFromText(text);
+}
+
+Refusal OperatorController::jog(AxisId axis, int direction) {
+    return session_.jog(axis, direction, jogDistanceMm_);
+}
+
+ScaleChange OperatorController::setScaleText(std::string_view text) {
+    ScaleChange change;
+    if (!beginsWithNumber(text)) return change;
+    change.isNumber = true;
+    change.scale = toStoredFloat(toNumber(text));
+    change.waitsForMotionEnd = session_.setScale(change.scale);
+    return change;
+}
+
+bool OperatorController::applySettings(const PortSettings& settings) {
+    return session_.applySettings(settings);
+}
+
+LinePlan OperatorController::planFromLine(int32_t line) {
+    LinePlan plan;
+    plan.refusal =
+        session_.busy() ? Refusal::Busy : (session_.paused() ? Refusal::Paused : Refusal::None);
+    if (plan.refusal != Refusal::None) return plan;
+    plan.error = session_.prepareLineStart(line, fileName_, plan.start);
+    if (plan.error != LineStartError::None) return plan;
+    const MachineState& s = session_.machine().state;  // idle
+    const PauseSettings& pauses = s.settings.pauses;
+    plan.safeZMm = pauses.hasClearance ? pauses.clearanceMm : plan.start.highestZMm;
+    plan.legs = lineApproach(s, plan.start, plan.safeZMm);
+    constexpr int z = index(AxisId::Z);
+    plan.wayMm = {plan.legs[0].to[z] * double(s.stepSizeMm[z]),
+                  plan.start.pointSteps[0] * double(s.stepSizeMm[0]),
+                  plan.start.pointSteps[1] * double(s.stepSizeMm[1]),
+                  plan.start.pointSteps[2] * double(s.stepSizeMm[z])};
+    return plan;
+}
+
+Refusal OperatorController::startFromLine(const LinePlan& plan) {
+    return session_.startFromLine(plan.start, plan.safeZMm);
+}
+
+// Where homing switches are configured, homing finds the machine's position and nothing is
+// offered (the position is still kept, for a machine set up without them).
+std::optional<KeptPosition> OperatorController::offerKeptPosition() {
+    if (keptPositionPath_.empty()) return std::nullopt;
+    const IoSettings& io = session_.settingsInForce().io;
+    for (int a = 0; a < kAxisCount; ++a) {
+        if (homeInputOf(io, a) >= 0) return std::nullopt;
+    }
+    std::optional<KeptPosition> kept = loadKeptPosition(keptPositionPath_);
+    // A machine left at 0 with its work zero there is where every start begins.
+    if (!kept || *kept == KeptPosition{}) return std::nullopt;
+    offerPending_ = true;
+    return kept;
+}
+
+bool OperatorController::restoreKeptPosition(const KeptPosition& kept) {
+    const bool inTime = offerPending_ && !session_.busy();
+    offerPending_ = false;
+    if (!inTime) return false;  // an answer given while a motion starts comes too late
+    vorlath::restoreKeptPosition(session_.machine().state, kept);
+    return true;
+}
+
+void OperatorController::keepPositionForNextStart(
+    const std::array<double, kAxisCount>& readoutsMm) {
+    if (keptPositionPath_.empty() || session_.busy() || offerPending_) return;
+    // The program's point must be where the tool stands, or the next start would take a
+    // shifted work zero: a paused run ends at its paused point, and a move ended early by
+    // the close (which, unlike the immediate stop, does not place the program) is placed.
+    if (session_.paused()) session_.stopProgram();
+    MachineState& s = session_.machine().state;  // idle
+    placeProgramAtTool(s);
+    saveKeptPosition(keptPositionPath_, keepPosition(s, readoutsMm));
+}
+
+double OperatorController::toolZMm() const {
+    const MachineState& s = session_.machine().state;
+    constexpr int z = index(AxisId::Z);
+    return double(s.position[z]) * s.stepSizeMm[z];
+}
+
+}  // namespace vorlath

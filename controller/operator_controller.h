@@ -1,0 +1,163 @@
+// The controller: what the operator works with, and the rules for every request. The window
+// and its boxes show this state and send requests here; nothing is read back from a widget.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/pause_resume.h"
+#include "gcode/run_from_line.h"
+#include "motion/motion_session.h"
+#include "settings/kept_position.h"
+#include "settings/settings_file.h"
+
+namespace vorlath {
+
+// The jog-distance choices in millimetres, in display order; the first is in force after
+// start-up.
+inline constexpr std::array<std::string_view, 5> kJogDistanceItems = {"0.01", "0.1", "1", "10",
+                                                                      "100"};
+
+// A typed G-code scale, as read.
+struct ScaleChange {
+    bool isNumber = false;           // false: nothing changed, the scale in force stays
+    float scale = 1.0f;              // what the text was read as
+    bool waitsForMotionEnd = false;  // a motion runs: in force once it has ended
+};
+
+// 从此行开始, decided: where the run would start and the way there. The approach's points
+// are in steps; the millimetre figures are those the operator is asked about.
+struct LinePlan {
+    Refusal refusal = Refusal::None;              // a motion runs, or a run is paused
+    LineStartError error = LineStartError::None;  // the line cannot be started from
+    LineStart start;                              // the program's state at the line
+    float safeZMm = 0.0f;                         // the clearance, or the highest Z before it
+    std::array<ApproachLeg, 3> legs{};            // raise, travel, lower
+    std::array<double, kAxisCount + 1> wayMm{};   // raised Z, then the line's X, Y and Z
+
+    bool startable() const { return refusal == Refusal::None && error == LineStartError::None; }
+};
+
+// One per window. Every call comes from the window thread. The machine is read only while
+// the session is idle (its rule); the texts and choices here are the controller's own.
+class OperatorController {
+public:
+    // `keptPositionPath`: where the position is kept across restarts; empty: nothing is kept
+    // or offered.
+    OperatorController(MotionSession& session, SettingsFile& settingsFile,
+                       std::string keptPositionPath);
+    ~OperatorController();
+    OperatorController(const OperatorController&) = delete;
+    OperatorController& operator=(const OperatorController&) = delete;
+
+    MotionSession& session() { return session_; }
+    const MotionSession& session() const { return session_; }
+
+    // Start-up: the settings (startUpMachine) in force, the machine record at its start
+    // state, scale 1, the first jog distance. Then, once the window has shown that state,
+    // claimPort() has the motion thread claim the settings' port.
+    void startUp();
+    void claimPort() { session_.claimPort(); }
+    // No CNC.ini was found at start-up (and none has been written since).
+    bool settingsFileMissing() const { return settingsFileMissing_; }
+    // After a settings window: true when the missing file now exists (said once).
+    bool settingsFileAppeared();
+
+    // The program file's path (empty: none) and the entry line, as the operator and the
+    // runner last left them. Start and Enter hand both to the runner.
+    const std::string& fileName() const { return fileName_; }
+    void setFileName(std::string path) { fileName_ = std::move(path); }
+    const std::shared_ptr<const std::string>& entryLine() const { return entryLine_; }
+    void setEntryLine(std::shared_ptr<const std::string> line);
+    // The line number as last shown by the runner or typed (text, as the runner writes it).
+    const std::string& lineNumberText() const { return lineNumberText_; }
+    void setLineNumberText(std::string text) { lineNumberText_ = std::move(text); }
+
+    // Open (refused during motion or pause); an opened file, or one that failed to open,
+    // becomes the program file.
+    Refusal openProgram(ProgramFileControls& controls, OpenResult& opened);
+    // Close: no program file, line number 0.
+    Refusal closeProgram();
+
+    // Start: refused while a motion runs (before anything is asked), then by the session.
+    Refusal startRefusal() const { return session_.busy() ? Refusal::Busy : Refusal::None; }
+    Refusal start();
+    Refusal enter();
+    Refusal returnToOrigin(const std::array<double, kAxisCount>& readoutsMm);
+    Refusal startHoming() { return session_.startHoming(); }
+    Refusal startTouchOff() { return session_.startTouchOff(); }
+    Refusal startPortBench(std::function<void(Machine&)> body);
+    void stop() { session_.stopProgram(); }
+    // The operator's word that the machine is where the readouts say after a limit stop.
+    void confirmPosition() { session_.confirmPosition(); }
+    // The window wants to close: true when it may now (see MotionSession::requestClose).
+    bool requestClose() { return session_.requestClose(); }
+    // A job's end carried over from the motion thread.
+    std::optional<JobOutcome> finishJob(const JobEnd& end) { return session_.finishJob(end); }
+    void emergencyStop() { session_.emergencyStop(); }
+    void pause() { session_.pause(); }
+    // 暂停 / 继续 as one button: resumes a paused run, pauses a running one.
+    Refusal pauseOrResume();
+
+    // Jogs: the distance chosen (mm) and whether the keyboard jogs.
+    float jogDistanceMm() const { return jogDistanceMm_; }
+    void chooseJogDistance(std::string_view text);
+    bool keyboardJog() const { return keyboardJog_; }
+    void setKeyboardJog(bool on) { keyboardJog_ = on; }
+    Refusal jog(AxisId axis, int direction);
+
+    // The G-code scale as typed. A text that is no number would give scale 0 and squash
+    // every X/Y move to a point: it changes nothing.
+    ScaleChange setScaleText(std::string_view text);
+    float scaleInForce() const { return session_.scaleInForce(); }
+
+    // The settings in force, and new ones (true: they wait for the running motion's end).
+    const PortSettings& settingsInForce() const { return session_.settingsInForce(); }
+    bool applySettings(const PortSettings& settings);
+
+    // 从此行开始: the program's state before `line`, the safe Z (the configured clearance,
+    // else the highest Z the program reached before the line) and the approach from the
+    // tool; nothing moves. startFromLine runs a startable plan.
+    LinePlan planFromLine(int32_t line);
+    Refusal startFromLine(const LinePlan& plan);
+
+    // The kept position: offered at start-up unless homing switches find the position or
+    // it is the start position itself. While offered, nothing else is kept; a motion that
+    // starts before an answer withdraws it (the machine has moved from 0).
+    std::optional<KeptPosition> offerKeptPosition();
+    bool keptOfferPending() const { return offerPending_; }
+    // The answer. Restoring is refused (false) once a motion has started.
+    bool restoreKeptPosition(const KeptPosition& kept);
+    void declineKeptPosition() { offerPending_ = false; }
+    // Writes the position for the next start (at an orderly end, no motion left): a paused
+    // run ends where it stands and the program is placed at the tool first, so the next
+    // start keeps the operator's work zero.
+    void keepPositionForNextStart(const std::array<double, kAxisCount>& readoutsMm);
+    // Z of the tool (mm), from the machine's counter (idle).
+    double toolZMm() const;
+
+    // Called whenever a motion job starts, after the controller's own bookkeeping.
+    void onJobStarted(std::function<void(MotionJob)> listener) {
+        jobStarted_ = std::move(listener);
+    }
+
+private:
+    MotionSession& session_;
+    SettingsFile& settingsFile_;
+    std::string keptPositionPath_;
+    std::function<void(MotionJob)> jobStarted_;
+    std::string fileName_;
+    std::shared_ptr<const std::string> entryLine_ = std::make_shared<const std::string>();
+    std::string lineNumberText_;
+    float jogDistanceMm_ = 0.0f;
+    bool keyboardJog_ = false;
+    bool settingsFileMissing_ = false;
+    bool offerPending_ = false;
+};
+
+}  // namespace vorlath

@@ -1,0 +1,111 @@
+// A controller over a motion session on the simulated port, with the sample CNC.ini in a
+// folder of its own. The test thread plays the window: it hands each job end back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "controller/operator_controller.h"
+#include "platform/simulated_port.h"
+#include "tests/support/gated_counter.h"
+#include "tests/support/temp_files.h"
+
+namespace vorlath::test {
+
+struct ControllerRig {
+    TempFolder folder;
+    SimulatedPort port;
+    GatedCounter counter;
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::deque<JobEnd> ends;
+    MotionSession session{port, counter, hooks()};
+    SettingsFile settingsFile;
+    OperatorController controller;
+    const MachineState& s = session.machine().state;
+
+    explicit ControllerRig(bool withSettings = true, bool keepPosition = false)
+        : settingsFile(settingsIn(folder.path())),
+          controller(session, settingsFile, keepPosition ? keptPath() : std::string()) {
+        if (withSettings) {
+            std::filesystem::copy_file(VORLATH_SAMPLE_INI, folder.file("CNC.ini"));
+        }
+        session.start();
+    }
+
+    static SettingsFile settingsIn(const std::string& folder) {
+        SettingsFile file;
+        file.programFolder = folder;
+        return file;
+    }
+
+    std::string keptPath() const { return folder.file("position.txt"); }
+
+    MotionThread::Hooks hooks() {
+        MotionThread::Hooks h;
+        h.jobEnded = [this](const JobEnd& end) {
+            std::lock_guard lock(mutex);
+            ends.push_back(end);
+            ended.notify_all();
+        };
+        return h;
+    }
+
+    // Start-up as the window runs it, the port claim's end handed back.
+    void startUp() {
+        controller.startUp();
+        controller.claimPort();
+        finish();
+    }
+
+    // Waits for the next job end and hands it to the session.
+    std::optional<JobOutcome> finish() {
+        JobEnd end;
+        {
+            std::unique_lock lock(mutex);
+            ended.wait(lock, [&] { return !ends.empty(); });
+            end = ends.front();
+            ends.pop_front();
+        }
+        return session.finishJob(end);
+    }
+
+    // Starts a motion with `start`, stands inside its step `step`, runs `act` there, lets
+    // the motion go on and returns how it came back.
+    template <class Start, class Act>
+    std::optional<JobOutcome> whileStepping(int step, Start&& start, Act&& act) {
+        counter.holdAtWait(2 * step - 1);
+        start();
+        EXPECT_TRUE(counter.waitUntilHeld());
+        act();
+        counter.release();
+        return finish();
+    }
+
+    // Opens `program` (written to the folder) as the dialog's choice.
+    void open(const std::string& program) {
+        struct Chooser final : ProgramFileControls {
+            std::string path;
+            std::optional<std::string> chooseProgramFile() override { return path; }
+            void clearCanvas() override {}
+        } chooser;
+        chooser.path = folder.file("program.GC");
+        std::ofstream(chooser.path, std::ios::binary) << program;
+        OpenResult opened = OpenResult::Cancelled;
+        ASSERT_EQ(controller.openProgram(chooser, opened), Refusal::None);
+        ASSERT_EQ(opened, OpenResult::Opened);
+    }
+
+    void enter(const char* line) {
+        controller.setEntryLine(std::make_shared<const std::string>(line));
+        ASSERT_EQ(controller.enter(), Refusal::None);
+        finish();
+    }
+};
+
+}  // namespace vorlath::test

@@ -1,0 +1,249 @@
+// The controller's rules: what Start and Enter hand to the runner, the jog distance and the
+// scale as chosen, refusals, run-from-line's decisions and the kept position.
+#include "controller/operator_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/controller/controller_fixture.h"
+
+namespace vorlath {
+namespace {
+
+// Start and Enter take the controller's file name and entry line, whatever a box showed.
+TEST(OperatorController, StartAndEnterUseTheFileNameAndEntryLineItHolds) {
+    test::ControllerRig rig;
+    rig.startUp();
+    rig.open("G0 X1\r\nG0 Y1\r\nM2\r\n");
+    EXPECT_EQ(rig.controller.fileName(), rig.folder.file("program.GC"));
+    ASSERT_EQ(rig.controller.start(), Refusal::None);
+    rig.finish();
+    EXPECT_EQ(rig.s.position[1], 400);
+
+    rig.enter("G0 X2");
+    EXPECT_EQ(rig.s.position[0], 800);
+
+    // Closed: no program, and Start finds none.
+    ASSERT_EQ(rig.controller.closeProgram(), Refusal::None);
+    EXPECT_EQ(rig.controller.fileName(), "");
+    ASSERT_EQ(rig.controller.start(), Refusal::None);
+    EXPECT_EQ(rig.finish()->run->end, RunEnd::NoProgram);
+}
+
+TEST(OperatorController, JogsTheChosenDistance) {
+    test::ControllerRig rig;
+    rig.startUp();
+    for (const auto& [text, steps] :
+         {std::pair{"0.01", 4}, std::pair{"1", 400}, std::pair{"100", 40000}}) {
+        rig.controller.chooseJogDistance(text);
+        const int32_t before = rig.s.position[0];
+        ASSERT_EQ(rig.controller.jog(AxisId::X, +1), Refusal::None);
+        rig.finish();
+        EXPECT_EQ(rig.s.position[0] - before, steps) << text;
+    }
+}
+
+// During a run every other request is refused and nothing moves off the path; Stop and the
+// scale go to the run.
+TEST(OperatorController, RefusesRequestsWhileAProgramRuns) {
+    test::ControllerRig rig;
+    rig.startUp();
+    rig.open("G1 X1\r\nM2\r\n");
+    ScaleChange scale;
+    const auto outcome = rig.whileStepping(
+        2, [&] { ASSERT_EQ(rig.controller.start(), Refusal::None); },
+        [&] {
+            EXPECT_EQ(rig.controller.startRefusal(), Refusal::Busy);
+            EXPECT_EQ(rig.controller.jog(AxisId::Y, +1), Refusal::Busy);
+            EXPECT_EQ(rig.controller.enter(), Refusal::Busy);
+            EXPECT_EQ(rig.controller.returnToOrigin({1, 1, 1}), Refusal::Busy);
+            EXPECT_EQ(rig.controller.closeProgram(), Refusal::Busy);
+            EXPECT_EQ(rig.controller.planFromLine(1).refusal, Refusal::Busy);
+            scale = rig.controller.setScaleText("2");
+        });
+    ASSERT_TRUE(outcome && outcome->run);
+    EXPECT_EQ(rig.s.position[0], 400);
+    EXPECT_EQ(rig.s.position[1], 0);
+    EXPECT_FALSE(rig.controller.fileName().empty());
+    EXPECT_TRUE(scale.waitsForMotionEnd);
+    EXPECT_EQ(rig.s.scale, 2.0f);  // in force once the run has ended
+}
+
+TEST(OperatorController, ReadsTheScaleOrKeepsTheOneInForce) {
+    struct Case {
+        const char* text;
+        bool isNumber;
+        float inForce;
+    };
+    test::ControllerRig rig;
+    rig.startUp();
+    for (const Case& c : {Case{"2 mm", true, 2.0f}, Case{"abc", false, 2.0f}, Case{"", false, 2.0f},
+                          Case{".5", true, 0.5f}}) {
+        const ScaleChange change = rig.controller.setScaleText(c.text);
+        EXPECT_EQ(change.isNumber, c.isNumber) << c.text;
+        EXPECT_FALSE(change.waitsForMotionEnd);
+        EXPECT_EQ(rig.controller.scaleInForce(), c.inForce) << c.text;
+        EXPECT_EQ(rig.s.scale, c.inForce) << c.text;
+    }
+}
+
+// --- Run from a line ---------------------------------------------------------------------
+
+constexpr const char* kRaisedProgram = "G0 Z3\r\nG0 X2 Y1\r\nG1 Z-1\r\nG1 X4\r\nM2\r\n";
+
+TEST(RunFromLine, SafeZIsTheHighestZBeforeTheLineUnlessAClearanceIsSet) {
+    for (const auto& [hasClearance, safeZMm] : {std::pair{false, 3.0f}, std::pair{true, 10.0f}}) {
+        test::ControllerRig rig;
+        rig.startUp();
+        PortSettings settings = rig.controller.settingsInForce();
+        settings.pauses.hasClearance = hasClearance;
+        settings.pauses.clearanceMm = 10.0f;
+        rig.controller.applySettings(settings);
+        rig.finish();  // the port claim of the new settings
+        rig.open(kRaisedProgram);
+
+        const LinePlan plan = rig.controller.planFromLine(4);
+        ASSERT_TRUE(plan.startable());
+        EXPECT_EQ(plan.safeZMm, safeZMm);
+        // Up to the safe Z, across to X2 Y1, down to Z-1: the question's figures.
+        const std::array<double, 4> wayMm{safeZMm, 2.0, 1.0, -1.0};
+        for (std::size_t i = 0; i < wayMm.size(); ++i) EXPECT_NEAR(plan.wayMm[i], wayMm[i], 1e-6);
+        EXPECT_EQ(plan.legs[2].to, (std::array<int32_t, kAxisCount>{800, 400, -400}));
+        EXPECT_EQ(rig.s.position[2], 0);  // deciding moves nothing
+    }
+}
+
+TEST(RunFromLine, RunsTheApproachThenTheRestAsAFullRunWould) {
+    test::ControllerRig whole;
+    whole.startUp();
+    whole.open(kRaisedProgram);
+    ASSERT_EQ(whole.controller.start(), Refusal::None);
+    whole.finish();
+
+    test::ControllerRig rig;
+    rig.startUp();
+    rig.open(kRaisedProgram);
+    const LinePlan plan = rig.controller.planFromLine(4);
+    ASSERT_EQ(rig.controller.startFromLine(plan), Refusal::None);
+    rig.finish();
+    for (int a = 0; a < kAxisCount; ++a) EXPECT_EQ(rig.s.position[a], whole.s.position[a]);
+    EXPECT_EQ(rig.s.lineNumber, whole.s.lineNumber);
+}
+
+TEST(RunFromLine, SaysWhyALineCannotBeStartedFrom) {
+    test::ControllerRig rig;
+    rig.startUp();
+    EXPECT_EQ(rig.controller.planFromLine(1).error, LineStartError::NoSuchLine);  // no program
+    rig.open("G0 X1\r\nM2\r\nG0 X2\r\n");
+    EXPECT_EQ(rig.controller.planFromLine(9).error, LineStartError::NoSuchLine);
+    EXPECT_EQ(rig.controller.planFromLine(3).error, LineStartError::EndsBefore);
+    EXPECT_TRUE(rig.controller.planFromLine(2).startable());
+}
+
+// --- The kept position -----------------------------------------------------------------
+
+KeptPosition keptSample() {
+    KeptPosition kept;
+    kept.positionSteps = {4000, -800, 120};
+    kept.readoutsMm = {10.0, -2.0, 0.3};
+    kept.programPoint = {10.0f, -2.0f, 0.3f};
+    return kept;
+}
+
+TEST(KeptPosition, NothingIsOfferedAtZeroOrWhereHomingSwitchesFindThePosition) {
+    {
+        test::ControllerRig rig(true, /*keepPosition=*/true);
+        ASSERT_TRUE(saveKeptPosition(rig.keptPath(), KeptPosition{}));
+        rig.startUp();
+        EXPECT_FALSE(rig.controller.offerKeptPosition());
+    }
+    {
+        test::ControllerRig rig(true, true);
+        ASSERT_TRUE(saveKeptPosition(rig.keptPath(), keptSample()));
+        rig.startUp();
+        PortSettings settings = rig.controller.settingsInForce();
+        settings.io.inputs[0].role = InputRole::HomeZ;
+        rig.controller.applySettings(settings);
+        rig.finish();
+        EXPECT_FALSE(rig.controller.offerKeptPosition());
+        EXPECT_FALSE(rig.controller.keptOfferPending());
+    }
+    {
+        test::ControllerRig rig(true, /*keepPosition=*/false);  // no file to keep it in
+        rig.startUp();
+        EXPECT_FALSE(rig.controller.offerKeptPosition());
+    }
+}
+
+TEST(KeptPosition, RestoreTakesBackTheCountersAndTheProgramPoint) {
+    test::ControllerRig rig(true, true);
+    ASSERT_TRUE(saveKeptPosition(rig.keptPath(), keptSample()));
+    rig.startUp();
+    const std::optional<KeptPosition> offered = rig.controller.offerKeptPosition();
+    ASSERT_EQ(offered, keptSample());
+    EXPECT_EQ(rig.s.position[0], 0);  // asked, not assumed
+    ASSERT_TRUE(rig.controller.restoreKeptPosition(*offered));
+    EXPECT_EQ(keepPosition(rig.s, keptSample().readoutsMm), keptSample());
+    EXPECT_NEAR(rig.controller.toolZMm(), 0.3, 1e-6);
+    // The next line plans from the restored point: G0 X11 moves one mm.
+    rig.enter("G0 X11");
+    EXPECT_EQ(rig.s.position[0], 4400);
+}
+
+// Moving before an answer is the answer "from zero": the offer is withdrawn, a late restore
+// changes nothing, and the end keeps where the machine then stands.
+TEST(KeptPosition, AMoveWithdrawsTheOfferAndTheEndKeepsWhereTheMachineStands) {
+    test::ControllerRig rig(true, true);
+    ASSERT_TRUE(saveKeptPosition(rig.keptPath(), keptSample()));
+    rig.startUp();
+    const std::optional<KeptPosition> offered = rig.controller.offerKeptPosition();
+    ASSERT_TRUE(offered);
+    rig.controller.keepPositionForNextStart({0, 0, 0});  // unanswered: the file stands
+    EXPECT_EQ(loadKeptPosition(rig.keptPath()), keptSample());
+
+    rig.enter("G0 X1 Y2");
+    EXPECT_FALSE(rig.controller.keptOfferPending());
+    EXPECT_FALSE(rig.controller.restoreKeptPosition(*offered));
+    EXPECT_EQ(rig.s.position[0], 400);
+
+    rig.controller.keepPositionForNextStart({1.0, 2.0, 0.0});
+    const std::optional<KeptPosition> kept = loadKeptPosition(rig.keptPath());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->positionSteps[0], 400);
+    EXPECT_EQ(kept->positionSteps[1], 800);
+    EXPECT_EQ(kept->programPoint[1], 2.0f);
+    EXPECT_EQ(kept->readoutsMm[1], 2.0);
+}
+
+// "从零开始" answers the offer: the end then keeps the machine's position, here its zero.
+TEST(KeptPosition, ADeclinedOfferLetsTheEndKeepThePosition) {
+    test::ControllerRig rig(true, true);
+    ASSERT_TRUE(saveKeptPosition(rig.keptPath(), keptSample()));
+    rig.startUp();
+    ASSERT_TRUE(rig.controller.offerKeptPosition());
+    rig.controller.declineKeptPosition();
+    EXPECT_FALSE(rig.controller.restoreKeptPosition(keptSample()));
+    rig.controller.keepPositionForNextStart({0, 0, 0});
+    EXPECT_EQ(loadKeptPosition(rig.keptPath()), KeptPosition{});
+}
+
+// A run paused mid-move ends where it stands before the position is kept: the program point
+// kept is the tool's, so the next start has the operator's work zero.
+TEST(KeptPosition, APausedRunIsEndedAndPlacedAtTheToolBeforeKeeping) {
+    test::ControllerRig rig(true, true);
+    rig.startUp();
+    rig.open("G1 X10\r\nM2\r\n");
+    rig.whileStepping(
+        400, [&] { ASSERT_EQ(rig.controller.start(), Refusal::None); },
+        [&] { rig.controller.pause(); });
+    ASSERT_TRUE(rig.session.paused());
+    const int32_t at = rig.s.position[0];
+    rig.controller.keepPositionForNextStart({0, 0, 0});
+    EXPECT_FALSE(rig.session.paused());
+    const std::optional<KeptPosition> kept = loadKeptPosition(rig.keptPath());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->positionSteps[0], at);
+    EXPECT_FLOAT_EQ(kept->programPoint[0], at / 400.0f);
+}
+
+}  // namespace
+}  // namespace vorlath
