@@ -10,7 +10,7 @@
 # build-asan/fuzz/corpus/TARGET/ (the repository's seeds are never written). A crash, a broken
 # invariant, a sanitizer report, a leak or an input slower than 10 s fails the script and
 # leaves the input in build-asan/fuzz/artifacts/TARGET/; turn it into a seed and a regression
-# test. Without clang the script says so and succeeds.
+# test. Without clang the script says so and fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
