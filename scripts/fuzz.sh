@@ -3,7 +3,7 @@
 # scripts/sanitize.sh also uses; see scripts/asan-tree.sh) and runs them.
 #
 #   scripts/fuzz.sh TARGET SECONDS   one target, e.g. scripts/fuzz.sh fuzz_ini 60
-#   scripts/fuzz.sh all SECONDS      every target in turn, SECONDS each
+#   scripts/fuzz.sh all SECONDS      every target, SECONDS each, one per processor at a time
 #   scripts/fuzz.sh --smoke          every target for 10 s (what ./test.sh runs)
 #
 # Each run starts from the seed corpus in fuzz/corpus/TARGET/ and keeps what it finds in
