@@ -23,9 +23,9 @@ stage() {  # stage NAME COMMAND...: runs one stage and notes its time
   stage_times+=("$name $((SECONDS - start))/$(($(children_cpu) - cpu))")
 }
 report_times() {
-  local IFS='|'
-  echo "test.sh stages, wall/cpu s: ${stage_times[*]/#/ } | total $SECONDS s" \
-    "(load average $(cut -d' ' -f1-3 /proc/loadavg))"
+  local line="test.sh stages, wall/cpu s:" entry
+  for entry in "${stage_times[@]}"; do line+=" $entry |"; done
+  echo "$line total $SECONDS s (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 }
 trap report_times EXIT
 
