@@ -4,23 +4,34 @@
 #
 #   VORLATH_SANITIZE  AddressSanitizer + UndefinedBehaviorSanitizer on every target; the
 #                     first report aborts the program (no recovery), so ctest fails.
-#   VORLATH_FUZZ      clang only: every library gets libFuzzer's coverage instrumentation
-#                     plus ASan/UBSan, and the fuzz targets under fuzz/ are added.
+#   VORLATH_FUZZ      clang only: every target gets libFuzzer's coverage instrumentation
+#                     plus ASan/UBSan, and the fuzz targets under fuzz/ are added. Combined
+#                     with VORLATH_SANITIZE, one tree serves the sanitizer tests and the
+#                     fuzz targets (scripts/asan-tree.sh).
 option(VORLATH_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(VORLATH_FUZZ "Build the libFuzzer targets under fuzz/ (clang only)" OFF)
 # VORLATH_TSAN: ThreadSanitizer on every target, for the threaded layers' tests
 # (scripts/tsan.sh). Cannot be combined with VORLATH_SANITIZE.
 option(VORLATH_TSAN "Build with ThreadSanitizer" OFF)
+
+# A report needs file and line of every frame, inlined ones included; clang's line tables
+# give that at a fraction of the cost of full debug information.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(VORLATH_SANITIZER_DEBUG -gline-tables-only)
+else()
+  set(VORLATH_SANITIZER_DEBUG -g)
+endif()
+
 if(VORLATH_TSAN)
   if(VORLATH_SANITIZE OR VORLATH_FUZZ)
     message(FATAL_ERROR "VORLATH_TSAN cannot be combined with ASan or fuzzing builds")
   endif()
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer ${VORLATH_SANITIZER_DEBUG})
   add_link_options(-fsanitize=thread)
 endif()
 
 set(VORLATH_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
-    -fno-omit-frame-pointer -g)
+    -fno-omit-frame-pointer ${VORLATH_SANITIZER_DEBUG})
 
 if(VORLATH_SANITIZE OR VORLATH_FUZZ)
   if(VORLATH_WITH_QT)

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, ASan+UBSan, into build-fuzz/) and runs them.
+# Builds the libFuzzer targets (clang, ASan+UBSan, in the sanitizer tree build-asan/ that
+# scripts/sanitize.sh also uses; see scripts/asan-tree.sh) and runs them.
 #
 #   scripts/fuzz.sh TARGET SECONDS   one target, e.g. scripts/fuzz.sh fuzz_ini 60
-#   scripts/fuzz.sh all SECONDS      every target in turn, SECONDS each
+#   scripts/fuzz.sh all SECONDS      every target, SECONDS each, one per processor at a time
 #   scripts/fuzz.sh --smoke          every target for 10 s (what ./test.sh runs)
 #
 # Each run starts from the seed corpus in fuzz/corpus/TARGET/ and keeps what it finds in
-# build-fuzz/corpus/TARGET/ (the repository's seeds are never written). A crash, a broken
+# build-asan/fuzz/corpus/TARGET/ (the repository's seeds are never written). A crash, a broken
 # invariant, a sanitizer report, a leak or an input slower than 10 s fails the script and
-# leaves the input in build-fuzz/artifacts/TARGET/; turn it into a seed and a regression
-# test. Without clang the script says so and succeeds.
+# leaves the input in build-asan/fuzz/artifacts/TARGET/; turn it into a seed and a regression
+# test. Without clang the script says so and fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,10 +47,9 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 
-build_dir=build-fuzz
-cmake -S . -B "$build_dir" \
-  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORLATH_FUZZ=ON -DVORLATH_WITH_QT=OFF -DVORLATH_WITH_BENCH=OFF >/dev/null
+. scripts/asan-tree.sh
+configure_asan_tree
+build_dir=$asan_build_dir
 cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}"
 
 # libFuzzer checks for leaks itself where LeakSanitizer can run.
@@ -58,17 +58,33 @@ scripts/lsan-works.sh clang++ && leaks=1
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=$leaks"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-failed=()
-printf '%-16s %10s %8s %8s %8s %s\n' target executions exec/s cov ft corpus
-for target in "${targets[@]}"; do
-  work="$build_dir/corpus/$target"
-  artifacts="$build_dir/artifacts/$target"
-  log="$build_dir/logs/$target.log"
+# The targets run side by side, one per processor; each writes only its own folders.
+run_target() {
+  local target=$1 work="$build_dir/fuzz/corpus/$1" artifacts="$build_dir/fuzz/artifacts/$1"
+  local log="$build_dir/fuzz/logs/$1.log" status=0
   mkdir -p "$work" "$artifacts" "$(dirname "$log")"
-  status=0
+  rm -f "$log.status"
   "$build_dir/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -detect_leaks="$leaks" -print_final_stats=1 -dict="fuzz/dict/${dict[$target]}.dict" \
     -artifact_prefix="$artifacts/" "$work" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+  echo "$status" >"$log.status"
+}
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  run_target "$target" &
+  running=$((running + 1))
+done
+wait
+
+failed=()
+printf '%-16s %10s %8s %8s %8s %s\n' target executions exec/s cov ft corpus
+for target in "${targets[@]}"; do
+  log="$build_dir/fuzz/logs/$target.log"
+  status=$(cat "$log.status")
   # The last progress line holds the coverage figures: "#N DONE cov: C ft: F corp: K/..."
   last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)

@@ -1,5 +1,6 @@
 // The spindle/laser output goes off however motion ends (stop, immediate stop, E-stop input,
-// limit, end of program, close, signal), and a line typed on its own keeps it on. The
+// limit, end of program, close, signal) and whatever the motion was (program, typed line,
+// jog, return to origin, homing, touch-off), and a line typed on its own keeps it on. The
 // session runs on its motion thread against the simulated machine; the test thread plays
 // the window.
 #include <gtest/gtest.h>
@@ -36,9 +37,24 @@ PortSettings wired() {
     return s;
 }
 
+// The wiring above plus an X home switch and a probe, for homing and the touch-off; only X
+// is homed.
+PortSettings wiredWithSwitches() {
+    PortSettings s = wired();
+    s.io.inputs[2].role = InputRole::HomeX;
+    s.io.inputs[3].role = InputRole::Probe;
+    s.io.homing.order[0] = 'X';
+    s.io.homing.order[1] = '\0';
+    return s;
+}
+
+// The X limit at 0.5 mm; the X home switch at -1 mm and the probe plate at Z -1 mm, far
+// enough that homing and the touch-off are still moving at their fifth step.
 SimulatedMachineLayout limitAtHalfAMillimetre() {
     SimulatedMachineLayout layout;
     layout.maxMm[0] = 0.5;
+    layout.minMm[0] = -1.0;
+    layout.plateZMm = -1.0;
     return layout;
 }
 
@@ -52,10 +68,10 @@ struct OutputBench {
     std::deque<JobEnd> ends;
     MotionSession session{port, counter, hooks()};
 
-    OutputBench() {
-        sim.setSettings(wired());
+    explicit OutputBench(const PortSettings& settings = wired()) {
+        sim.setSettings(settings);
         sim.attach(port);
-        session.adoptSettings(wired());
+        session.adoptSettings(settings);
         resetForStartUp(session.machine().state, 1.0f);
         session.thread().watchTermination(&signalled);
         session.start();
@@ -148,6 +164,51 @@ TEST(OutputPin, GoesOffOnEveryKindOfStop) {
                                    : c.how == How::Limit ? InputStop::Limit
                                                          : InputStop::None;
         EXPECT_EQ(outcome->inputStop, expected) << c.what;
+    }
+}
+
+// An immediate stop switches the output off whatever motion it stops, not only a program: a
+// typed M3 followed by a jog, a return to origin, homing or a touch-off must not leave a
+// laser or spindle running once the operator has stopped the machine.
+TEST(OutputPin, GoesOffOnAnImmediateStopOfEveryKindOfMotion) {
+    const struct Case {
+        MotionJob job;
+        const char* what;
+        Refusal (*start)(OutputBench&);  // held at its 5th step
+    } cases[] = {
+        {MotionJob::Program, "program",
+         [](OutputBench& b) { return b.session.startProgram(text(""), b.fileName); }},
+        {MotionJob::Entry, "typed line",
+         [](OutputBench& b) { return b.session.enterLine(text("G1 X0"), ""); }},
+        {MotionJob::Jog, "jog", [](OutputBench& b) { return b.session.jog(AxisId::X, -1, 0.2f); }},
+        {MotionJob::Origin, "return to origin",
+         [](OutputBench& b) {
+             return b.session.returnToOrigin({0.4, 0.0, 0.0});
+         }},
+        {MotionJob::Home, "homing", [](OutputBench& b) { return b.session.startHoming(); }},
+        {MotionJob::TouchOff, "touch-off",
+         [](OutputBench& b) { return b.session.startTouchOff(); }},
+    };
+    for (const Case& c : cases) {
+        OutputBench b(wiredWithSwitches());
+        b.openProgram("M3 G1 X0\r\n");
+        // The output on and the tool at X 0.4, from a line typed on its own.
+        ASSERT_EQ(b.session.enterLine(text("M3 G0 X0.4"), ""), Refusal::None) << c.what;
+        ASSERT_TRUE(b.finish()) << c.what;
+        ASSERT_TRUE(b.outputHigh()) << c.what;
+
+        b.counter.holdAtWait(2 * 5 - 1);
+        ASSERT_EQ(c.start(b), Refusal::None) << c.what;
+        ASSERT_TRUE(b.counter.waitUntilHeld()) << c.what;
+        ASSERT_TRUE(b.outputHigh()) << c.what;
+        b.session.emergencyStop();
+        b.counter.release();
+        const auto outcome = b.finish();
+        ASSERT_TRUE(outcome) << c.what;
+        EXPECT_EQ(outcome->job, c.job) << c.what;
+        EXPECT_TRUE(outcome->emergencyStopped) << c.what;
+        EXPECT_FALSE(b.outputHigh()) << c.what;
+        EXPECT_FALSE(b.session.inputs().outputOn) << c.what;
     }
 }
 
