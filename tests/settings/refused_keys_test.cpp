@@ -13,8 +13,8 @@
 namespace vorlath {
 namespace {
 
-const test::SettingsTexts kSample = {"888", "2", "3", "0", "400", "4",   "5",  "0",
-                                     "400", "6", "7", "0", "400", "600", "300"};
+const test::SettingsTexts kSampleMachine = {"888", "2", "3", "0", "400", "4",   "5",  "0",
+                                            "400", "6", "7", "0", "400", "600", "300"};
 
 // Loads the sample machine with `extraLines` after its fifteen keys.
 struct Loaded {
@@ -24,7 +24,8 @@ struct Loaded {
     bool found = false;
 
     explicit Loaded(std::string_view extraLines) {
-        test::writeBytes(folder.file("CNC.ini"), test::cncIni(kSample) + std::string(extraLines));
+        test::writeBytes(folder.file("CNC.ini"),
+                         test::cncIni(kSampleMachine) + std::string(extraLines));
         file.programFolder = folder.path();
         found = loadPortSettings(file, settings);
     }
@@ -65,7 +66,8 @@ TEST(RefusedKeys, AbsentEmptyAndUsableValuesAreKept) {
 TEST(RefusedKeys, ALaterLoadOfAMendedFileClearsTheRefusal) {
     Loaded loaded("OutputPin=2\r\n");
     ASSERT_TRUE(loaded.file.refusal.has_value());
-    test::writeBytes(loaded.folder.file("CNC.ini"), test::cncIni(kSample) + "OutputPin=9\r\n");
+    test::writeBytes(loaded.folder.file("CNC.ini"),
+                     test::cncIni(kSampleMachine) + "OutputPin=9\r\n");
     ASSERT_TRUE(loadPortSettings(loaded.file, loaded.settings));
     EXPECT_FALSE(loaded.file.refusal.has_value());
     EXPECT_EQ(loaded.settings.io.outputPin, 9);
