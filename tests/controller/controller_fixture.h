@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
 #include "controller/operator_controller.h"
 #include "platform/simulated_port.h"
 #include "tests/support/gated_counter.h"
+#include "tests/support/job_ends.h"
 #include "tests/support/temp_files.h"
 
 namespace vorlath::test {
@@ -21,10 +19,8 @@ struct ControllerRig {
     TempFolder folder;
     SimulatedPort port;
     GatedCounter counter;
-    std::mutex mutex;
-    std::condition_variable ended;
-    std::deque<JobEnd> ends;
-    MotionSession session{port, counter, hooks()};
+    JobEnds jobEnds;
+    MotionSession session{port, counter, jobEnds.hooks()};
     SettingsFile settingsFile;
     OperatorController controller;
     const MachineState& s = session.machine().state;
@@ -46,16 +42,6 @@ struct ControllerRig {
 
     std::string keptPath() const { return folder.file("position.txt"); }
 
-    MotionThread::Hooks hooks() {
-        MotionThread::Hooks h;
-        h.jobEnded = [this](const JobEnd& end) {
-            std::lock_guard lock(mutex);
-            ends.push_back(end);
-            ended.notify_all();
-        };
-        return h;
-    }
-
     // Start-up as the window runs it, the port claim's end handed back.
     void startUp() {
         controller.startUp();
@@ -64,16 +50,7 @@ struct ControllerRig {
     }
 
     // Waits for the next job end and hands it to the session.
-    std::optional<JobOutcome> finish() {
-        JobEnd end;
-        {
-            std::unique_lock lock(mutex);
-            ended.wait(lock, [&] { return !ends.empty(); });
-            end = ends.front();
-            ends.pop_front();
-        }
-        return session.finishJob(end);
-    }
+    std::optional<JobOutcome> finish() { return session.finishJob(jobEnds.next()); }
 
     // Starts a motion with `start`, stands inside its step `step`, runs `act` there, lets
     // the motion go on and returns how it came back.
@@ -89,12 +66,7 @@ struct ControllerRig {
 
     // Opens `program` (written to the folder) as the dialog's choice.
     void open(const std::string& program) {
-        struct Chooser final : ProgramFileControls {
-            std::string path;
-            std::optional<std::string> chooseProgramFile() override { return path; }
-            void clearCanvas() override {}
-        } chooser;
-        chooser.path = folder.file("program.GC");
+        ChosenFile chooser(folder.file("program.GC"));
         std::ofstream(chooser.path, std::ios::binary) << program;
         OpenResult opened = OpenResult::Cancelled;
         ASSERT_EQ(controller.openProgram(chooser, opened), Refusal::None);

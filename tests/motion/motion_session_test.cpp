@@ -6,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <deque>
 #include <fstream>
-#include <mutex>
 
 #include "core/start_up_reset.h"
 #include "platform/simulated_port.h"
 #include "tests/support/gated_counter.h"
+#include "tests/support/job_ends.h"
 #include "tests/support/sample_settings.h"
 #include "tests/support/temp_files.h"
 
@@ -28,10 +26,8 @@ struct Session {
     test::TempFolder folder;  // its own program file: ctest runs the cases side by side
     SimulatedPort port;
     test::GatedCounter counter;
-    std::mutex mutex;
-    std::condition_variable ended;
-    std::deque<JobEnd> ends;  // carried over from the motion thread
-    MotionSession session{port, counter, hooks()};
+    test::JobEnds jobEnds;  // carried over from the motion thread
+    MotionSession session{port, counter, jobEnds.hooks()};
     const MachineState& s = session.machine().state;
 
     Session() {
@@ -40,27 +36,8 @@ struct Session {
         session.start();
     }
 
-    MotionThread::Hooks hooks() {
-        MotionThread::Hooks h;
-        h.jobEnded = [this](const JobEnd& end) {
-            std::lock_guard lock(mutex);
-            ends.push_back(end);
-            ended.notify_all();
-        };
-        return h;
-    }
-
     // Waits for the next job end and hands it to the session, as the window does.
-    std::optional<JobOutcome> finish() {
-        JobEnd end;
-        {
-            std::unique_lock lock(mutex);
-            ended.wait(lock, [&] { return !ends.empty(); });
-            end = ends.front();
-            ends.pop_front();
-        }
-        return session.finishJob(end);
-    }
+    std::optional<JobOutcome> finish() { return session.finishJob(jobEnds.next()); }
 
     // Starts a motion with `start`, stands inside its step `step`, runs `act` there, lets
     // the motion go on and returns how it came back.
@@ -76,12 +53,7 @@ struct Session {
     }
 
     void openProgram(const std::string& program) {
-        struct Chooser final : ProgramFileControls {
-            std::string path;
-            std::optional<std::string> chooseProgramFile() override { return path; }
-            void clearCanvas() override {}
-        } chooser;
-        chooser.path = folder.file("program.GC");
+        test::ChosenFile chooser(folder.file("program.GC"));
         std::ofstream(chooser.path, std::ios::binary) << program;
         OpenResult opened = OpenResult::Cancelled;
         ASSERT_EQ(session.openProgram(chooser, opened), Refusal::None);

@@ -6,16 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
 #include "core/start_up_reset.h"
 #include "motion/motion_session.h"
 #include "platform/simulated_machine.h"
 #include "tests/support/gated_counter.h"
+#include "tests/support/job_ends.h"
 #include "tests/support/sample_settings.h"
 #include "tests/support/temp_files.h"
 
@@ -63,10 +61,8 @@ struct OutputBench {
     SimulatedPort port;
     SimulatedMachine sim{limitAtHalfAMillimetre()};
     test::GatedCounter counter;
-    std::mutex mutex;
-    std::condition_variable ended;
-    std::deque<JobEnd> ends;
-    MotionSession session{port, counter, hooks()};
+    test::JobEnds jobEnds;
+    MotionSession session{port, counter, jobEnds.hooks()};
 
     explicit OutputBench(const PortSettings& settings = wired()) {
         sim.setSettings(settings);
@@ -76,32 +72,9 @@ struct OutputBench {
         session.thread().watchTermination(&signalled);
         session.start();
     }
-    MotionThread::Hooks hooks() {
-        MotionThread::Hooks h;
-        h.jobEnded = [this](const JobEnd& end) {
-            std::lock_guard lock(mutex);
-            ends.push_back(end);
-            ended.notify_all();
-        };
-        return h;
-    }
-    std::optional<JobOutcome> finish() {
-        JobEnd end;
-        {
-            std::unique_lock lock(mutex);
-            ended.wait(lock, [&] { return !ends.empty(); });
-            end = ends.front();
-            ends.pop_front();
-        }
-        return session.finishJob(end);
-    }
+    std::optional<JobOutcome> finish() { return session.finishJob(jobEnds.next()); }
     void openProgram(const std::string& program) {
-        struct Chooser final : ProgramFileControls {
-            std::string path;
-            std::optional<std::string> chooseProgramFile() override { return path; }
-            void clearCanvas() override {}
-        } chooser;
-        chooser.path = folder.file("program.GC");
+        test::ChosenFile chooser(folder.file("program.GC"));
         std::ofstream(chooser.path, std::ios::binary) << program;
         OpenResult opened = OpenResult::Cancelled;
         ASSERT_EQ(session.openProgram(chooser, opened), Refusal::None);
