@@ -78,8 +78,8 @@ Application::Application(ApplicationOptions options)
       controller_(session_, settingsFile_, options_.keptPositionPath) {
     attachSimulatedMachine();
     useCjkFont();
-    window_ = std::make_unique<MainWindow>(MainWindowServices{
-        controller_, settingsFile_, router_.get(), options_.showSplash, &realtimeGrant_});
+    window_ = std::make_unique<MainWindow>(
+        MainWindowServices{controller_, router_.get(), options_.showSplash, &realtimeGrant_});
     MainWindow& window = *window_;
     stopReach_ = std::make_unique<StopReach>(
         *window.findChild<QPushButton*>(QStringLiteral("急停")),

@@ -13,9 +13,7 @@ namespace vorlath {
 
 OperatorController::OperatorController(MotionSession& session, SettingsFile& settingsFile,
                                        std::string keptPositionPath)
-    : session_(session),
-      settingsFile_(settingsFile),
-      keptPositionPath_(std::move(keptPositionPath)) {
+    : session_(session), store_(settingsFile), keptPositionPath_(std::move(keptPositionPath)) {
     session_.onJobStarted([this](MotionJob job) {
         if (job != MotionJob::Claim) offerPending_ = false;  // the machine moves from 0
         if (jobStarted_) jobStarted_(job);
@@ -26,18 +24,17 @@ OperatorController::~OperatorController() { session_.onJobStarted(nullptr); }
 
 void OperatorController::startUp() {
     MachineState& s = session_.machine().state;  // idle: before the first job
-    if (!startUpMachine(settingsFile_, s, 1.0f)) {
+    if (!startUpMachine(store_, s, 1.0f)) {
         std::error_code ignored;
-        settingsFileMissing_ = !std::filesystem::exists(settingsFile_.settingsPath, ignored);
+        settingsFileMissing_ = !std::filesystem::exists(store_.path(), ignored);
     }
-    const PortSettings loaded = s.settings;
-    session_.adoptSettings(loaded);
+    session_.adoptSettings(store_.inForce());
     chooseJogDistance(kJogDistanceItems.front());
 }
 
 bool OperatorController::settingsFileAppeared() {
     std::error_code ignored;
-    if (!settingsFileMissing_ || !std::filesystem::exists(settingsFile_.settingsPath, ignored)) {
+    if (!settingsFileMissing_ || !std::filesystem::exists(store_.path(), ignored)) {
         return false;
     }
     settingsFileMissing_ = false;
@@ -98,8 +95,11 @@ ScaleChange OperatorController::setScaleText(std::string_view text) {
     return change;
 }
 
-bool OperatorController::applySettings(const PortSettings& settings) {
-    return session_.applySettings(settings);
+SettingsApply OperatorController::applySettings(const PortSettings& settings) {
+    if (store_.refused()) return SettingsApply::Refused;
+    if (settings == store_.inForce()) return SettingsApply::Unchanged;
+    store_.putInForce(settings);
+    return session_.applySettings(settings) ? SettingsApply::AtMotionEnd : SettingsApply::InForce;
 }
 
 LinePlan OperatorController::planFromLine(int32_t line) {
@@ -129,7 +129,7 @@ Refusal OperatorController::startFromLine(const LinePlan& plan) {
 // offered (the position is still kept, for a machine set up without them).
 std::optional<KeptPosition> OperatorController::offerKeptPosition() {
     if (keptPositionPath_.empty()) return std::nullopt;
-    const IoSettings& io = session_.settingsInForce().io;
+    const IoSettings& io = store_.inForce().io;
     for (int a = 0; a < kAxisCount; ++a) {
         if (homeInputOf(io, a) >= 0) return std::nullopt;
     }

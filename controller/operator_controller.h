@@ -15,6 +15,7 @@
 #include "motion/motion_session.h"
 #include "settings/kept_position.h"
 #include "settings/settings_file.h"
+#include "settings/settings_store.h"
 
 namespace vorlath {
 
@@ -28,6 +29,14 @@ struct ScaleChange {
     bool isNumber = false;           // false: nothing changed, the scale in force stays
     float scale = 1.0f;              // what the text was read as
     bool waitsForMotionEnd = false;  // a motion runs: in force once it has ended
+};
+
+// What became of settings handed back by a settings window.
+enum class SettingsApply {
+    Unchanged,    // the same as those in force: nothing to do
+    InForce,      // in force now (the port claimed again)
+    AtMotionEnd,  // a motion runs: in force once it has ended
+    Refused,      // the last load refused a value: they never reach the machine
 };
 
 // 从此行开始, decided: where the run would start and the way there. The approach's points
@@ -58,9 +67,9 @@ public:
     MotionSession& session() { return session_; }
     const MotionSession& session() const { return session_; }
 
-    // Start-up: the settings (startUpMachine) in force, the machine record at its start
-    // state, scale 1, the first jog distance. Then, once the window has shown that state,
-    // claimPort() has the motion thread claim the settings' port.
+    // Start-up: the settings loaded by the store (startUpMachine) in force, the machine
+    // record at its start state, scale 1, the first jog distance. Then, once the window has
+    // shown that state, claimPort() has the motion thread claim the settings' port.
     void startUp();
     void claimPort() { session_.claimPort(); }
     // No CNC.ini was found at start-up (and none has been written since).
@@ -116,9 +125,16 @@ public:
     ScaleChange setScaleText(std::string_view text);
     float scaleInForce() const { return session_.scaleInForce(); }
 
-    // The settings in force, and new ones (true: they wait for the running motion's end).
-    const PortSettings& settingsInForce() const { return session_.settingsInForce(); }
-    bool applySettings(const PortSettings& settings);
+    // The settings store: CNC.ini's one load and save, and the set in force. The settings
+    // windows edit a copy of settingsInForce(), reload and save through the store, and hand
+    // the copy back to applySettings.
+    SettingsStore& settingsStore() { return store_; }
+    const SettingsStore& settingsStore() const { return store_; }
+    const PortSettings& settingsInForce() const { return store_.inForce(); }
+    const DerivedSettings& derivedSettings() const { return store_.derived(); }
+    // Puts a copy handed back in force: at once, or after the running motion. Settings
+    // whose last load was refused never reach the machine.
+    SettingsApply applySettings(const PortSettings& settings);
 
     // 从此行开始: the program's state before `line`, the safe Z (the configured clearance,
     // else the highest Z the program reached before the line) and the approach from the
@@ -148,7 +164,7 @@ public:
 
 private:
     MotionSession& session_;
-    SettingsFile& settingsFile_;
+    SettingsStore store_;
     std::string keptPositionPath_;
     std::function<void(MotionJob)> jobStarted_;
     std::string fileName_;

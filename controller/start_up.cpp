@@ -5,14 +5,12 @@
 
 namespace vorlath {
 
-bool startUpMachine(SettingsFile& file, MachineState& state, float scale) {
-    state.settings = PortSettings{};
-    const bool loaded = loadPortSettings(file, state.settings);
-    // A value the load refused (file.refusal names it) configures nothing: no axis moves
-    // until a load succeeds.
-    if (file.refusal) state.settings = PortSettings{};
+bool startUpMachine(SettingsStore& store, MachineState& state, float scale) {
+    const SettingsLoad& load = store.reload();
+    store.putInForce(load.refusal ? PortSettings{} : load.settings);
+    state.settings = store.inForce();
     resetForStartUp(state, scale);
-    return loaded;
+    return load.found;
 }
 
 }  // namespace vorlath

@@ -6,12 +6,15 @@
 
 namespace vorlath {
 
+float stepSizeFor(int32_t pulsesPerMm) {
+    return pulsesPerMm > 0
+               ? static_cast<float>(roundHalfEven(1.0 / static_cast<double>(pulsesPerMm), 5))
+               : 0.0f;
+}
+
 void deriveStepSizes(MachineState& state) {
     for (int a = 0; a < kAxisCount; ++a) {
-        const int32_t pulses = state.settings.axis[a].pulsesPerMm;
-        state.stepSizeMm[a] =
-            pulses > 0 ? static_cast<float>(roundHalfEven(1.0 / static_cast<double>(pulses), 5))
-                       : 0.0f;
+        state.stepSizeMm[a] = stepSizeFor(state.settings.axis[a].pulsesPerMm);
     }
 }
 

@@ -5,8 +5,12 @@
 
 namespace vorlath {
 
-// stepSizeMm[a] = roundHalfEven(1 / pulsesPerMm, 5). An axis with pulsesPerMm <= 0 gets
-// step size 0, which every motion routine treats as "no usable axis: make no steps".
+// roundHalfEven(1 / pulsesPerMm, 5) mm per step. An axis with pulsesPerMm <= 0 gets step
+// size 0, which every motion routine treats as "no usable axis: make no steps".
+float stepSizeFor(int32_t pulsesPerMm);
+
+// stepSizeMm[a] = stepSizeFor(settings.axis[a].pulsesPerMm); run whenever the record's
+// settings change.
 void deriveStepSizes(MachineState& state);
 
 // The machine record as the controller starts with it once the port settings are loaded:

@@ -3,6 +3,7 @@
 
 #include "core/output_pin.h"
 #include "core/pause_resume.h"
+#include "core/start_up_reset.h"
 
 namespace vorlath {
 
@@ -227,6 +228,7 @@ bool MotionSession::applySettings(const PortSettings& settings) {
     if (busy_ && thread_.postSettings(settings)) return true;
     // Idle, or the job has just given the machine back: it is the window's to change.
     machine_.state.settings = settings;
+    deriveStepSizes(machine_.state);
     claimPort();  // when busy, the next job claims it
     return false;
 }

@@ -143,7 +143,8 @@ public:
     // The settings read at start-up (idle): in force at once; claimPort() claims their port.
     void adoptSettings(const PortSettings& settings);
     // New settings: at once (and the port claimed), or, while a motion runs, when it has
-    // ended; true when they wait for that end.
+    // ended; true when they wait for that end. Either way the machine's step sizes are
+    // worked out again from them as they go into force.
     bool applySettings(const PortSettings& settings);
     // The G-code scale: at once, or when the running motion has ended (true).
     bool setScale(float scale);

@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/output_pin.h"
 #include "core/pause_resume.h"
+#include "core/start_up_reset.h"
 #include "gcode/program_runner.h"
 
 namespace vorlath {
@@ -208,6 +209,7 @@ void MotionThread::runCommands(Phase phase, MotionJob job) {
         PortSettings settings;
         if (commands_.takeSettings(settings)) {
             machine.state.settings = settings;
+            deriveStepSizes(machine.state);
             claimIfNeeded();
             tellSettings(settings);
         }

@@ -4,7 +4,7 @@
 // A key that is absent (or empty) leaves the feature's default, which is always "off", so
 // a file without the new keys behaves exactly as before. Saving writes a key only when its
 // value is not the default or when the file already has it: a file saved with the features
-// left off keeps its bytes.
+// left off keeps its bytes. Loading and saving go through settings_file.h.
 #pragma once
 
 #include <optional>
@@ -14,25 +14,15 @@
 #include <vector>
 
 #include "core/machine_state.h"
+#include "settings/key_table.h"
 #include "settings/settings_file.h"
 
 namespace vorlath {
 
 class IniDocument;
 
-struct ExtraKey {
-    std::string_view name;  // GBK bytes, unique across every table
-    // Fills the key's field of `settings` from the value's text; an empty text (the key is
-    // absent) sets the default.
-    void (*read)(PortSettings& settings, std::string_view text);
-    // The value's text as saved.
-    std::string (*write)(const PortSettings& settings);
-    // Whether the field holds its default (then an absent key stays absent on save).
-    bool (*isDefault)(const PortSettings& settings);
-    // Why a present value's text cannot be used ("is no number", "is out of 1..1000000"), or
-    // empty when it can. A load refuses the settings for the first such key.
-    std::string (*refusal)(std::string_view text);
-};
+// A feature's key: an entry of the section's one key table (key_table.h).
+using ExtraKey = SettingsKeyEntry;
 
 // Every feature's keys, in the order they follow the fifteen in the file.
 std::vector<ExtraKey> extraKeys();
@@ -57,10 +47,5 @@ struct ExtraItem {
 std::vector<ExtraItem> extraItemsToWrite(const IniDocument& document, std::string_view section,
                                          std::span<const ExtraKey> keys,
                                          const PortSettings& settings);
-
-// Writes the extra keys of `settings` into the port-settings section of the file that the
-// last load found, in one atomic replacement; the fifteen keys are not touched. Nothing is
-// written (and saved is true) when no key needs writing.
-SettingsSaveResult saveExtraSettings(SettingsFile& file, const PortSettings& settings);
 
 }  // namespace vorlath

@@ -1,12 +1,14 @@
-// CNC.ini's port-settings section: the key table, loadPortSettings and savePortSettings.
+// CNC.ini's port-settings section: the key table, its one load and its one save.
 #include "settings/settings_file.h"
 
 #include <cerrno>
 #include <cstddef>
+#include <utility>
 
 #include "core/numbers.h"
 #include "platform/ini_file.h"
 #include "settings/extra_keys.h"
+#include "settings/key_table.h"
 
 namespace vorlath {
 
@@ -70,6 +72,25 @@ constexpr bool keysInEnumOrder() {
 }
 static_assert(keysInEnumOrder());
 
+// The table's entry of the fifteen's key I: a number read as the machine has always read
+// it (the text's leading number, truncated), saved as a whole number, never left out.
+template <std::size_t I>
+SettingsKeyEntry fifteenEntry() {
+    return {kKeys[I].name,
+            [](PortSettings& s, std::string_view text) {
+                kKeys[I].field(s) = truncateToInt32(toNumber(text));
+            },
+            [](const PortSettings& s) {
+                return std::to_string(kKeys[I].field(const_cast<PortSettings&>(s)));
+            },
+            [](const PortSettings&) { return false; }, nullptr};
+}
+
+template <std::size_t... I>
+std::vector<SettingsKeyEntry> fifteenEntries(std::index_sequence<I...>) {
+    return {fifteenEntry<I>()...};
+}
+
 // Sets file.sectionIndex to the 1-based position of the first name equal to the section
 // name, byte for byte, or to one past the last name. True when found.
 bool findSettingsSection(SettingsFile& file) {
@@ -83,6 +104,13 @@ bool findSettingsSection(SettingsFile& file) {
 }
 
 }  // namespace
+
+std::vector<SettingsKeyEntry> settingsKeys() {
+    std::vector<SettingsKeyEntry> keys =
+        fifteenEntries(std::make_index_sequence<std::size_t(kSettingsKeyCount)>());
+    for (const ExtraKey& key : extraKeys()) keys.push_back(key);
+    return keys;
+}
 
 int32_t& portSettingsField(PortSettings& settings, int key) { return kKeys[key].field(settings); }
 
@@ -98,14 +126,11 @@ bool loadPortSettings(SettingsFile& file, PortSettings& settings) {
     // A file that exists but cannot be read lists no sections, so the search fails below.
     file.sectionNames = read.document.sectionNames();
     if (!findSettingsSection(file)) return false;
-    // One snapshot of the file serves all fifteen keys; the found section is the first
-    // of its name, which is also the one item() reads.
-    for (const KeyEntry& key : kKeys) {
-        key.field(settings) = truncateToInt32(toNumber(read.document.item(kSectionName, key.name)));
-    }
-    const std::vector<ExtraKey> extras = extraKeys();
-    readExtraKeys(read.document, kSectionName, extras, settings);
-    file.refusal = refusedExtraKey(read.document, kSectionName, extras, settings);
+    // One snapshot of the file serves every key; the found section is the first of its
+    // name, which is also the one item() reads.
+    const std::vector<SettingsKeyEntry> keys = settingsKeys();
+    readExtraKeys(read.document, kSectionName, keys, settings);
+    file.refusal = refusedExtraKey(read.document, kSectionName, keys, settings);
     return true;
 }
 
@@ -113,32 +138,31 @@ std::string refusalText(const SettingsRefusal& refusal) {
     return "CNC.ini: " + refusal.key + "=" + refusal.value + " " + refusal.reason;
 }
 
-SettingsSaveResult savePortSettings(SettingsFile& file,
-                                    const std::array<std::string, kSettingsKeyCount>& texts) {
+SettingsSaveResult saveSettings(SettingsFile& file, const SettingsToSave& what) {
     if (file.settingsPath.empty()) return {};  // no load has said where the file is
-    std::array<IniItem, kSettingsKeyCount> items;
-    for (std::size_t i = 0; i < items.size(); ++i) items[i] = {kKeys[i].name, texts[i]};
-    // One atomic replacement for all fifteen: the file holds either the old values or the
-    // new ones; a failed save leaves the old file.
+    std::vector<IniItem> items;
+    if (what.texts) {
+        for (std::size_t i = 0; i < what.texts->size(); ++i) {
+            items.push_back({kKeys[i].name, (*what.texts)[i]});
+        }
+    }
+    // Which feature keys are written depends on what the file holds now.
+    std::vector<ExtraItem> features;
+    if (what.features) {
+        const IniFileRead read = readIniFile(file.settingsPath);
+        if (read.state == IniFileState::Unreadable) return {false, EACCES};
+        features = extraItemsToWrite(read.document, kSectionName, extraKeys(), *what.features);
+        for (const ExtraItem& item : features) items.push_back({item.key, item.value});
+    }
+    if (items.empty()) return {true, 0};
     errno = 0;
     if (writeIniItems(file.settingsPath, kSectionName, items)) return {true, 0};
     return {false, errno != 0 ? errno : EIO};
 }
 
-SettingsSaveResult saveExtraSettings(SettingsFile& file, const PortSettings& settings) {
-    if (file.settingsPath.empty()) return {};  // no load has said where the file is
-    const IniFileRead read = readIniFile(file.settingsPath);
-    if (read.state == IniFileState::Unreadable) return {false, EACCES};
-    const std::vector<ExtraKey> extras = extraKeys();
-    const std::vector<ExtraItem> wanted =
-        extraItemsToWrite(read.document, kSectionName, extras, settings);
-    if (wanted.empty()) return {true, 0};
-    std::vector<IniItem> items;
-    items.reserve(wanted.size());
-    for (const ExtraItem& item : wanted) items.push_back({item.key, item.value});
-    errno = 0;
-    if (writeIniItems(file.settingsPath, kSectionName, items)) return {true, 0};
-    return {false, errno != 0 ? errno : EIO};
+SettingsSaveResult savePortSettings(SettingsFile& file,
+                                    const std::array<std::string, kSettingsKeyCount>& texts) {
+    return saveSettings(file, {texts, std::nullopt});
 }
 
 }  // namespace vorlath

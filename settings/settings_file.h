@@ -39,11 +39,12 @@ struct SettingsFile {
     std::optional<SettingsRefusal> refusal;
 };
 
-// Reads the fifteen keys of the port-settings section, and the keys after them
-// (extra_keys.h), into `settings`. False (and nothing changed) when the file or the section
-// is missing. A value after the fifteen that cannot be used sets file.refusal; the fields
-// are still filled (a refused value gives its field's default), so the settings windows can
-// show them, but whoever puts settings in force must refuse them.
+// The one load of the port-settings section: reads every key of the table (key_table.h),
+// the fifteen and the keys after them, into `settings`. False (and nothing changed) when
+// the file or the section is missing. A value after the fifteen that cannot be used sets
+// file.refusal; the fields are still filled (a refused value gives its field's default), so
+// the settings windows can show them, but whoever puts settings in force must refuse them.
+// The application loads through its SettingsStore (settings_store.h), which calls this.
 bool loadPortSettings(SettingsFile& file, PortSettings& settings);
 
 // The field of `settings` that key `key` (0-based, in the section's key order, see
@@ -59,8 +60,22 @@ struct SettingsSaveResult {
     int error = 0;
 };
 
-// Writes the fifteen texts, in key order, as the values of the section. A failed write,
-// or a file the process may not write, leaves the old file as it was.
+// What one save writes: the fifteen as typed (their texts, in key order, each written as
+// it stands), the keys after them from a set of settings (extra_keys.h: a key is written
+// when its value is not the default or the file already has it), or both.
+struct SettingsToSave {
+    std::optional<std::array<std::string, kSettingsKeyCount>> texts;
+    std::optional<PortSettings> features;
+};
+
+// The one save of the port-settings section: everything `what` holds goes into the file
+// that the last load found, in one atomic replacement, so the file holds either all the old
+// values or all the new ones. A failed write, or a file the process may not write, leaves
+// the old file as it was. Nothing is written (and saved is true) when nothing needs
+// writing.
+SettingsSaveResult saveSettings(SettingsFile& file, const SettingsToSave& what);
+
+// The fifteen texts alone (saveSettings).
 SettingsSaveResult savePortSettings(SettingsFile& file,
                                     const std::array<std::string, kSettingsKeyCount>& texts);
 

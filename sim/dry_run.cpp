@@ -19,6 +19,7 @@
 #include "platform/vcd_recorder.h"
 #include "platform/virtual_counter.h"
 #include "settings/settings_file.h"
+#include "settings/settings_store.h"
 #include "sim/sim_controls.h"
 #include "sim/step_edge_counter.h"
 
@@ -138,10 +139,11 @@ std::string initialiseMachineState(MachineState& state, const SimOptions& option
     if (!source.folderFor(settingsPath, file.programFolder)) {
         return "cannot read settings file " + settingsPath.string();
     }
-    if (!startUpMachine(file, state, toStoredFloat(toNumber(options.scaleText)))) {
+    SettingsStore store(file);
+    if (!startUpMachine(store, state, toStoredFloat(toNumber(options.scaleText)))) {
         return "no port settings section in " + settingsPath.string();
     }
-    if (file.refusal) return refusalText(*file.refusal);
+    if (store.refused()) return refusalText(*store.lastLoad().refusal);
     return {};
 }
 

@@ -17,9 +17,10 @@
 
 namespace vorlath {
 
-// The controller's start-up for the machine record only: the settings (options.settingsPath,
-// else CNC.ini in `settingsFolder`), then resetForStartUp with the scale text. Empty, or
-// a one-line message when the settings cannot be used.
+// The controller's start-up for the machine record only (startUpMachine): the settings
+// loaded through a settings store (options.settingsPath, else CNC.ini in `settingsFolder`),
+// then resetForStartUp with the scale text. Empty, or a one-line message when the settings
+// cannot be used.
 std::string initialiseMachineState(MachineState& state, const SimOptions& options,
                                    const std::string& settingsFolder);
 

@@ -8,15 +8,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "settings/extra_keys.h"
 #include "ui/settings_checks.h"
 
 namespace vorlath {
 
-MachineSettingsDialog::MachineSettingsDialog(SettingsFile& file,
+MachineSettingsDialog::MachineSettingsDialog(SettingsStore& store,
                                              std::span<const MachineSettingsPageFactory> pages,
                                              QWidget* parent)
-    : QDialog(parent), file_(file) {
+    : QDialog(parent), store_(store) {
     setObjectName(QStringLiteral("机床设置"));
     setWindowTitle(tr("机床设置"));
     auto* layout = new QVBoxLayout(this);
@@ -50,8 +49,9 @@ MachineSettingsPage* MachineSettingsDialog::page(int i) const {
 QString MachineSettingsDialog::noteText() const { return note_->text(); }
 
 void MachineSettingsDialog::showMachineSettings() {
-    loaded_ = PortSettings{};
-    loadPortSettings(file_, loaded_);  // a missing file or section shows every feature off
+    // A missing file or section shows every feature off.
+    const SettingsLoad& load = store_.reload();
+    loaded_ = load.found ? load.settings : PortSettings{};
     for (int i = 0; i < tabs_->count(); ++i) page(i)->showSettings(loaded_);
 }
 
@@ -65,7 +65,7 @@ void MachineSettingsDialog::saveMachineSettings() {
             return;
         }
     }
-    const SettingsSaveResult result = saveExtraSettings(file_, edited);
+    const SettingsSaveResult result = store_.save({std::nullopt, edited});
     if (!result.saved) {
         note_->setText(saveFailureText(result.error));  // stays open: 取消 leaves it
         return;
@@ -74,10 +74,10 @@ void MachineSettingsDialog::saveMachineSettings() {
     accept();
 }
 
-bool openMachineSettingsWindow(QWidget* parent, SettingsFile& file) {
+bool openMachineSettingsWindow(QWidget* parent, SettingsStore& store) {
     // Held by a guard pointer: a parent destroyed meanwhile takes the window with it.
     QPointer<MachineSettingsDialog> dialog =
-        new MachineSettingsDialog(file, machineSettingsPages(), parent);
+        new MachineSettingsDialog(store, machineSettingsPages(), parent);
     dialog->showMachineSettings();
     dialog->exec();
     const bool saved = dialog && dialog->saved();

@@ -2,11 +2,11 @@
 // of the machine's features beyond the fifteen (ramps, switches and outputs, pauses). Each
 // feature shows its fields on a tab of its own.
 //
-// Opening reloads CNC.ini and shows what it holds; 保存 writes the fields' values as the
-// keys after the fifteen (extra_keys.h) and closes; 取消, Escape and the frame change
-// nothing. As with the fifteen, a saved value goes into force with 应用 in the port
-// settings window. A tab that finds a value no machine can use keeps the window open and
-// says why.
+// Opening has the settings store reload CNC.ini and shows what it holds; 保存 has the
+// store write the fields' values as the keys after the fifteen (extra_keys.h) and closes;
+// 取消, Escape and the frame change nothing. As with the fifteen, a saved value goes into
+// force with 应用 in the port settings window. A tab that finds a value no machine can use
+// keeps the window open and says why.
 #pragma once
 
 #include <QDialog>
@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "settings/settings_file.h"
+#include "settings/settings_store.h"
 
 class QLabel;
 class QTabWidget;
@@ -47,8 +47,8 @@ class MachineSettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // `file` is the application's record of CNC.ini and must outlive the window.
-    MachineSettingsDialog(SettingsFile& file, std::span<const MachineSettingsPageFactory> pages,
+    // `store` is the controller's settings store and must outlive the window.
+    MachineSettingsDialog(SettingsStore& store, std::span<const MachineSettingsPageFactory> pages,
                           QWidget* parent);
 
     // Reloads CNC.ini into the fields of every tab.
@@ -63,7 +63,7 @@ public:
     bool saved() const { return saved_; }
 
 private:
-    SettingsFile& file_;
+    SettingsStore& store_;
     PortSettings loaded_{};  // the file's values at the opening: keys no tab shows stay as read
     QTabWidget* tabs_ = nullptr;
     QLabel* note_ = nullptr;
@@ -71,6 +71,6 @@ private:
 };
 
 // Opens the window modally over `parent`; true when it saved.
-bool openMachineSettingsWindow(QWidget* parent, SettingsFile& file);
+bool openMachineSettingsWindow(QWidget* parent, SettingsStore& store);
 
 }  // namespace vorlath

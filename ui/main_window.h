@@ -56,8 +56,9 @@ QString programFileFilter();
 
 // What the window works on; all of it outlives the window. Owned by the application.
 struct MainWindowServices {
-    OperatorController& controller;  // what the operator works with, over the motion session
-    SettingsFile& settingsFile;
+    // What the operator works with, over the motion session; its settings store says where
+    // CNC.ini is.
+    OperatorController& controller;
     // The router behind machine.port, for the status bar; null when the port was injected.
     PortRouter* portRouter = nullptr;
     // The start-up's first act: shows the start-up picture modally over `parent` and returns

@@ -16,22 +16,21 @@
 namespace vorlath {
 
 // Menu "设置(&S)" -> "选项(&O)" and toolbar button 6. The window edits a copy of the settings
-// in force; what its opening or Apply loaded goes to the machine when it closes (during a
-// motion, once it has ended).
+// in force; what its opening or Apply loaded is handed back to the controller when it
+// closes (during a motion, in force once it has ended).
 void MainWindow::openSettings() {
     PortSettings settings = controller_.settingsInForce();
     const SettingsClose closedBy = openSettingsWindow(
-        this, services_.settingsFile, settings, [this](QWidget* over) { openPortTest(over); });
-    // Settings whose last load was refused never reach the machine; the status bar names
-    // the refused value for as long as it stays refused.
-    const QString refusal = settingsRefusalText(services_.settingsFile);
-    if (!refusal.isEmpty()) {
-        showNotice(refusal);
-        refreshPortStatus();
+        this, controller_.settingsStore(), settings, [this](QWidget* over) { openPortTest(over); });
+    const SettingsApply applied = controller_.applySettings(settings);
+    // The status bar names a refused value for as long as it stays refused, and drops one
+    // named before that has gone.
+    refreshPortStatus();
+    if (applied == SettingsApply::Refused) {
+        showNotice(settingsRefusalText(controller_.settingsStore().file()));
         return;
     }
-    refreshPortStatus();  // a refusal named before may have gone
-    if (settings != controller_.settingsInForce() && controller_.applySettings(settings)) {
+    if (applied == SettingsApply::AtMotionEnd) {
         showNotice(tr("运动进行中：新的设置在运动结束后生效"));
     } else if (closedBy == SettingsClose::Saved) {
         // Save writes the file and loads nothing: say when what was written takes effect.

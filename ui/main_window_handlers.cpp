@@ -158,7 +158,8 @@ std::optional<std::string> MainWindow::showProgramFileDialog() {
     const QString current = QFile::decodeName(QByteArray::fromStdString(controller_.fileName()));
     const QString folder = programDialogFolder(
         current, rememberedProgramFolder(), installedSamplesFolder(),
-        QFile::decodeName(QByteArray::fromStdString(services_.settingsFile.programFolder)));
+        QFile::decodeName(
+            QByteArray::fromStdString(controller_.settingsStore().file().programFolder)));
     // The filter shows as "*.GC"; its four spellings of the extension stay out of sight.
     const QString path =
         QFileDialog::getOpenFileName(this, QString(), folder, programDialogFilters(), nullptr,

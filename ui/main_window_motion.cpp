@@ -134,7 +134,7 @@ QString MainWindow::portStatusText() const {
     // ended. Without a router, the address of the settings the window handed over.
     return vorlath::portStatusText({services_.portRouter, controller_.settingsInForce().portAddress,
                                     controller_.settingsFileMissing(),
-                                    settingsRefusalText(services_.settingsFile),
+                                    settingsRefusalText(controller_.settingsStore().file()),
                                     session.hasReported() ? services_.realtimeGrant : nullptr});
 }
 

@@ -125,8 +125,8 @@ void showSettingsPath(QWidget* dialog, const std::string& path) {
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(SettingsFile& file, PortSettings& settings, QWidget* parent)
-    : QDialog(parent), file_(file), settings_(settings) {
+SettingsDialog::SettingsDialog(SettingsStore& store, PortSettings& settings, QWidget* parent)
+    : QDialog(parent), store_(store), settings_(settings) {
     initDialogResources();
     setWindowTitle(tr("端口设置"));
     setFont(dialogFont(12));
@@ -269,7 +269,7 @@ void SettingsDialog::addMachineSettingsButton() {
     button->setAutoDefault(false);
     button->setToolTip(tr("加减速等 CNC.ini 中其余的机床设置。"));
     connect(button, &QPushButton::clicked, this,
-            [this] { openMachineSettingsWindow(this, file_); });
+            [this] { openMachineSettingsWindow(this, store_); });
 }
 
 QWidget* SettingsDialog::field(int keyIndex) const { return fields_.at(keyIndex); }
@@ -349,8 +349,14 @@ void SettingsDialog::showLoadedValues() {
     }
 }
 
+bool SettingsDialog::reloadFromFile() {
+    const SettingsLoad& load = store_.reload();
+    if (load.found) settings_ = load.settings;  // not found: the copy stays as handed in
+    return load.found;
+}
+
 void SettingsDialog::showPortSettings() {
-    if (loadPortSettings(file_, settings_)) {
+    if (reloadFromFile()) {
         showLoadedValues();
     } else {
         // Fifteen blank fields tell a new operator nothing: offer the sample to start from.
@@ -365,7 +371,7 @@ void SettingsDialog::showPortSettings() {
         sample->show();
     }
     shownTexts_ = savedTexts();
-    showSettingsPath(this, file_.settingsPath);
+    showSettingsPath(this, store_.path());
     // The balloon tips of the form are Qt tool tips; the one on the axis group also shows
     // over its fields, which have no tips of their own.
     fields_[index(SettingsKey::PortAddress)]->setToolTip(tr("并口地址378H=888"));
@@ -374,7 +380,7 @@ void SettingsDialog::showPortSettings() {
 }
 
 bool SettingsDialog::writeFields() {
-    const SettingsSaveResult result = savePortSettings(file_, savedTexts());
+    const SettingsSaveResult result = store_.save({savedTexts(), std::nullopt});
     if (!result.saved && result.error != 0) {
         setNote(saveFailureText(result.error));  // the window stays open: Cancel leaves it
         return false;
@@ -406,7 +412,7 @@ void SettingsDialog::applySettings() {
             return;  // back to the window, the edits still there
         }
     }
-    loadPortSettings(file_, settings_);
+    reloadFromFile();
     closedBy_ = SettingsClose::Applied;
     accept();
 }
@@ -414,7 +420,7 @@ void SettingsDialog::applySettings() {
 void SettingsDialog::closeSettingsWindow() { reject(); }
 
 bool SettingsDialog::fillFromSample() {
-    // Read through the settings file service, so the sample's values are taken exactly as a
+    // Read by a store of its own over the copy, so the sample's values are taken exactly as a
     // CNC.ini of the same bytes would give them; the copy goes away with the folder.
     QTemporaryDir folder;
     if (!folder.isValid() ||
@@ -422,8 +428,10 @@ bool SettingsDialog::fillFromSample() {
         return false;
     }
     SettingsFile sampleFile{folder.path().toStdString(), {}, {}, 0, {}};
-    PortSettings sample;
-    if (!loadPortSettings(sampleFile, sample)) return false;
+    SettingsStore sampleStore(sampleFile);
+    const SettingsLoad& loaded = sampleStore.reload();
+    if (!loaded.found) return false;
+    const PortSettings& sample = loaded.settings;
     for (int i = 0; i < kSettingsKeyCount; ++i) {
         setFieldText(i, QString::number(portSettingsField(sample, i)));
     }
@@ -431,11 +439,11 @@ bool SettingsDialog::fillFromSample() {
     return true;
 }
 
-SettingsClose openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettings& settings,
+SettingsClose openSettingsWindow(QWidget* parent, SettingsStore& store, PortSettings& settings,
                                  std::function<void(QWidget* over)> openPortTest) {
     // Held by a guard pointer: should the parent be destroyed while the window is open,
     // it takes the window with it and nothing here touches it again.
-    QPointer<SettingsDialog> dialog = new SettingsDialog(file, settings, parent);
+    QPointer<SettingsDialog> dialog = new SettingsDialog(store, settings, parent);
     if (openPortTest) dialog->addPortTestButton(std::move(openPortTest));
     dialog->addMachineSettingsButton();
     dialog->showPortSettings();

@@ -1,13 +1,15 @@
 // SettingsDialog: the modal "端口设置" window that shows and edits the fifteen port settings
 // of CNC.ini.
 //
-// Opening reloads the file into PortSettings and shows the loaded integers; Save (按钮1)
-// writes the fields' texts to the file; Apply (按钮3) reloads the file into PortSettings,
-// dropping unsaved edits; Cancel (按钮2) and any other close (Escape, the frame) do nothing.
-// Each of the three buttons closes the window, but a Save that fails (or is refused for a
-// read-only file) keeps it open and says why. What is typed is saved as typed; values no
-// machine uses are marked, and the window says why, as they are typed. Beside each speed
-// the window shows the feed it actually gives with the typed X pulses per mm.
+// The window edits a copy of the settings in force, which the caller hands back to the
+// controller. Opening has the settings store reload CNC.ini into the copy and shows the
+// loaded integers; Save (按钮1) has the store write the fields' texts to the file; Apply
+// (按钮3) has the store reload the file into the copy, dropping unsaved edits; Cancel
+// (按钮2) and any other close (Escape, the frame) do nothing. Each of the three buttons
+// closes the window, but a Save that fails (or is refused for a read-only file) keeps it
+// open and says why. What is typed is saved as typed; values no machine uses are marked,
+// and the window says why, as they are typed. Beside each speed the window shows the feed
+// it actually gives with the typed X pulses per mm.
 #pragma once
 
 #include <QDialog>
@@ -19,6 +21,7 @@
 class QLabel;
 
 #include "settings/settings_file.h"
+#include "settings/settings_store.h"
 
 namespace vorlath {
 
@@ -42,16 +45,17 @@ class SettingsDialog : public QDialog {
 
 public:
     // Builds the controls with empty fields and no tips; showPortSettings() fills them.
-    // `file` and `settings` are the application's records and must outlive the window.
-    SettingsDialog(SettingsFile& file, PortSettings& settings, QWidget* parent);
+    // `store` (the controller's) and `settings` (the copy being edited) must outlive the
+    // window.
+    SettingsDialog(SettingsStore& store, PortSettings& settings, QWidget* parent);
 
-    // The window's opening: reloads CNC.ini into `settings`; when the file and its section
-    // were found, shows the fifteen loaded integers; attaches the three tips either way.
+    // The window's opening: has the store reload CNC.ini into `settings`; when the file and its
+    // section were found, shows the fifteen loaded integers; attaches the three tips either way.
     void showPortSettings();
     // 按钮1 "保存": writes the fifteen field texts to CNC.ini, then closes.
     void saveSettings();
-    // 按钮3 "应用": reloads CNC.ini into `settings` (the fields are not read), then closes.
-    // When fields were edited since the opening, asks first: save them and apply, apply the
+    // 按钮3 "应用": has the store reload CNC.ini into `settings` (the fields are not read), then
+    // closes. When fields were edited since the opening, asks first: save them and apply, apply the
     // file and drop them (dialog 应用确认: 保存并应用 / 放弃修改并应用 / 取消).
     void applySettings();
     // 按钮2 "取消": closes; nothing else.
@@ -94,13 +98,16 @@ private:
     void buildSpeedGroup();
     void buildButtons();
     void showLoadedValues();
+    // The store reloads CNC.ini; when it found the file and its section, `settings` takes
+    // what it read. False when not found.
+    bool reloadFromFile();
     // Recomputes the speed hints and the marks from the fields' texts.
     void refreshChecks();
     void setNote(const QString& text);
     // Writes the fields to the file; false (and the reason in the note) when that failed.
     bool writeFields();
 
-    SettingsFile& file_;
+    SettingsStore& store_;
     PortSettings& settings_;
     std::array<QWidget*, kSettingsKeyCount> fields_{};
     std::array<QLabel*, 2> speedHints_{};  // beside MaxFeedSpeed and MaxMillingSpeed
@@ -115,7 +122,7 @@ private:
 // move, the move waits here; the values reloaded at opening or by Apply act from its next
 // step. Returns how the window was left.
 // `openPortTest`, when given, opens the port test window from the button "端口测试…".
-SettingsClose openSettingsWindow(QWidget* parent, SettingsFile& file, PortSettings& settings,
+SettingsClose openSettingsWindow(QWidget* parent, SettingsStore& store, PortSettings& settings,
                                  std::function<void(QWidget* over)> openPortTest = {});
 
 }  // namespace vorlath

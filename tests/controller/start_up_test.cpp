@@ -13,10 +13,11 @@ TEST(StartUp, LoadsTheSettingsAndResetsTheRecord) {
     test::TempFolder folder;
     std::filesystem::copy_file(VORLATH_SAMPLE_INI, folder.file("CNC.ini"));
     SettingsFile file = test::ControllerRig::settingsIn(folder.path());
+    SettingsStore store(file);
     MachineState state;
     state.position[0] = 77;
     state.start[0] = 5.0f;
-    ASSERT_TRUE(startUpMachine(file, state, 2.0f));
+    ASSERT_TRUE(startUpMachine(store, state, 2.0f));
     EXPECT_EQ(state.settings.portAddress, 888);
     EXPECT_EQ(state.settings.axis[0].pulsesPerMm, 400);
     EXPECT_FLOAT_EQ(state.stepSizeMm[0], 0.0025f);

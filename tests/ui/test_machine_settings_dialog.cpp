@@ -50,7 +50,8 @@ private slots:
         const std::string path = folder.filePath("CNC.ini").toStdString();
         test::writeBytes(path, kIni);
         SettingsFile file{folder.path().toStdString(), {}, {}, 0, {}};
-        MachineSettingsDialog dialog(file, kFake, nullptr);
+        SettingsStore store(file);
+        MachineSettingsDialog dialog(store, kFake, nullptr);
         dialog.showMachineSettings();
         QCOMPARE(dialog.tabs()->count(), 1);
         auto* page = static_cast<FakePage*>(dialog.page(0));
@@ -70,7 +71,8 @@ private slots:
         const std::string path = folder.filePath("CNC.ini").toStdString();
         test::writeBytes(path, kIni);
         SettingsFile file{folder.path().toStdString(), {}, {}, 0, {}};
-        MachineSettingsDialog dialog(file, kFake, nullptr);
+        SettingsStore store(file);
+        MachineSettingsDialog dialog(store, kFake, nullptr);
         dialog.showMachineSettings();
         dialog.saveMachineSettings();
         QVERIFY(dialog.saved());

@@ -57,7 +57,8 @@ private slots:
         const std::string ini = "[\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3]\r\nKey=1\r\n";
         test::writeBytes(path, ini);
         SettingsFile file{folder.path().toStdString(), {}, {}, 0, {}};
-        MachineSettingsDialog dialog(file, machineSettingsPages(), nullptr);
+        SettingsStore store(file);
+        MachineSettingsDialog dialog(store, machineSettingsPages(), nullptr);
         dialog.showMachineSettings();
         auto* page = static_cast<RampSettingsPage*>(dialog.page(0));
         QCOMPARE(page->title(), QStringLiteral("加减速"));

@@ -88,6 +88,7 @@ class TestSettingsDialog : public QObject {
 private:
     QTemporaryDir dir_;
     SettingsFile file_;
+    SettingsStore store_{file_};
     PortSettings settings_;
     QString iniPath() const { return dir_.path() + "/CNC.ini"; }
     void writeIni(const QByteArray& bytes) {
@@ -101,7 +102,7 @@ private:
     }
     void open(std::function<void(SettingsDialog*)> action) {
         whenModal<SettingsDialog>(std::move(action));
-        openSettingsWindow(nullptr, file_, settings_);
+        openSettingsWindow(nullptr, store_, settings_);
     }
 
 private slots:
@@ -112,7 +113,7 @@ private slots:
     }
 
     void formControlsAndLists() {
-        SettingsDialog dialog(file_, settings_, nullptr);
+        SettingsDialog dialog(store_, settings_, nullptr);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("端口设置"));
         QCOMPARE(dialog.size(), kSettingsClientSize);
         QVERIFY(dialog.isModal());
@@ -463,7 +464,7 @@ private slots:
         QFETCH(QString, feed);
         QFETCH(QString, milling);
         writeIni(iniWith(kFileA));
-        SettingsDialog dialog(file_, settings_, nullptr);
+        SettingsDialog dialog(store_, settings_, nullptr);
         dialog.showPortSettings();
         QCOMPARE(dialog.speedHintText(13), QStringLiteral("实际约 3000 mm/分钟"));  // 200/mm, 600
         dialog.setFieldText(4, xPulses);
@@ -477,7 +478,7 @@ private slots:
     // Values no machine uses are marked and explained, and still saved as typed.
     void outOfRangeValuesAreMarkedAndSavedAsTyped() {
         writeIni(iniWith(kFileB));
-        SettingsDialog dialog(file_, settings_, nullptr);
+        SettingsDialog dialog(store_, settings_, nullptr);
         dialog.showPortSettings();
         QCOMPARE(dialog.noteText(), QString());
         for (int i = 0; i < kSettingsKeyCount; ++i) QVERIFY(!dialog.isMarked(i));
@@ -514,7 +515,7 @@ private slots:
     void failedSaveSaysWhyAndKeepsTheFile() {
         writeIni(iniWith(kFileA));
         const QByteArray before = readIni();
-        SettingsDialog dialog(file_, settings_, nullptr);
+        SettingsDialog dialog(store_, settings_, nullptr);
         dialog.show();
         dialog.showPortSettings();
         dialog.setFieldText(4, "123");
@@ -542,7 +543,7 @@ private slots:
         const QByteArray before = readIni();
         const QByteArray path = QFile::encodeName(iniPath());
         QCOMPARE(::chmod(path.constData(), 0444), 0);
-        SettingsDialog dialog(file_, settings_, nullptr);
+        SettingsDialog dialog(store_, settings_, nullptr);
         dialog.show();
         dialog.showPortSettings();
         dialog.setFieldText(4, "123");
@@ -572,7 +573,7 @@ private slots:
                 stepsWhileOpen = pinPerStep.size() - before;
                 button(dialog, "按钮2")->click();
             });
-            openSettingsWindow(nullptr, file_, settings_);
+            openSettingsWindow(nullptr, store_, settings_);
         });
         for (int step = 0; step < 4; ++step) {
             pinPerStep << settings_.axis[0].stepPin;  // the step reads its pin ...
