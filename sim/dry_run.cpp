@@ -1,6 +1,8 @@
 // vorlath-sim's run: the controller's start-up, Open, Start and Enter on a simulated port.
 #include "sim/dry_run.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +15,8 @@
 #include "core/numbers.h"
 #include "core/step_output.h"
 #include "gcode/program_runner.h"
-#include "platform/ini_file.h"
 #include "platform/monotonic_clock.h"
+#include "platform/regular_file.h"
 #include "platform/simulated_port.h"
 #include "platform/vcd_recorder.h"
 #include "platform/virtual_counter.h"
@@ -43,7 +45,10 @@ public:
 
     // The folder to give SettingsFile for the settings at `path`; false when unreadable.
     bool folderFor(const fs::path& path, std::string& folder) {
-        if (readIniFile(path.string()).state != IniFileState::Read) return false;
+        // Only a readable regular file is taken; the settings store does the reading.
+        const int fd = openRegularFileForReading(path.string());
+        if (fd < 0) return false;
+        ::close(fd);
         if (path.filename() == "CNC.ini") {
             folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
             return true;
