@@ -323,7 +323,7 @@ RunFigures runCore(Kind kind, const Options& o, const std::string& programPath, 
             placeTool(machine.state, stepsOf(kind, o), false);
             runner.entryLine = std::make_shared<const std::string>(
                 diagonalLine(machine.state, stepsOf(kind, o), true));
-            executeDirectEntry(machine, runner, controls, kEnterCharacter);
+            executeDirectEntry(machine, runner, controls);
         }
     });
     if (kind == Kind::Diagonal && !o.dumpPrefix.empty() && round == o.rounds - 1) {
@@ -416,7 +416,7 @@ RampFigures runRamped(const Options& o, const std::string& circlePath) {
         placeTool(machine.state, o.steps, false);
         runner.entryLine =
             std::make_shared<const std::string>(diagonalLine(machine.state, o.steps, true));
-        executeDirectEntry(machine, runner, controls, kEnterCharacter);
+        executeDirectEntry(machine, runner, controls);
         port.setObserver(nullptr);
         const int64_t half = o.steps / 2;
         // Each edge against the plan in force when it came (a stall re-plans the rest), and

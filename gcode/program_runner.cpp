@@ -173,9 +173,7 @@ RunReport resumeProgram(Machine& machine, ProgramRunner& runner, RunDisplay& dis
 
 void requestStop(MachineState& state) { state.stopRequested = 1; }
 
-std::optional<MoveResult> executeDirectEntry(Machine& machine, ProgramRunner& runner,
-                                             RunDisplay& display, char32_t characterCode) {
-    if (characterCode != kEnterCharacter) return std::nullopt;
+MoveResult executeDirectEntry(Machine& machine, ProgramRunner& runner, RunDisplay& display) {
     if (busy(machine)) return MoveResult::RefusedBusy;
     MachineState& s = machine.state;
     copyTargetToStart(s);

@@ -87,14 +87,11 @@ RunReport resumeProgram(Machine& machine, ProgramRunner& runner, RunDisplay& dis
 // Stop button: asks the run to end after its current line; pending when no run is active.
 void requestStop(MachineState& state);
 
-inline constexpr char32_t kEnterCharacter = 13;
-
-// Character input of the entry box. Only Enter (13) acts: start = target, " \r\n" appended
-// to the entry line (which is shown), the entry line interpreted and the move run. Nothing for
-// other characters (the box handles them). Refused (MoveResult::RefusedBusy, nothing changed,
-// nothing appended) while a run, a move or a jog is active. An out-of-range move puts target back
-// to start, so the next line plans from where the tool is.
-std::optional<MoveResult> executeDirectEntry(Machine& machine, ProgramRunner& runner,
-                                             RunDisplay& display, char32_t characterCode);
+// Enter: runs the entry line. start = target, " \r\n" appended to the entry line (which is
+// shown), the entry line interpreted and the move run. Refused (MoveResult::RefusedBusy,
+// nothing changed, nothing appended) while a run, a move or a jog is active. An out-of-range
+// move puts target back to start, so the next line plans from where the tool is. Which key
+// asks for it is the window's business.
+MoveResult executeDirectEntry(Machine& machine, ProgramRunner& runner, RunDisplay& display);
 
 }  // namespace vorlath

@@ -130,7 +130,7 @@ Refusal MotionSession::enterLine(std::shared_ptr<const std::string> entryText,
     takeEntryAndFile(std::move(entryText), std::move(fileName));
     moveResult_.reset();
     startJob(MotionJob::Entry, [this](Machine& machine) {
-        moveResult_ = executeDirectEntry(machine, runner_, published_, kEnterCharacter);
+        moveResult_ = executeDirectEntry(machine, runner_, published_);
     });
     return Refusal::None;
 }

@@ -102,7 +102,7 @@ void pressStartAndEnter(Machine& machine, ProgramRunner& runner, SimControls& co
     }
     for (const std::string& line : options.entries) {
         runner.entryLine = std::make_shared<const std::string>(line);  // typed into the box
-        executeDirectEntry(machine, runner, controls, kEnterCharacter);
+        executeDirectEntry(machine, runner, controls);
     }
 }
 

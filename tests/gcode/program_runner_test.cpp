@@ -141,7 +141,7 @@ TEST_F(RunnerTest, DirectlyEnteredM2IsAPendingStopAndRewind) {
     open("p.GC", "G0 X1\r\nG0 X2\r\nM2\r\n");
     start();
     typeEntry("M2");
-    ASSERT_TRUE(executeDirectEntry(machine, runner, controls, kEnterCharacter).has_value());
+    executeDirectEntry(machine, runner, controls);
     EXPECT_EQ(machine.state.stopRequested, 1);
     EXPECT_EQ(machine.state.lineNumber, 1);
     // The box now holds "M2 \r\n", not exactly "M2": Start runs line 1 and ends.
@@ -254,8 +254,7 @@ TEST_F(RunnerTest, NestedStartEnterAndOpenAreRefusedDuringARun) {
         const std::string entryBefore = entry();
         const int dialogs = controls.dialogsShown;
         EXPECT_EQ(runProgram(machine, runner, controls).end, RunEnd::RefusedBusy);
-        EXPECT_EQ(executeDirectEntry(machine, runner, controls, kEnterCharacter),
-                  MoveResult::RefusedBusy);
+        EXPECT_EQ(executeDirectEntry(machine, runner, controls), MoveResult::RefusedBusy);
         EXPECT_EQ(openProgramFile(machine, runner, controls), OpenResult::RefusedBusy);
         EXPECT_EQ(entry(), entryBefore);
         EXPECT_EQ(controls.dialogsShown, dialogs);
@@ -284,8 +283,7 @@ TEST_F(RunnerTest, StartAndEnterWhileAJogRunsAreRefused) {
     typeEntry("G0 X5");
     EXPECT_EQ(start().end, RunEnd::RefusedBusy);
     EXPECT_EQ(machine.state.stopRequested, 1);  // a refused Start changes no state
-    EXPECT_EQ(executeDirectEntry(machine, runner, controls, kEnterCharacter),
-              MoveResult::RefusedBusy);
+    EXPECT_EQ(executeDirectEntry(machine, runner, controls), MoveResult::RefusedBusy);
     EXPECT_EQ(entry(), "G0 X5");
     EXPECT_EQ(machine.state.target[X], 0.0f);
     EXPECT_EQ(port.writes, 0);
@@ -314,9 +312,7 @@ TEST_F(RunnerTest, OutOfRangeLineEndsTheRunWithoutMovingOrLosingTheToolPosition)
 
 TEST_F(RunnerTest, EnterRunsTheTypedLineAndLeavesItWithTheLineEnd) {
     typeEntry("G1 X5 Y5");
-    const auto r = executeDirectEntry(machine, runner, controls, kEnterCharacter);
-    ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(*r, MoveResult::Done);
+    EXPECT_EQ(executeDirectEntry(machine, runner, controls), MoveResult::Done);
     EXPECT_EQ(entry(), "G1 X5 Y5 \r\n");
     EXPECT_EQ(controls.shownEntry, "G1 X5 Y5 \r\n");
     EXPECT_EQ(machine.state.position[X], 5 * kStepsPerMm);
@@ -330,28 +326,19 @@ TEST_F(RunnerTest, EnterRunsTheTypedLineAndLeavesItWithTheLineEnd) {
 
 TEST_F(RunnerTest, EnterTwiceReadsTheOldLineAgain) {
     typeEntry("G0 X1");
-    executeDirectEntry(machine, runner, controls, kEnterCharacter);
+    executeDirectEntry(machine, runner, controls);
     typeEntry(entry() + "G0 Y2");  // typed behind the first line
-    executeDirectEntry(machine, runner, controls, kEnterCharacter);
+    executeDirectEntry(machine, runner, controls);
     EXPECT_EQ(machine.state.position[X], 1 * kStepsPerMm);
     EXPECT_EQ(machine.state.position[Y], 2 * kStepsPerMm);
 }
 
-TEST_F(RunnerTest, OtherCharactersAreLeftToTheBox) {
-    typeEntry("G0 X5");
-    EXPECT_FALSE(executeDirectEntry(machine, runner, controls, U'a').has_value());
-    EXPECT_FALSE(executeDirectEntry(machine, runner, controls, 10).has_value());
-    EXPECT_EQ(entry(), "G0 X5");
-    EXPECT_EQ(port.writes, 0);
-}
-
 TEST_F(RunnerTest, EnterWithOutOfRangeCoordinatePutsTargetBack) {
     typeEntry("G0 Y1e20");
-    EXPECT_EQ(executeDirectEntry(machine, runner, controls, kEnterCharacter),
-              MoveResult::RefusedRange);
+    EXPECT_EQ(executeDirectEntry(machine, runner, controls), MoveResult::RefusedRange);
     EXPECT_EQ(machine.state.target[Y], 0.0f);
     typeEntry("G0 Y1");
-    executeDirectEntry(machine, runner, controls, kEnterCharacter);
+    executeDirectEntry(machine, runner, controls);
     EXPECT_EQ(machine.state.position[Y], kStepsPerMm);
 }
 

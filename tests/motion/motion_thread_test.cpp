@@ -101,7 +101,7 @@ struct ThreadedMachine {
     // A direct-entry line as the window hands it over.
     std::function<void(Machine&)> entry(const char* line) {
         runner.entryLine = std::make_shared<const std::string>(line);
-        return [this](Machine& m) { executeDirectEntry(m, runner, display, kEnterCharacter); };
+        return [this](Machine& m) { executeDirectEntry(m, runner, display); };
     }
     std::function<void(Machine&)> program(const std::string& text) {
         const std::string path = folder.file("program.GC");

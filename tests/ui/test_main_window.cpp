@@ -337,6 +337,29 @@ private slots:
 
     // ---- Direct entry, readouts, manual controls.
 
+    // Only Enter (Return or the keypad's Enter) runs the entry line; every other key is the
+    // box's own.
+    void onlyEnterRunsTheEntryLine_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+    void onlyEnterRunsTheEntryLine() {
+        QFETCH(int, key);
+        Controller c;
+        QVERIFY(c.start());
+        c.typeLine("G0 X1");
+        auto* entry = c.find<RawLineEdit>("编辑框2");
+        QTest::keyClick(entry, Qt::Key_Space);
+        QTest::keyClick(entry, Qt::Key_Tab);
+        QVERIFY(c.idle());
+        QCOMPARE(c.machine().state.position[0], 0);
+        QCOMPARE(entry->rawText(), std::string("G0 X1 "));
+        QTest::keyClick(entry, Qt::Key(key));
+        QVERIFY(c.idle());
+        QCOMPARE(c.machine().state.position[0], 400);
+    }
+
     void directEntryMovesAndChangesReadouts() {
         Controller c;
         QVERIFY(c.start());
