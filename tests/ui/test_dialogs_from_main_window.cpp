@@ -1,7 +1,9 @@
 // The dialogs as the controller opens them: the real start-up picture before the settings
-// load, the about title after a program was opened from the menu, and the settings, about
-// and support windows from their menu items, toolbar button and button.
+// load, the about title after a program was opened from the menu, the settings, about and
+// support windows from their menu items, toolbar button and button, and what the settings
+// window hands back over a refused CNC.ini.
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -102,6 +104,44 @@ private slots:
             QCOMPARE(parent, &c.window());
             QCOMPARE(port, QStringLiteral("888"));
         }
+    }
+
+    // Settings the window loaded with a refused value are handed back and refused: the
+    // status bar and the notice name the key, the machine keeps what it had. Mended, the
+    // next Apply puts the file in force and the name goes.
+    void aSettingsWindowOverARefusedFileChangesNothingAndNamesTheKey() {
+        Controller c;
+        QVERIFY(c.start());
+        const PortSettings before = c.machine().state.settings;
+        QFile ini(c.folder.filePath("CNC.ini"));
+        QFile::setPermissions(ini.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray sample = ini.readAll();
+        ini.close();
+        const auto writeIni = [&](const QByteArray& bytes) {
+            QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write(bytes);
+            ini.close();
+        };
+        const auto applyFromTheWindow = [&] {
+            whenModal<SettingsDialog>([](SettingsDialog* dialog) { dialog->applySettings(); });
+            c.window().onToolbarButton(ToolbarButtonId::Settings);
+            QVERIFY(c.idle());
+        };
+        auto* status = c.find<QLabel>("portStatus");
+
+        writeIni(QByteArray(sample).replace("888", "632") + "OutputPin=2\r\n");
+        applyFromTheWindow();
+        QVERIFY2(status->text().contains(QStringLiteral("OutputPin=2")),
+                 qPrintable(status->text()));
+        QVERIFY(c.window().noticeText().contains(QStringLiteral("OutputPin=2")));
+        QVERIFY(c.machine().state.settings == before);
+        QVERIFY(c.app->controller().settingsInForce() == before);
+
+        writeIni(QByteArray(sample).replace("888", "632"));
+        applyFromTheWindow();
+        QVERIFY(!status->text().contains(QStringLiteral("OutputPin")));
+        QCOMPARE(c.machine().state.settings.portAddress, 632);
     }
 
     void supportOpensFromItsButtonWithoutParent() {
