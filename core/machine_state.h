@@ -6,6 +6,7 @@
 #include "core/io_settings.h"
 #include "core/pause_settings.h"
 #include "core/ramp_settings.h"
+#include "core/tool_change_settings.h"
 
 namespace vorlath {
 
@@ -34,6 +35,8 @@ struct PortSettings {
     RampSettings ramps{};         // keys after the fifteen; all 0 = no ramps
     IoSettings io{};              // switches, homing, probe, output (keys after the fifteen)
     PauseSettings pauses{};       // keys after the fifteen; all off when absent
+    // Keys after the fifteen; off when absent.
+    ToolChangeSettings toolChange{};
 
     bool operator==(const PortSettings&) const = default;
 };
