@@ -29,7 +29,8 @@ double toMillimetres(int64_t steps, float stepSizeMm) {
 
 ProgramCheck::ProgramCheck(const MachineState& startUp)
     : state_(startUp),
-      scanner_(isOutputPin(startUp.settings.io.outputPin), startUp.settings.pauses),
+      scanner_(isOutputPin(startUp.settings.io.outputPin), startUp.settings.pauses,
+               startUp.settings.toolChange.enabled),
       edges_(startUp.settings) {
     state_.lineNumber = 1;     // Open
     state_.stopRequested = 0;  // the program's own run, not the one line a pending stop allows
@@ -68,6 +69,7 @@ void ProgramCheck::runLine(int32_t number, std::string_view line) {
     MachineState& s = state_;
     s.lineNumber += 1;
     const MoveRecord record = interpretLine(s, number, line);
+    noteToolChange(record, line);
     AxisSteps moved{};
     const MoveResult result = countMove(s, moved);
     report_.run.linesRun += 1;
@@ -85,6 +87,15 @@ void ProgramCheck::runLine(int32_t number, std::string_view line) {
     for (int a = 0; a < kAxisCount; ++a) readoutValues_[a] = s.target[a];  // showTargets
     // The run pauses after this line and is taken to go on at once.
     if (asksPause(record, s.settings.pauses)) ++report_.run.pauses;
+}
+
+// A message is remembered for the tool changes after it; a change the run stops for gets its
+// info row, after the scanner's rows of the line.
+void ProgramCheck::noteToolChange(const MoveRecord& record, std::string_view line) {
+    if (record.hasMessage) lastMessage_ = operatorMessageOf(line).value_or(std::string_view());
+    if (!asksToolChange(record, state_.settings.toolChange)) return;
+    report_.warnings.push_back({record.line, WarningCode::ToolChange});
+    report_.toolChanges.push_back({record.line, record.tool, lastMessage_});
 }
 
 void ProgramCheck::noteMove(int32_t number, const std::array<int64_t, 3>& moved) {

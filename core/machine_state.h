@@ -63,6 +63,7 @@ struct MachineState {
     int32_t stopRequested = 0;  // 1 when Stop or M2 asked the run to end
     bool outputWanted = false;  // M3/M4 asked for the spindle/laser output, M5 not (pin set)
     bool outputOn = false;      // what the output pin was last driven to
+    int32_t tool = -1;          // the last T word read with tool change on; -1 before one
 };
 
 }  // namespace vorlath

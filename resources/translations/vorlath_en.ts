@@ -130,6 +130,10 @@
         <source>M3/M4 打开、M5 关闭主轴/激光输出引脚</source>
         <translation>M3/M4 switch the spindle/laser output pin on, M5 off</translation>
     </message>
+    <message>
+        <source>换刀：运行在此停下，换刀后继续</source>
+        <translation>Tool change: the run stops here and goes on after the change</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::HelpPage</name>
