@@ -118,7 +118,8 @@ TEST(ImportCommandLine, RefusalIsOneStderrLineWithTheLineNumberAndStatusTwo) {
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(),
               "vorlath-sim: " + folder.file("a.nc") +
-                  " line 2: M0 pause in mid-program: the controller cannot stop for it\n");
+                  " line 2: M0 pause in mid-program: turn on program pauses (M0) in machine "
+                  "settings → 暂停\n");
     EXPECT_FALSE(std::filesystem::exists(folder.file("a.GC")));
 }
 

@@ -124,7 +124,8 @@ private slots:
         dialog.findChild<QDoubleSpinBox*>(QStringLiteral("chordBox"))->setValue(0.02);
         const QString report = dialog.reportText();
         QVERIFY2(report.startsWith(QStringLiteral(
-                     "拒绝：第3行：M0 暂停在程序中间：控制器不能为此停下\n\n源文件 6 行，")),
+                     "拒绝：第3行：M0 暂停在程序中间：请在机床设置 → 暂停 中打开程序暂停（M0）\n\n"
+                     "源文件 6 行，")),
                  qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("弦公差 0.02 mm")), qPrintable(report));
         QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("saveButton"))->isEnabled());
