@@ -2,6 +2,7 @@
 #include "check/program_check.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "check/counted_move.h"
@@ -156,7 +157,14 @@ ProgramCheckReport ProgramCheck::finish() {
                CheckEnd::EndOfProgram);
     }
     if (report_.end == CheckEnd::EndOfProgram) {
-        report_.warnings.push_back({report_.endLine, WarningCode::NoEnd});
+        // Before a tool change of the same line: the rows stay ordered by line, then code.
+        std::vector<CheckWarning>& rows = report_.warnings;
+        auto at = rows.end();
+        while (at != rows.begin() && std::prev(at)->line == report_.endLine &&
+               std::prev(at)->code > WarningCode::NoEnd) {
+            --at;
+        }
+        rows.insert(at, {report_.endLine, WarningCode::NoEnd});
     }
     const MachineState& s = state_;
     DryRunReport& run = report_.run;

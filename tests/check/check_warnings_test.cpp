@@ -179,6 +179,11 @@ TEST(CheckWarnings, OnAMachineWithToolChangeEachChangeIsAnInfoRow) {
     }
     EXPECT_EQ(report.endLine, 11);
 
+    // A change on the last line of a program without M2: the rows stay in code order.
+    ProgramCheck unended(machine);
+    for (const char* line : {"G0 X1", "T2 M6"}) unended.addLine(line);
+    EXPECT_EQ(codesOf(unended.finish()), (Expected{{2, "no-end"}, {2, "tool-change"}}));
+
     const ProgramCheckReport plain = check(program);
     EXPECT_TRUE(plain.toolChanges.empty());
     EXPECT_EQ(codesOf(plain), (Expected{{3, "tool-control"},
