@@ -90,14 +90,13 @@ bool isToolChangeLine(std::string_view line) {
 }
 
 // "(MSG, text)" with text the controller reads nothing in: printable ASCII without X, Y, Z,
-// parentheses, or a G, M or T before a digit.
+// a closing parenthesis (the comment ended there), or a G, M or T before a digit.
 bool isInertMessageLine(std::string_view line) {
     if (!line.starts_with("(MSG, ") || !line.ends_with(')')) return false;
     const std::string_view text = line.substr(6, line.size() - 7);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c < 0x20 || c > 0x7E || c == 'X' || c == 'Y' || c == 'Z' || c == '(' || c == ')')
-            return false;
+        if (c < 0x20 || c > 0x7E || c == 'X' || c == 'Y' || c == 'Z' || c == ')') return false;
         const bool digitNext = i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9';
         if ((c == 'G' || c == 'M' || c == 'T') && digitNext) return false;
     }

@@ -50,7 +50,7 @@ PortSettings machineOf(const std::filesystem::path& caseFolder) {
 // A line kept for a machine that stops for it: the interpreter moves nothing for it, and
 // reads exactly the stop it stands for.
 void expectStopLine(const std::string& name, const std::string& line, const PortSettings& m) {
-    static const std::regex kStop(R"(M0|M1|(T[0-9]{1,5} )?M6|\(MSG, [ -'*-~]*\))");
+    static const std::regex kStop(R"(M0|M1|(T[0-9]{1,5} )?M6|\(MSG, [ -(*-~]*\))");
     ASSERT_TRUE(std::regex_match(line, kStop)) << name << ": " << line;
     const bool pause = line == "M0" || line == "M1";
     const bool message = line.starts_with("(MSG");

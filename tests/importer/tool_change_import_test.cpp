@@ -72,8 +72,8 @@ TEST(ImportToolChanges, MessagesAreKeptWhenTheControllerReadsNothingInThem) {
     EXPECT_TRUE(noteSays(kept, 6, NoteCode::Comment));
 
     const ImportResult pausesOnly =
-        convertProgram("(MSG, Check the clamps)\nG0 X1\n", machineWith(true, false));
-    EXPECT_EQ(pausesOnly.program, "(MSG, Check the clamps)\r\nG0 X1 Y0 Z0\r\nM2\r\n");
+        convertProgram("(MSG, Check the (left clamps)\nG0 X1\n", machineWith(true, false));
+    EXPECT_EQ(pausesOnly.program, "(MSG, Check the (left clamps)\r\nG0 X1 Y0 Z0\r\nM2\r\n");
 
     const ImportResult plain = convertProgram("(MSG, Check the clamps)\nG0 X1\n", {});
     EXPECT_EQ(plain.program, "G0 X1 Y0 Z0\r\nM2\r\n");
