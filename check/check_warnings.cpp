@@ -27,6 +27,7 @@ constexpr std::array<WarningInfo, kWarningCodeCount> kWarnings = {{
     {"feed-ignored", Severity::Info, "F 进给被忽略，速度取自设置"},
     {"tool-control", Severity::Info, "主轴和换刀指令被忽略"},
     {"output-pin", Severity::Info, "M3/M4 打开、M5 关闭主轴/激光输出引脚"},
+    {"tool-change", Severity::Info, "换刀：运行在此停下，换刀后继续"},
 }};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -185,6 +186,18 @@ bool LineWarningScanner::pausesHere(std::string_view line, std::size_t at,
     return asksPause(record, pauses_);
 }
 
+// The T or M at `at`, followed by `number`, is a whole word that the interpreter reads as a
+// tool word with tool change on: "T" and one to five digits, or M6/M06.
+bool LineWarningScanner::changesToolHere(std::string_view line, std::size_t at,
+                                         std::string_view number) const {
+    const std::size_t end = at + 1 + number.size();
+    const bool wholeWord =
+        (at == 0 || line[at - 1] == ' ') && (end == line.size() || line[end] == ' ');
+    if (!toolChangeOn_ || !wholeWord) return false;
+    if (line[at] == 'M') return number == "6" || number == "06";
+    return number.size() <= 5 && number.find('.') == std::string_view::npos;
+}
+
 // Address words outside comments as a G-code author writes them: a letter that does not
 // follow another letter, then a number.
 WarningSet LineWarningScanner::addressWords(std::string_view line) const {
@@ -206,14 +219,17 @@ WarningSet LineWarningScanner::addressWords(std::string_view line) const {
                 found |= gWord(number);
                 break;
             case 'M':
-                if (pausesHere(line, i, number)) break;
+                if (pausesHere(line, i, number) || changesToolHere(line, i, number)) break;
                 found |= mWord(number, i == 0 || line[i - 1] == ' ', outputPinSet_);
                 break;
             case 'F':
                 found |= bitOf(WarningCode::FeedIgnored);
                 break;
-            case 'S':
             case 'T':
+                if (changesToolHere(line, i, number)) break;
+                found |= bitOf(WarningCode::ToolControl);
+                break;
+            case 'S':
                 found |= bitOf(WarningCode::ToolControl);
                 break;
             default:

@@ -29,8 +29,10 @@ enum class WarningCode : uint8_t {
     FeedIgnored,   // F words: the speeds come from the settings
     ToolControl,   // S, T, M3, M4, M5, M6, M300: no spindle or tool changer here
     OutputPin,     // M3, M4, M5 on a machine with an output pin: they switch it
+    ToolChange,    // M6 on a machine with tool change: the run stops for it (from the run,
+                   // not the scanner; ProgramCheckReport::toolChanges names tool and message)
 };
-inline constexpr int kWarningCodeCount = 16;
+inline constexpr int kWarningCodeCount = 17;
 
 enum class Severity : uint8_t { Danger, Info };
 
@@ -58,8 +60,11 @@ public:
     // `outputPinSet`: the machine has a spindle/laser output pin, so M3, M4 and M5 switch it
     // (OutputPin) instead of being ignored (ToolControl). `pauses`: M0 and M1 words that
     // pause the run with these settings (asksPause) are no surprise (EndCode).
-    explicit LineWarningScanner(bool outputPinSet = false, PauseSettings pauses = {})
-        : outputPinSet_(outputPinSet), pauses_(pauses) {}
+    // `toolChangeOn`: the words the interpreter reads as a tool change (M6, M06, T and
+    // digits) are no surprise either (ToolControl); the check notes each change itself.
+    explicit LineWarningScanner(bool outputPinSet = false, PauseSettings pauses = {},
+                                bool toolChangeOn = false)
+        : outputPinSet_(outputPinSet), pauses_(pauses), toolChangeOn_(toolChangeOn) {}
     WarningSet scan(std::string_view line);
 
 private:
@@ -68,12 +73,14 @@ private:
     WarningSet interpreterWords(std::string_view line) const;
     WarningSet addressWords(std::string_view line) const;
     bool pausesHere(std::string_view line, std::size_t at, std::string_view number) const;
+    bool changesToolHere(std::string_view line, std::size_t at, std::string_view number) const;
 
     // Set where the line's byte lies inside a comment; a bit a byte, as a line may be as
     // long as the whole program file.
     std::vector<bool> comment_;
     bool outputPinSet_;
     PauseSettings pauses_;
+    bool toolChangeOn_;
 };
 
 }  // namespace vorlath

@@ -2,6 +2,7 @@
 #include "check/program_check.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "check/counted_move.h"
@@ -29,7 +30,8 @@ double toMillimetres(int64_t steps, float stepSizeMm) {
 
 ProgramCheck::ProgramCheck(const MachineState& startUp)
     : state_(startUp),
-      scanner_(isOutputPin(startUp.settings.io.outputPin), startUp.settings.pauses),
+      scanner_(isOutputPin(startUp.settings.io.outputPin), startUp.settings.pauses,
+               startUp.settings.toolChange.enabled),
       edges_(startUp.settings) {
     state_.lineNumber = 1;     // Open
     state_.stopRequested = 0;  // the program's own run, not the one line a pending stop allows
@@ -68,6 +70,7 @@ void ProgramCheck::runLine(int32_t number, std::string_view line) {
     MachineState& s = state_;
     s.lineNumber += 1;
     const MoveRecord record = interpretLine(s, number, line);
+    noteToolChange(record, line);
     AxisSteps moved{};
     const MoveResult result = countMove(s, moved);
     report_.run.linesRun += 1;
@@ -85,6 +88,15 @@ void ProgramCheck::runLine(int32_t number, std::string_view line) {
     for (int a = 0; a < kAxisCount; ++a) readoutValues_[a] = s.target[a];  // showTargets
     // The run pauses after this line and is taken to go on at once.
     if (asksPause(record, s.settings.pauses)) ++report_.run.pauses;
+}
+
+// A message is remembered for the tool changes after it; a change the run stops for gets its
+// info row, after the scanner's rows of the line.
+void ProgramCheck::noteToolChange(const MoveRecord& record, std::string_view line) {
+    if (record.hasMessage) lastMessage_ = operatorMessageOf(line).value_or(std::string_view());
+    if (!asksToolChange(record, state_.settings.toolChange)) return;
+    report_.warnings.push_back({record.line, WarningCode::ToolChange});
+    report_.toolChanges.push_back({record.line, record.tool, lastMessage_});
 }
 
 void ProgramCheck::noteMove(int32_t number, const std::array<int64_t, 3>& moved) {
@@ -145,7 +157,14 @@ ProgramCheckReport ProgramCheck::finish() {
                CheckEnd::EndOfProgram);
     }
     if (report_.end == CheckEnd::EndOfProgram) {
-        report_.warnings.push_back({report_.endLine, WarningCode::NoEnd});
+        // Before a tool change of the same line: the rows stay ordered by line, then code.
+        std::vector<CheckWarning>& rows = report_.warnings;
+        auto at = rows.end();
+        while (at != rows.begin() && std::prev(at)->line == report_.endLine &&
+               std::prev(at)->code > WarningCode::NoEnd) {
+            --at;
+        }
+        rows.insert(at, {report_.endLine, WarningCode::NoEnd});
     }
     const MachineState& s = state_;
     DryRunReport& run = report_.run;

@@ -19,6 +19,7 @@
 #include "check/ramped_time.h"
 #include "check/run_report.h"
 #include "core/machine_state.h"
+#include "gcode/move_record.h"
 
 namespace vorlath {
 
@@ -43,6 +44,14 @@ enum class CheckEnd {
     MoveRefused,   // a line's move was out of range: the run stops there, nothing moved
 };
 
+// A tool change the run stops for: its line, the tool named (-1: none) and the text of the
+// latest operator message "(MSG, text)" at or before its line (empty: none).
+struct ToolChangeRow {
+    int32_t line = 0;
+    int32_t tool = -1;
+    std::string message;
+};
+
 struct ProgramCheckReport {
     // What a dry run of one Start would report (`vorlath-sim PROGRAM`), field by field.
     DryRunReport run;
@@ -57,6 +66,8 @@ struct ProgramCheckReport {
     int64_t stepsMade = 0;  // steps of all axes together (not edges: see DryRunReport::steps)
     // The lines that run (1..endLine), one warning per code and line, by line then code.
     std::vector<CheckWarning> warnings;
+    // One per ToolChange warning, in the same order.
+    std::vector<ToolChangeRow> toolChanges;
     bool cancelled = false;  // the caller's cancel flag stopped the check; the rest is partial
 };
 
@@ -92,6 +103,7 @@ public:
 private:
     void runLine(int32_t number, std::string_view line);
     void noteWarnings(int32_t number, WarningSet found);
+    void noteToolChange(const MoveRecord& record, std::string_view line);
     void account(const std::array<int64_t, 3>& moved);
     void noteMove(int32_t number, const std::array<int64_t, 3>& moved);
     void endRun(int32_t number, CheckEnd end);
@@ -109,6 +121,7 @@ private:
     // observer, the moves wait here for it, in order.
     std::optional<RampedTime> ramped_;
     std::deque<CheckedMove> untimed_;
+    std::string lastMessage_;  // the latest operator message the run passed
 };
 
 // How a caller off the window thread follows and stops a check of a file.

@@ -6,6 +6,7 @@
 #include "core/io_settings.h"
 #include "core/pause_settings.h"
 #include "core/ramp_settings.h"
+#include "core/tool_change_settings.h"
 
 namespace vorlath {
 
@@ -34,6 +35,8 @@ struct PortSettings {
     RampSettings ramps{};         // keys after the fifteen; all 0 = no ramps
     IoSettings io{};              // switches, homing, probe, output (keys after the fifteen)
     PauseSettings pauses{};       // keys after the fifteen; all off when absent
+    // Keys after the fifteen; off when absent.
+    ToolChangeSettings toolChange{};
 
     bool operator==(const PortSettings&) const = default;
 };
@@ -60,6 +63,7 @@ struct MachineState {
     int32_t stopRequested = 0;  // 1 when Stop or M2 asked the run to end
     bool outputWanted = false;  // M3/M4 asked for the spindle/laser output, M5 not (pin set)
     bool outputOn = false;      // what the output pin was last driven to
+    int32_t tool = -1;          // the last T word read with tool change on; -1 before one
 };
 
 }  // namespace vorlath

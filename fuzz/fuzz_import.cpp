@@ -38,6 +38,7 @@ ImportOptions optionsFor(uint8_t pick) {
     if (pick & 64) options.toolHeights = ToolHeights{0.00004, 0.0};  // refused: one Z
     options.keepToolSwitches = (pick & 16) != 0 && !options.toolHeights;
     options.keepPauses = (pick & 32) != 0;
+    options.keepToolChanges = (pick & 128) != 0;
     options.maxSegmentsPerMove = 2000;
     options.maxOutputLines = kMaxLines;
     return options;
@@ -76,9 +77,37 @@ Coordinates checkMoveLine(std::string_view line) {
 
 double valueOf(std::string_view decimal) { return std::stod(std::string(decimal)); }
 
+// "T" and one to five digits, then " M6"; or "M6" alone.
+bool isToolChangeLine(std::string_view line) {
+    if (line == "M6") return true;
+    if (!line.starts_with('T') || !line.ends_with(" M6")) return false;
+    const std::string_view digits = line.substr(1, line.size() - 4);
+    if (digits.empty() || digits.size() > 5) return false;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// "(MSG, text)" with text the controller reads nothing in: printable ASCII without X, Y, Z,
+// a closing parenthesis (the comment ended there), or a G, M or T before a digit.
+bool isInertMessageLine(std::string_view line) {
+    if (!line.starts_with("(MSG, ") || !line.ends_with(')')) return false;
+    const std::string_view text = line.substr(6, line.size() - 7);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < 0x20 || c > 0x7E || c == 'X' || c == 'Y' || c == 'Z' || c == ')') return false;
+        const bool digitNext = i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9';
+        if ((c == 'G' || c == 'M' || c == 'T') && digitNext) return false;
+    }
+    return true;
+}
+
 // A line the options keep as it stands.
 bool keptCode(std::string_view line, const ImportOptions& options) {
     if (options.keepToolSwitches && (line == "M3" || line == "M5")) return true;
+    if (options.keepToolChanges && isToolChangeLine(line)) return true;
+    if ((options.keepPauses || options.keepToolChanges) && isInertMessageLine(line)) return true;
     return options.keepPauses && (line == "M0" || line == "M1");
 }
 

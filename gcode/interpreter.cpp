@@ -18,7 +18,10 @@ struct RunWords {
     bool endsRun = false;
     bool hasM0 = false;
     bool hasM1 = false;
+    bool changesTool = false;
 };
+
+constexpr std::string_view kMessageStart = "(MSG,";
 
 // target[axis] = the number after the first `letter` of `word`, when the word has one.
 void readCoordinate(MachineState& state, std::string_view word, char letter, AxisId axis) {
@@ -48,9 +51,23 @@ void readPauseWord(RunWords& words, std::string_view w) {
     if (w == "M1" || w == "M01") words.hasM1 = true;
 }
 
+// With tool change on: M6 and M06 are whole words; "T" and one to five digits chooses a tool.
+void readToolWord(MachineState& state, RunWords& words, std::string_view w) {
+    if (!state.settings.toolChange.enabled || w.size() < 2) return;
+    if (w == "M6" || w == "M06") words.changesTool = true;
+    if (w[0] != 'T' || w.size() > 6) return;
+    int32_t tool = 0;
+    for (const char c : w.substr(1)) {
+        if (c < '0' || c > '9') return;
+        tool = tool * 10 + (c - '0');
+    }
+    state.tool = tool;
+}
+
 void examineWord(MachineState& state, RunWords& words, std::string_view w) {
     readOutputWord(state, w);
     readPauseWord(words, w);
+    readToolWord(state, words, w);
     if (w.starts_with("M2")) {
         state.lineNumber = 1;
         state.stopRequested = 1;
@@ -105,6 +122,11 @@ MoveRecord interpretLine(MachineState& state, int32_t lineNumber, std::string_vi
     record.endsRun = words.endsRun;
     record.hasM0 = words.hasM0;
     record.hasM1 = words.hasM1;
+    record.changesTool = words.changesTool;
+    record.tool = state.tool;
+    const PortSettings& settings = state.settings;
+    record.hasMessage = (settings.pauses.programPauses || settings.toolChange.enabled) &&
+                        operatorMessageOf(line).has_value();
     return record;
 }
 
@@ -113,10 +135,24 @@ void applyMoveRecord(MachineState& state, const MoveRecord& record) {
     std::copy(record.target, record.target + kAxisCount, state.target);
     state.stepDelayUs = record.stepDelayUs;
     state.outputWanted = record.outputWanted;
+    state.tool = record.tool;
     if (record.endsRun) {
         state.lineNumber = 1;
         state.stopRequested = 1;
     }
+}
+
+std::optional<std::string_view> operatorMessageOf(std::string_view line) {
+    std::size_t at = line.find(kMessageStart);
+    while (at != std::string_view::npos && at != 0 && line[at - 1] != ' ') {
+        at = line.find(kMessageStart, at + 1);
+    }
+    if (at == std::string_view::npos) return std::nullopt;
+    std::string_view text = line.substr(at + kMessageStart.size());
+    text = text.substr(0, text.find(')'));
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string_view();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace vorlath

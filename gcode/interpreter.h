@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/machine_state.h"
@@ -17,6 +18,7 @@ namespace vorlath {
 //   contains "G0"        -> stepDelayUs = stepDelayFor(maxFeedSpeed)      (G01, G02 too)
 //   contains "X"/"Y"/"Z" -> target = toNumber(everything after the first such letter)
 //   M3/M4, M5            -> outputWanted = true / false, only with an output pin set
+//   T<digits>            -> tool = the number, only with tool change on
 // A word may pass several tests (G1X10). Coordinates and speed are modal, the last word
 // wins. Reading ends at the word "\r\n", or after the last word when there is none. Moves
 // nothing; the caller runs executeMove next.
@@ -35,5 +37,9 @@ MoveRecord interpretLine(MachineState& state, int32_t lineNumber, std::string_vi
 // output, and for M2 the stop request and line number 1), for a record interpreted from the
 // point, speed, output and settings `state` holds. A stop requested before stays requested.
 void applyMoveRecord(MachineState& state, const MoveRecord& record);
+
+// The text of the first operator message "(MSG, text)" of `line` (from the word that begins
+// with "(MSG," to the next ')' or the line's end, blanks around it removed), or nothing.
+std::optional<std::string_view> operatorMessageOf(std::string_view line);
 
 }  // namespace vorlath

@@ -36,7 +36,7 @@ void RunLookAhead::reset() {
 bool RunLookAhead::fits(const MachineState& s, int32_t line) const {
     if (records_.empty() || records_.front().line != line) return false;
     return samePoint(records_.front().start, s.target) && s.stepDelayUs == delayBeforeUs_ &&
-           s.outputWanted == outputBefore_ && tail_.scale == s.scale &&
+           s.outputWanted == outputBefore_ && s.tool == toolBefore_ && tail_.scale == s.scale &&
            samePoint(tail_.stepSizeMm, s.stepSizeMm) && tail_.settings == s.settings;
 }
 
@@ -62,6 +62,7 @@ MoveRecord RunLookAhead::takeLine(Machine& machine, int32_t line, std::string_vi
     }
     delayBeforeUs_ = record.stepDelayUs;
     outputBefore_ = record.outputWanted;
+    toolBefore_ = record.tool;
 
     // A refused move or one with neither X/Y nor Z moves nothing and is not planned.
     const std::optional<LookAheadMove> current = viewOf(s);

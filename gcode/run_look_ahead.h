@@ -46,6 +46,7 @@ private:
     MachineState tail_{};             // the record after the last line read
     int32_t delayBeforeUs_ = 0;       // the speed the next record was read with
     bool outputBefore_ = false;       // and the output
+    int32_t toolBefore_ = -1;         // and the tool chosen
     int32_t nextLine_ = 0;            // the next line to read ahead; 0: nothing read
     bool ended_ = false;              // the chain ends at the planner's last move
 };

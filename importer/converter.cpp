@@ -103,6 +103,9 @@ Problem Converter::convertLine(int64_t number, std::string_view text) {
     const SourceLine& line = std::get<SourceLine>(read);
     LineWords words;
     if (Problem p = sortWords(line, words)) return p;
+    if (line.message && (options_.keepPauses || options_.keepToolChanges)) {
+        if (Problem p = operatorMessage(*line.message, ctx)) return p;
+    }
     if (Problem p = apply(words, ctx)) return p;
     for (const auto& [name, value] : line.assignments) {
         parameters_[name] = value;

@@ -87,6 +87,8 @@ private:
     Problem toolHeightsZ(LineWords& w, LineContext& ctx);
     Problem checkWords(const LineWords& w);
     Problem toolWords(const LineWords& w, LineContext& ctx);
+    Problem keptToolChange(const LineWords& w, bool change, LineContext& ctx);
+    Problem operatorMessage(const std::string& text, LineContext& ctx);
     Problem toolSwitch(bool before, bool after, const std::string& what, LineContext& ctx);
     Problem markDot(const std::string& what, LineContext& ctx);
     Problem modeCode(int g, const LineWords& w, LineContext& ctx);
@@ -139,6 +141,7 @@ private:
     int64_t firstToolOn_ = 0;     // line that first switched a tool on (without tool heights)
     int64_t linesAtToolOn_ = -1;  // lines written when the tool last went on (tool heights)
     std::optional<Pending> pendingStop_;
+    std::optional<int64_t> chosenTool_;  // the last T word, with keepToolChanges
     std::optional<ToolOff> toolOff_;
 };
 

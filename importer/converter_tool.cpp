@@ -1,6 +1,7 @@
 // The converter's tool words: spindle, laser and pen switches, tool changes and pauses.
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "importer/converter_state.h"
@@ -52,6 +53,10 @@ Problem Converter::toolWords(const LineWords& w, LineContext& ctx) {
     const bool change = std::find(w.m.begin(), w.m.end(), mcodes::kToolChange) != w.m.end();
     if (w.has('T') || change) {
         ctx.use('T');
+        if (options_.keepToolChanges) {
+            if (Problem p = keptToolChange(w, change, ctx)) return p;
+            return toolSwitch(before, toolOn(), what, ctx);
+        }
         std::string tool = w.has('T') ? joined("T", numberText(w.value('T'))) : "";
         if (change) tool += std::string(tool.empty() ? "" : " ") + "M6";
         stopEvent(StopKind::ToolChange, tool, ctx);
@@ -138,6 +143,65 @@ Problem Converter::toolOnAgain(const std::string& what, LineContext& ctx) {
     offNote.text = englishText(offNote.messages);
     ctx.said.push_back({NoteCode::ToolOnAgainDropped, {what}});
     toolOff_.reset();
+    return std::nullopt;
+}
+
+// T and M6 on a machine that stops for tool changes: a T word chooses the tool, M6 is
+// written as a line of its own, before the line's moves, naming the tool chosen.
+Problem Converter::keptToolChange(const LineWords& w, bool change, LineContext& ctx) {
+    std::string word;
+    if (w.has('T')) {
+        const double tool = w.value('T');
+        word = joined("T", numberText(tool));
+        if (!(tool >= 0.0 && tool <= 99999.0 && tool == std::trunc(tool))) {
+            return NoteMessage{NoteCode::ToolNumberNotWhole, {word}};
+        }
+        chosenTool_ = static_cast<int64_t>(tool);
+        if (!change) {
+            ctx.said.push_back({NoteCode::ToolChosen, {word}});
+            return std::nullopt;
+        }
+    }
+    const std::string code =
+        chosenTool_ ? "T" + std::to_string(*chosenTool_) + " M6" : std::string("M6");
+    word += std::string(word.empty() ? "" : " ") + "M6";
+    if (!path_.output().codeLine(code)) {
+        return NoteMessage{NoteCode::TooManyLines, {std::to_string(path_.output().maxLines())}};
+    }
+    if (!w.has('T') && chosenTool_) ctx.transformed = true;  // the tool comes from an earlier line
+    ctx.said.push_back({NoteCode::ToolChangeKept, {word, code}});
+    return std::nullopt;
+}
+
+namespace {
+
+// Whether the controller reads nothing in "(MSG, text)": printable ASCII without the
+// letters it takes as coordinates (X, Y, Z anywhere in a word) and without a G, M or T
+// followed by a digit (G0/G1 anywhere, M0 to M6 and tool numbers as words).
+bool messageIsInert(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < 0x20 || c > 0x7E || c == 'X' || c == 'Y' || c == 'Z') return false;
+        const bool digitNext = i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9';
+        if ((c == 'G' || c == 'M' || c == 'T') && digitNext) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// "(MSG, text)": written as it stands, before the line's own codes and moves, so the run
+// reaches it before a pause or tool change of the same line.
+Problem Converter::operatorMessage(const std::string& text, LineContext& ctx) {
+    if (text.empty()) return std::nullopt;
+    if (!messageIsInert(text)) {
+        ctx.said.push_back({NoteCode::MessageNotKept});
+        return std::nullopt;
+    }
+    if (!path_.output().codeLine("(MSG, " + text + ")")) {
+        return NoteMessage{NoteCode::TooManyLines, {std::to_string(path_.output().maxLines())}};
+    }
+    ctx.said.push_back({NoteCode::MessageKept});
     return std::nullopt;
 }
 

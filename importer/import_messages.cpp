@@ -118,9 +118,10 @@ constexpr std::array<NoteForm, static_cast<std::size_t>(NoteCode::Count)> kForms
     {"tool_on_between_cuts", "word",
      "%1 switches the tool on between cuts; give tool-up and tool-down Z heights to convert it"},
     {"pen_needs_s", "", "M300 needs S30 (pen down), S50 (pen up) or S255 (servo off)"},
-    {"pause_mid_program", "word", "%1 pause in mid-program: the controller cannot stop for it"},
+    {"pause_mid_program", "word",
+     "%1 pause in mid-program: turn on program pauses (M0) in machine settings → 暂停"},
     {"tool_change_mid_program", "word",
-     "%1 tool change in mid-program: the controller cannot stop for it"},
+     "%1 tool change in mid-program: turn on tool change (M6) in machine settings → 换刀"},
     {"out_of_range", "axis limit", "%1 leaves the range of +-%2 mm"},
     {"too_many_lines", "count", "the program would exceed %1 lines"},
     {"ramp_too_long", "dz count", "a ramp of %1 mm in Z would need more than %2 pieces"},
@@ -137,6 +138,13 @@ constexpr std::array<NoteForm, static_cast<std::size_t>(NoteCode::Count)> kForms
      "tool heights %1 and %2 mm are one Z of the program (0.0001 mm): the tool would travel at "
      "cutting depth"},
     {"summarised", "count like last", "%1 more lines noted as line %2 is, the last line %3"},
+    {"tool_change_kept", "word code", "%1: tool change, written as %2 (the machine stops there)"},
+    {"tool_chosen", "word", "%1: tool chosen, written with the next M6"},
+    {"message_kept", "", "message kept (shown to the operator)"},
+    {"message_not_kept", "",
+     "message not kept: the controller would act on a word in it (X, Y, Z, or G, M or T with "
+     "a number)"},
+    {"tool_number_not_whole", "word", "%1: a tool number is a whole number from 0 to 99999"},
 }};
 
 }  // namespace

@@ -128,6 +128,12 @@ enum class NoteCode : uint8_t {
     ToolHeightsOneStep,
     // Like notes of many lines, in one.
     Summarised,
+    // Tool changes and operator messages on a machine that stops for them.
+    ToolChangeKept,
+    ToolChosen,
+    MessageKept,
+    MessageNotKept,
+    ToolNumberNotWhole,
     Count
 };
 

@@ -30,6 +30,13 @@ struct ImportOptions {
     // The machine pauses at M0 and M1 (its program pauses are on): they are written as they
     // stand, wherever they come, instead of being dropped or refused mid-program.
     bool keepPauses = false;
+    // The machine stops for tool changes (its tool change is on): M6 is written where it
+    // stands as "Tn M6" with the tool of its T word (or of the last T word before it), and a
+    // T word alone chooses that tool instead of being dropped or refused mid-program.
+    bool keepToolChanges = false;
+    // With either of the two above, "(MSG, text)" comments are written as they stand, for
+    // the run to show the operator; a message whose words the controller would act on is
+    // dropped instead.
     // Bounds on the output of hostile input; a program that needs more is refused.
     int64_t maxSegmentsPerMove = 100000;  // chords of one arc, pieces of one ramp or pecks
     int64_t maxOutputLines = 5000000;

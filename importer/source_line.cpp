@@ -19,10 +19,27 @@ std::string byteName(unsigned char c) {
     return buffer;
 }
 
+std::string_view trimmedBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// "MSG, text" (the inside of a comment) -> "text".
+std::optional<std::string> messageOf(std::string_view comment) {
+    comment = trimmedBlanks(comment);
+    if (comment.size() < 4 || comment[3] != ',') return std::nullopt;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const char c = comment[i];
+        if ((c & ~0x20) != "MSG"[i]) return std::nullopt;
+    }
+    return std::string(trimmedBlanks(comment.substr(4)));
+}
+
 // Removes comments "( ... )" and "; ...", blanks and '?', and lowers the case. Anything but
 // printable ASCII outside a comment is refused. Empty result: nothing but those.
-std::optional<NoteMessage> stripLine(std::string_view text, std::optional<NoteCode>& ignored,
-                                     std::string& kept) {
+std::optional<NoteMessage> stripLine(std::string_view text, SourceLine& line, std::string& kept) {
+    std::optional<NoteCode>& ignored = line.ignored;
     kept.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -30,6 +47,7 @@ std::optional<NoteMessage> stripLine(std::string_view text, std::optional<NoteCo
             const std::size_t close = text.find(')', i);
             if (close == std::string_view::npos) return NoteMessage{NoteCode::CommentNotClosed};
             ignored = NoteCode::Comment;
+            if (!line.message) line.message = messageOf(text.substr(i + 1, close - i - 1));
             i = close;
         } else if (c == ';') {
             ignored = NoteCode::Comment;
@@ -158,7 +176,7 @@ std::variant<SourceLine, NoteMessage> readSourceLine(std::string_view text,
     if (text[first] == '$') return line.ignored = NoteCode::DollarLine, line;
     if (text[first] == '/') return NoteMessage{NoteCode::BlockDelete};
     std::string words;
-    if (auto error = stripLine(text, line.ignored, words)) return *error;
+    if (auto error = stripLine(text, line, words)) return *error;
     if (auto error = LineParser(words, parameters).parse(line)) return *error;
     return line;
 }

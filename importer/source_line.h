@@ -28,6 +28,9 @@ struct SourceLine {
     // same line still sees the old value).
     std::vector<std::pair<std::string, double>> assignments;
     std::optional<NoteCode> ignored;  // what was skipped without meaning: a comment, a % line...
+    // The text of the line's first "(MSG, text)" comment (the operator message of RS-274
+    // controllers; "MSG" in any case), blanks around it removed.
+    std::optional<std::string> message;
 };
 
 // Reads one line (without its line end). The message is a reason for refusing the line.

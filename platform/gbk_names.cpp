@@ -16,8 +16,9 @@ struct CharPair {
 
 // Every character of "端口设置", of the fifteen keys (并口地址, X步进, X方向, X反相,
 // X脉冲数, ..., 最大进给速度, 最大铣削速度) and of the keys after them (X加速度, X起始速度,
-// 程序暂停, 选择停, 安全高度, 驱动细分); the Latin letters are plain ASCII.
-constexpr std::array<CharPair, 39> kTable{{
+// 程序暂停, 选择停, 安全高度, 驱动细分, 换刀位置X, 换刀后对刀, 对刀位置X); the Latin letters are
+// plain ASCII.
+constexpr std::array<CharPair, 44> kTable{{
     {"\xB6\xCB", "\xE7\xAB\xAF"},  // 端
     {"\xBF\xDA", "\xE5\x8F\xA3"},  // 口
     {"\xC9\xE8", "\xE8\xAE\xBE"},  // 设
@@ -57,6 +58,11 @@ constexpr std::array<CharPair, 39> kTable{{
     {"\xB6\xAF", "\xE5\x8A\xA8"},  // 动
     {"\xCF\xB8", "\xE7\xBB\x86"},  // 细
     {"\xB7\xD6", "\xE5\x88\x86"},  // 分
+    {"\xBB\xBB", "\xE6\x8D\xA2"},  // 换
+    {"\xB5\xB6", "\xE5\x88\x80"},  // 刀
+    {"\xCE\xBB", "\xE4\xBD\x8D"},  // 位
+    {"\xBA\xF3", "\xE5\x90\x8E"},  // 后
+    {"\xB6\xD4", "\xE5\xAF\xB9"},  // 对
 }};
 
 bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }

@@ -7,6 +7,7 @@
 #include "settings/pause_keys.h"
 #include "settings/ramp_keys.h"
 #include "settings/settings_conflicts.h"
+#include "settings/tool_change_keys.h"
 
 namespace vorlath {
 
@@ -16,6 +17,7 @@ std::vector<ExtraKey> extraKeys() {
     for (ExtraKey& key : rampKeys()) keys.push_back(key);
     for (ExtraKey& key : ioKeys()) keys.push_back(key);
     keys.insert(keys.end(), pauseKeys().begin(), pauseKeys().end());
+    keys.insert(keys.end(), toolChangeKeys().begin(), toolChangeKeys().end());
     return keys;
 }
 

@@ -10,6 +10,14 @@ namespace vorlath {
 
 namespace {
 
+// A tool change's row names its tool (null: none named) and the message before it.
+void appendToolChange(std::string& out, const ToolChangeRow& row) {
+    out += ", \"tool\": ";
+    out += row.tool < 0 ? std::string("null") : std::to_string(row.tool);
+    out += ", \"message\": ";
+    appendJsonString(out, row.message);
+}
+
 void appendWarning(std::string& out, const CheckWarning& w) {
     const WarningInfo& info = warningInfo(w.code);
     out += "{\"line\": ";
@@ -20,7 +28,7 @@ void appendWarning(std::string& out, const CheckWarning& w) {
     out += severityName(info.severity);
     out += "\", \"text\": \"";
     out += info.text;  // table texts hold no quote, backslash or control character
-    out += "\"}";
+    out += '"';
 }
 
 }  // namespace
@@ -41,9 +49,15 @@ void writeCheckJson(std::ostream& out, const ProgramCheckReport& report) {
     text += ",\n  \"endLine\": " + std::to_string(report.endLine);
     text += ",\n  \"warnings\": [";
     constexpr std::size_t kFlushBytes = 1 << 16;
+    std::size_t changes = 0;
     for (std::size_t i = 0; i < report.warnings.size(); ++i) {
         text += i == 0 ? "\n    " : ",\n    ";
         appendWarning(text, report.warnings[i]);
+        if (report.warnings[i].code == WarningCode::ToolChange &&
+            changes < report.toolChanges.size()) {
+            appendToolChange(text, report.toolChanges[changes++]);
+        }
+        text += '}';
         if (text.size() >= kFlushBytes) {
             out << text;
             text.clear();

@@ -7,6 +7,7 @@
 
 #include "importer/import_file.h"
 #include "importer/output_program.h"
+#include "sim/dry_run.h"
 #include "sim/option_table.h"
 
 namespace vorlath {
@@ -66,6 +67,11 @@ const OptionRow<ImportCommand> kImportOptions[] = {
          c.options.keepToolSwitches = true;
          return std::nullopt;
      }},
+    {"--settings", "", true,
+     [](ImportCommand& c, const std::string& value) -> OptionError {
+         c.settingsPath = value;
+         return std::nullopt;
+     }},
     {"--units", "", true,
      [](ImportCommand& c, const std::string& value) -> OptionError {
          if (value != "mm" && value != "inch") return "--units needs mm or inch, not " + value;
@@ -74,6 +80,20 @@ const OptionRow<ImportCommand> kImportOptions[] = {
          return std::nullopt;
      }},
 };
+
+// What the machine of `path` (a CNC.ini) stops for: program pauses and tool changes are
+// kept in the program written. An empty text, or why the settings cannot be used.
+std::string learnMachine(const std::string& path, ImportOptions& options) {
+    SimOptions simOptions;
+    simOptions.settingsPath = path;
+    MachineState machine;
+    if (std::string error = initialiseMachineState(machine, simOptions, {}); !error.empty()) {
+        return error;
+    }
+    options.keepPauses = machine.settings.pauses.programPauses;
+    options.keepToolChanges = machine.settings.toolChange.enabled;
+    return {};
+}
 
 }  // namespace
 
@@ -106,7 +126,14 @@ int runImportCommand(std::span<const std::string> args, std::ostream& out, std::
         err << "vorlath-sim: " << *message << " (" << kImportUsage << ")\n";
         return kBadInput;
     }
-    const auto& command = std::get<ImportCommand>(parsed);
+    auto& command = std::get<ImportCommand>(parsed);
+    if (!command.settingsPath.empty()) {
+        if (std::string error = learnMachine(command.settingsPath, command.options);
+            !error.empty()) {
+            err << "vorlath-sim: " << error << '\n';
+            return kBadInput;
+        }
+    }
     auto imported = importFile(command.sourcePath, command.outputPath, command.options);
     if (auto* message = std::get_if<std::string>(&imported)) {
         err << "vorlath-sim: " << *message << '\n';

@@ -13,11 +13,12 @@ namespace vorlath {
 
 inline constexpr std::string_view kImportUsage =
     "usage: vorlath-sim --import IN --output OUT.GC [--chord-mm X] [--tool-z UP,DOWN] "
-    "[--tool-codes keep] [--units mm|inch]";
+    "[--tool-codes keep] [--units mm|inch]";  // the short form; --help also lists --settings
 
 struct ImportCommand {
     std::string sourcePath;
     std::string outputPath;
+    std::string settingsPath;  // the machine's CNC.ini: its pauses and tool change, if given
     ImportOptions options;
 };
 

@@ -37,9 +37,11 @@ prints the outcome as one JSON object on stdout.
   --version         print the version and exit
 
 vorlath-sim --import IN --output OUT.GC [--chord-mm X] [--tool-z UP,DOWN] [--tool-codes keep]
-            [--units mm|inch]
+            [--units mm|inch] [--settings CNC.ini]
 converts a program from a CAM tool into the controller's dialect and prints a report.
 --tool-codes keep writes tool on/off as M3/M5, for a machine with an output pin.
+--settings names the machine's CNC.ini: with its program pauses on, M0/M1 are kept; with
+its tool change on, T/M6 are kept; with either, (MSG, ...) messages are kept.
 
 vorlath-sim --machine FILE [--settings FILE] [--home] [--touch-off] [--press-estop]
 runs homing and the Z touch-off, in the order given, against a simulated machine

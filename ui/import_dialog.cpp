@@ -161,11 +161,17 @@ ImportOptions ImportDialog::options() const {
     }
     options.keepToolSwitches = toolCodesSwitch_->isChecked();
     options.keepPauses = keepPauses_;
+    options.keepToolChanges = keepToolChanges_;
     return options;
 }
 
 void ImportDialog::setKeepPauses(bool keep) {
     keepPauses_ = keep;
+    convert();
+}
+
+void ImportDialog::setKeepToolChanges(bool keep) {
+    keepToolChanges_ = keep;
     convert();
 }
 
@@ -273,12 +279,13 @@ bool ImportDialog::saveAndOpen() {
 }
 
 void runImportDialog(QWidget* parent, const std::function<void(const std::string&)>& openAsProgram,
-                     bool keepPauses) {
+                     bool keepPauses, bool keepToolChanges) {
     const QString path = QFileDialog::getOpenFileName(parent, ImportDialog::tr("导入G代码"),
                                                       QString(), importFileFilter());
     if (path.isEmpty()) return;
     ImportDialog dialog(fromQt(path), openAsProgram, parent);
     if (keepPauses) dialog.setKeepPauses(true);
+    if (keepToolChanges) dialog.setKeepToolChanges(true);
     dialog.exec();
 }
 

@@ -39,6 +39,8 @@ public:
     ImportOptions options() const;
     // The machine pauses at M0/M1 (its program pauses are on): they are kept. Converts again.
     void setKeepPauses(bool keep);
+    // The machine stops for tool changes (its 换刀 is on): T/M6 are kept. Converts again.
+    void setKeepToolChanges(bool keep);
     // The last conversion; its refusal is set when the program cannot be converted.
     const ImportResult& result() const { return result_; }
     // The report as the window shows it.
@@ -61,6 +63,7 @@ private:
     std::function<void(const std::string&)> openAsProgram_;
     ImportResult result_;
     bool keepPauses_ = false;
+    bool keepToolChanges_ = false;
 
     QDoubleSpinBox* chordBox_ = nullptr;
     QComboBox* unitsBox_ = nullptr;
@@ -75,8 +78,9 @@ private:
 
 // The File menu's "导入G代码…": asks for a source file, then shows the dialog over `parent`.
 // Nothing happens when the file dialog is cancelled.
-// `keepPauses`: the machine pauses at M0/M1 (see ImportOptions::keepPauses).
+// `keepPauses`: the machine pauses at M0/M1 (see ImportOptions::keepPauses);
+// `keepToolChanges`: it stops for M6 (see ImportOptions::keepToolChanges).
 void runImportDialog(QWidget* parent, const std::function<void(const std::string&)>& openAsProgram,
-                     bool keepPauses = false);
+                     bool keepPauses = false, bool keepToolChanges = false);
 
 }  // namespace vorlath

@@ -149,9 +149,11 @@ constexpr std::array<const char*, static_cast<std::size_t>(NoteCode::Count)> kSo
     QT_TRANSLATE_NOOP("vorlath::ImportNotes",
                       "M300 需要S30（落笔）、S50（抬笔）或S255（关舵机）"),  // pen_needs_s
     QT_TRANSLATE_NOOP("vorlath::ImportNotes",
-                      "%1 暂停在程序中间：控制器不能为此停下"),  // pause_mid_program
+                      "%1 暂停在程序中间：请在机床设置 → 暂停 中打开程序暂停（M0）"),
+    // pause_mid_program
     QT_TRANSLATE_NOOP("vorlath::ImportNotes",
-                      "%1 换刀在程序中间：控制器不能为此停下"),          // tool_change_mid_program
+                      "%1 换刀在程序中间：请在机床设置 → 换刀 中打开换刀（M6）"),
+    // tool_change_mid_program
     QT_TRANSLATE_NOOP("vorlath::ImportNotes", "%1 超出 ±%2 mm 的范围"),  // out_of_range
     QT_TRANSLATE_NOOP("vorlath::ImportNotes", "程序将超过 %1 行"),       // too_many_lines
     QT_TRANSLATE_NOOP("vorlath::ImportNotes",
@@ -171,6 +173,15 @@ constexpr std::array<const char*, static_cast<std::size_t>(NoteCode::Count)> kSo
     // tool_heights_one_step
     QT_TRANSLATE_NOOP("vorlath::ImportNotes",
                       "另有 %1 行与第 %2 行的说明相同，最后一行是第 %3 行"),  // summarised
+    QT_TRANSLATE_NOOP("vorlath::ImportNotes",
+                      "%1：换刀，写为 %2（机床在这里停下）"),  // tool_change_kept
+    QT_TRANSLATE_NOOP("vorlath::ImportNotes", "%1：选定刀具，与下一个 M6 一起写出"),  // tool_chosen
+    QT_TRANSLATE_NOOP("vorlath::ImportNotes", "保留提示信息（显示给操作员）"),  // message_kept
+    QT_TRANSLATE_NOOP("vorlath::ImportNotes",
+                      "不保留提示信息：控制器会执行其中的词（X、Y、Z，或带数字的G、M、T）"),
+    // message_not_kept
+    QT_TRANSLATE_NOOP("vorlath::ImportNotes",
+                      "%1：刀具号必须是0到99999的整数"),  // tool_number_not_whole
 }};
 
 constexpr bool everyCodeHasAText() {

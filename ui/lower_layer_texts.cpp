@@ -26,6 +26,7 @@ namespace {
     QT_TRANSLATE_NOOP("vorlath::CheckWarnings", "F 进给被忽略，速度取自设置"),
     QT_TRANSLATE_NOOP("vorlath::CheckWarnings", "主轴和换刀指令被忽略"),
     QT_TRANSLATE_NOOP("vorlath::CheckWarnings", "M3/M4 打开、M5 关闭主轴/激光输出引脚"),
+    QT_TRANSLATE_NOOP("vorlath::CheckWarnings", "换刀：运行在此停下，换刀后继续"),
 };
 
 QString realtime(const char* text) {

@@ -92,7 +92,8 @@ void MainWindow::importProgram() {
             openProgram(OpenSource::Menu);
             chooseFile_ = std::move(chooser);
         },
-        controller_.settingsInForce().pauses.programPauses);
+        controller_.settingsInForce().pauses.programPauses,
+        controller_.settingsInForce().toolChange.enabled);
 }
 
 // Leaves the window as before the first opening: no file, no lines, no check of it, line

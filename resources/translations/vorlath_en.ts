@@ -130,6 +130,10 @@
         <source>M3/M4 打开、M5 关闭主轴/激光输出引脚</source>
         <translation>M3/M4 switch the spindle/laser output pin on, M5 off</translation>
     </message>
+    <message>
+        <source>换刀：运行在此停下，换刀后继续</source>
+        <translation>Tool change: the run stops here and goes on after the change</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::HelpPage</name>
@@ -663,14 +667,6 @@ Replace it with the converted program?</translation>
         <translation>M300 needs S30 (pen down), S50 (pen up) or S255 (servo off)</translation>
     </message>
     <message>
-        <source>%1 暂停在程序中间：控制器不能为此停下</source>
-        <translation>%1 pause in mid-program: the controller cannot stop for it</translation>
-    </message>
-    <message>
-        <source>%1 换刀在程序中间：控制器不能为此停下</source>
-        <translation>%1 tool change in mid-program: the controller cannot stop for it</translation>
-    </message>
-    <message>
         <source>%1 超出 ±%2 mm 的范围</source>
         <translation>%1 leaves the range of +-%2 mm</translation>
     </message>
@@ -733,6 +729,34 @@ Replace it with the converted program?</translation>
     <message>
         <source>另有 %1 行与第 %2 行的说明相同，最后一行是第 %3 行</source>
         <translation>%1 more lines noted as line %2 is, the last line %3</translation>
+    </message>
+    <message>
+        <source>%1 暂停在程序中间：请在机床设置 → 暂停 中打开程序暂停（M0）</source>
+        <translation>%1 pause in mid-program: turn on program pauses (M0) in machine settings → 暂停</translation>
+    </message>
+    <message>
+        <source>%1 换刀在程序中间：请在机床设置 → 换刀 中打开换刀（M6）</source>
+        <translation>%1 tool change in mid-program: turn on tool change (M6) in machine settings → 换刀</translation>
+    </message>
+    <message>
+        <source>%1：换刀，写为 %2（机床在这里停下）</source>
+        <translation>%1: tool change, written as %2 (the machine stops there)</translation>
+    </message>
+    <message>
+        <source>%1：选定刀具，与下一个 M6 一起写出</source>
+        <translation>%1: tool chosen, written with the next M6</translation>
+    </message>
+    <message>
+        <source>保留提示信息（显示给操作员）</source>
+        <translation>message kept (shown to the operator)</translation>
+    </message>
+    <message>
+        <source>不保留提示信息：控制器会执行其中的词（X、Y、Z，或带数字的G、M、T）</source>
+        <translation>message not kept: the controller would act on a word in it (X, Y, Z, or G, M or T with a number)</translation>
+    </message>
+    <message>
+        <source>%1：刀具号必须是0到99999的整数</source>
+        <translation>%1: a tool number is a whole number from 0 to 99999</translation>
     </message>
 </context>
 <context>

@@ -142,9 +142,60 @@ TEST(CheckWarnings, OnAMachineWithAnOutputPinM3ToM5SwitchIt) {
                                                    {4, "tool-control"}}));
 }
 
+// With tool change on, each M6 the run stops for is an info row naming its tool (its own
+// T word, or the last one before it) and the latest operator message at or before it; the
+// T and M6 words are no longer "ignored". Without it, today's rows and no tool change.
+TEST(CheckWarnings, OnAMachineWithToolChangeEachChangeIsAnInfoRow) {
+    const std::vector<std::string> program = {"G0 X1",
+                                              "(MSG, Change to the 1 mm end mill)",
+                                              "T2 M6",
+                                              "G1 Z-0.5",
+                                              "T3",
+                                              "G0 Z1",
+                                              "M06",
+                                              "M6 T04",
+                                              "(MSG, Last bit)",
+                                              "M6 S100",
+                                              "M2"};
+    MachineState machine = sampleMachine();
+    machine.settings.toolChange.enabled = true;
+    ProgramCheck checker(machine);
+    for (const std::string& line : program) checker.addLine(line);
+    const ProgramCheckReport report = checker.finish();
+    EXPECT_EQ(codesOf(report), (Expected{{3, "tool-change"},
+                                         {7, "tool-change"},
+                                         {8, "tool-change"},
+                                         {10, "tool-control"},
+                                         {10, "tool-change"}}));
+    ASSERT_EQ(report.toolChanges.size(), 4u);
+    const std::pair<int32_t, const char*> expected[] = {{2, "Change to the 1 mm end mill"},
+                                                        {3, "Change to the 1 mm end mill"},
+                                                        {4, "Change to the 1 mm end mill"},
+                                                        {4, "Last bit"}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(report.toolChanges[i].line, report.warnings[i < 3 ? i : 4].line);
+        EXPECT_EQ(report.toolChanges[i].tool, expected[i].first) << i;
+        EXPECT_EQ(report.toolChanges[i].message, expected[i].second) << i;
+    }
+    EXPECT_EQ(report.endLine, 11);
+
+    // A change on the last line of a program without M2: the rows stay in code order.
+    ProgramCheck unended(machine);
+    for (const char* line : {"G0 X1", "T2 M6"}) unended.addLine(line);
+    EXPECT_EQ(codesOf(unended.finish()), (Expected{{2, "no-end"}, {2, "tool-change"}}));
+
+    const ProgramCheckReport plain = check(program);
+    EXPECT_TRUE(plain.toolChanges.empty());
+    EXPECT_EQ(codesOf(plain), (Expected{{3, "tool-control"},
+                                        {5, "tool-control"},
+                                        {7, "tool-control"},
+                                        {8, "tool-control"},
+                                        {10, "tool-control"}}));
+}
+
 TEST(CheckWarningTable, SeveritiesFollowTheCodes) {
-    const std::vector<std::string> info = {"unknown-word", "no-end", "feed-ignored", "tool-control",
-                                           "output-pin"};
+    const std::vector<std::string> info = {"unknown-word", "no-end",     "feed-ignored",
+                                           "tool-control", "output-pin", "tool-change"};
     for (int code = 0; code < kWarningCodeCount; ++code) {
         const WarningInfo& w = warningInfo(static_cast<WarningCode>(code));
         const bool isInfo = std::find(info.begin(), info.end(), w.code) != info.end();

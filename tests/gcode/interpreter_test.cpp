@@ -129,6 +129,48 @@ TEST(Interpreter, AppliedRecordKeepsAPendingStop) {
     EXPECT_EQ(s.target[0], 2.0f);
 }
 
+// With tool change on, M6/M06 as whole words ask for a change and "T" with digits chooses the
+// tool, modal from line to line and carried by the record; without it nothing of this is
+// read. Operator messages are marked where pauses or tool change are on.
+TEST(Interpreter, ToolWordsAndMessagesActOnlyOnAMachineThatStopsForThem) {
+    struct Line {
+        const char* text;
+        bool changesTool;
+        int32_t tool;
+        bool hasMessage;
+    };
+    const Line lines[] = {
+        {"T2", false, 2, false},
+        {"(MSG, Change to T2 now)", false, 2, true},
+        {"M6", true, 2, false},
+        {"G0 X1 M06 T07", true, 7, false},
+        {"M60 T1.5 T12345678 XT3", false, 7, false},  // no whole tool word among them
+        {"M6 (MSG,Last one )", true, 7, true},
+    };
+    MachineState on = freshState();
+    on.settings.toolChange.enabled = true;
+    MachineState off = freshState();
+    int32_t number = 0;
+    for (const Line& line : lines) {
+        const MoveRecord record = interpretLine(on, ++number, line.text);
+        EXPECT_EQ(record.changesTool, line.changesTool) << line.text;
+        EXPECT_EQ(record.tool, line.tool) << line.text;
+        EXPECT_EQ(record.hasMessage, line.hasMessage) << line.text;
+        EXPECT_TRUE(asksToolChange(record, on.settings.toolChange) == line.changesTool);
+        const MoveRecord plain = interpretLine(off, number, line.text);
+        EXPECT_FALSE(plain.changesTool || plain.hasMessage) << line.text;
+        EXPECT_EQ(plain.tool, -1) << line.text;
+    }
+    MachineState s = freshState();
+    applyMoveRecord(s, interpretLine(on, 9, "G0 X1"));
+    EXPECT_EQ(s.tool, 7);  // what run-from-line and the look-ahead carry on with
+
+    EXPECT_EQ(operatorMessageOf("M6 (MSG,Last one )"), "Last one");
+    EXPECT_EQ(operatorMessageOf("(MSG, open"), "open");
+    EXPECT_FALSE(operatorMessageOf("X(MSG, glued)").has_value());
+    EXPECT_FALSE(operatorMessageOf("(msg, lower case)").has_value());
+}
+
 TEST(Interpreter, HugeCoordinateBecomesInfinityNotUndefined) {
     MachineState s = freshState();
     interpretEntryLine(s, "X1e300 Y-1e300" + kEnd);

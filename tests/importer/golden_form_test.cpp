@@ -1,7 +1,9 @@
 // Every converted golden program (tests/golden/import_*/expected.GC) is in the form the
 // controller reads exactly: "G0|G1 X.. Y.. Z.." in upper case with plain decimal numbers,
 // CR LF, and one M2 at the end; and the interpreter, reading each line as the runner
-// hands it over, sets exactly those targets and that speed.
+// hands it over, sets exactly those targets and that speed. For a machine that stops for
+// them (the case's CNC.ini), pauses, tool changes and messages stand on lines of their own
+// that move nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "core/start_up_reset.h"
 #include "core/step_delay.h"
 #include "gcode/interpreter.h"
+#include "settings/settings_file.h"
 #include "tests/importer/import_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/sample_settings.h"
@@ -34,6 +37,36 @@ int forEachImportedProgram(Check&& check) {
     return programs;
 }
 
+// The settings of the case's machine: its CNC.ini over the sample's, when it has one.
+PortSettings machineOf(const std::filesystem::path& caseFolder) {
+    PortSettings settings = test::sampleSettings();
+    if (!std::filesystem::exists(caseFolder / "CNC.ini")) return settings;
+    SettingsFile file;
+    file.programFolder = caseFolder.string();
+    EXPECT_TRUE(loadPortSettings(file, settings)) << caseFolder;
+    return settings;
+}
+
+// A line kept for a machine that stops for it: the interpreter moves nothing for it, and
+// reads exactly the stop it stands for.
+void expectStopLine(const std::string& name, const std::string& line, const PortSettings& m) {
+    static const std::regex kStop(R"(M0|M1|(T[0-9]{1,5} )?M6|\(MSG, [ -(*-~]*\))");
+    ASSERT_TRUE(std::regex_match(line, kStop)) << name << ": " << line;
+    const bool pause = line == "M0" || line == "M1";
+    const bool message = line.starts_with("(MSG");
+    EXPECT_TRUE(pause     ? m.pauses.programPauses
+                : message ? true
+                          : m.toolChange.enabled)
+        << name << ": " << line << " on a machine that does not stop for it";
+    MachineState state;
+    state.settings = m;
+    const MoveRecord record = interpretLine(state, 1, line);
+    for (int a = 0; a < 3; ++a) EXPECT_EQ(record.target[a], 0.0f) << name << ": " << line;
+    EXPECT_EQ(state.stopRequested, 0);
+    EXPECT_EQ(record.changesTool, line.ends_with("M6")) << name << ": " << line;
+    EXPECT_EQ(record.hasMessage, message) << name << ": " << line;
+}
+
 TEST(ImportGoldenPrograms, AreInTheDialectsExactForm) {
     static const std::regex kMove(
         R"((G0|G1) X(-?[0-9]+(\.[0-9]{1,4})?) Y(-?[0-9]+(\.[0-9]{1,4})?) Z(-?[0-9]+(\.[0-9]{1,4})?))");
@@ -47,9 +80,13 @@ TEST(ImportGoldenPrograms, AreInTheDialectsExactForm) {
             state.settings.maxFeedSpeed = 600;
             state.settings.maxMillingSpeed = 300;
             state.settings.axis[0].pulsesPerMm = 400;
+            const PortSettings machine = machineOf(program.parent_path());
             for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
                 std::smatch words;
-                ASSERT_TRUE(std::regex_match(lines[i], words, kMove)) << name << ": " << lines[i];
+                if (!std::regex_match(lines[i], words, kMove)) {
+                    expectStopLine(name, lines[i], machine);
+                    continue;
+                }
                 interpretEntryLine(state, lines[i] + " \r\n");
                 const bool cut = words[1] == "G1";
                 EXPECT_EQ(state.stepDelayUs,
@@ -65,14 +102,14 @@ TEST(ImportGoldenPrograms, AreInTheDialectsExactForm) {
     EXPECT_GE(programs, 5);
 }
 
-// The round trip: every converted program passes the program check on the sample machine
-// without a danger warning, and runs to its M2.
+// The round trip: every converted program passes the program check on its machine (the
+// sample's, or the case's CNC.ini) without a danger warning, and runs to its M2.
 TEST(ImportGoldenPrograms, PassTheProgramCheckWithoutDanger) {
-    MachineState machine;
-    machine.settings = test::sampleSettings();
-    resetForStartUp(machine, 1.0f);
     const int programs =
         forEachImportedProgram([&](const std::string& name, const std::filesystem::path& program) {
+            MachineState machine;
+            machine.settings = machineOf(program.parent_path());
+            resetForStartUp(machine, 1.0f);
             auto checked = checkProgramFile(program.string(), machine);
             ASSERT_TRUE(std::holds_alternative<ProgramCheckReport>(checked)) << name;
             const auto& report = std::get<ProgramCheckReport>(checked);

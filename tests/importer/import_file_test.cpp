@@ -118,7 +118,39 @@ TEST(ImportCommandLine, RefusalIsOneStderrLineWithTheLineNumberAndStatusTwo) {
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(),
               "vorlath-sim: " + folder.file("a.nc") +
-                  " line 2: M0 pause in mid-program: the controller cannot stop for it\n");
+                  " line 2: M0 pause in mid-program: turn on program pauses (M0) in machine "
+                  "settings → 暂停\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("a.GC")));
+}
+
+// --settings: the machine's switches decide what is kept; settings that cannot be used are
+// bad input, and nothing is converted.
+TEST(ImportCommandLine, SettingsNameWhatTheMachineStopsFor) {
+    TempFolder folder;
+    ASSERT_TRUE(writeBytes(folder.file("a.nc"), "G0 X1\nT2 M6\nM0\nG0 X2\n"));
+    const std::string section = "[\xB6\xCB\xBF\xDA\xC9\xE8\xD6\xC3]\r\n";  // 端口设置
+    ASSERT_TRUE(writeBytes(folder.file("stops.ini"),
+                           section + "\xB3\xCC\xD0\xF2\xD4\xDD\xCD\xA3=1\r\n"  // 程序暂停
+                                     "\xBB\xBB\xB5\xB6=1\r\n"));               // 换刀
+    ASSERT_TRUE(writeBytes(folder.file("bad.ini"), section + "\xBB\xBB\xB5\xB6=2\r\n"));
+    const auto run = [&](const std::string& settings, std::ostringstream& err) {
+        std::ostringstream out;
+        const std::vector<std::string> args = {"--import",   folder.file("a.nc"),
+                                               "--output",   folder.file("a.GC"),
+                                               "--settings", folder.file(settings)};
+        return runImportCommand(args, out, err);
+    };
+    std::ostringstream err;
+    EXPECT_EQ(run("stops.ini", err), 0) << err.str();
+    EXPECT_EQ(readBytes(folder.file("a.GC")),
+              "G0 X1 Y0 Z0\r\nT2 M6\r\nM0\r\nG0 X2 Y0 Z0\r\nM2\r\n");
+    std::filesystem::remove(folder.file("a.GC"));
+
+    std::ostringstream refused, missing;
+    EXPECT_EQ(run("bad.ini", refused), 2);
+    EXPECT_NE(refused.str().find("is neither 0 nor 1"), std::string::npos) << refused.str();
+    EXPECT_EQ(run("none.ini", missing), 2);
+    EXPECT_NE(missing.str().find("cannot read settings file"), std::string::npos) << missing.str();
     EXPECT_FALSE(std::filesystem::exists(folder.file("a.GC")));
 }
 

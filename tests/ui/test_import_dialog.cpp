@@ -124,10 +124,27 @@ private slots:
         dialog.findChild<QDoubleSpinBox*>(QStringLiteral("chordBox"))->setValue(0.02);
         const QString report = dialog.reportText();
         QVERIFY2(report.startsWith(QStringLiteral(
-                     "拒绝：第3行：M0 暂停在程序中间：控制器不能为此停下\n\n源文件 6 行，")),
+                     "拒绝：第3行：M0 暂停在程序中间：请在机床设置 → 暂停 中打开程序暂停（M0）\n\n"
+                     "源文件 6 行，")),
                  qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("弦公差 0.02 mm")), qPrintable(report));
         QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("saveButton"))->isEnabled());
+    }
+
+    // On a machine that stops for tool changes the same dialog keeps them: the refusal that
+    // named 换刀 gives way to the converted program.
+    void aMachineWithToolChangeKeepsM6() {
+        QTemporaryDir folder;
+        ImportDialog dialog(path(writeFile(folder, "tools.nc", "G0 X1\nT2 M6\nG0 X2\n")), nullptr,
+                            nullptr);
+        QVERIFY(dialog.result().refusal);
+        QVERIFY2(dialog.reportText().contains(QStringLiteral("换刀 中打开换刀（M6）")),
+                 qPrintable(dialog.reportText()));
+        dialog.setKeepToolChanges(true);
+        QVERIFY(!dialog.result().refusal);
+        QCOMPARE(QString::fromStdString(dialog.result().program),
+                 QStringLiteral("G0 X1 Y0 Z0\r\nT2 M6\r\nG0 X2 Y0 Z0\r\nM2\r\n"));
+        QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("saveButton"))->isEnabled());
     }
 
     // Saving over an existing program asks first; the default answer keeps the old file.
