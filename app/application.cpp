@@ -13,8 +13,8 @@
 #include "platform/monotonic_clock.h"
 #include "platform/termination_signals.h"
 #include "settings/settings_location.h"
-#include "ui/main_window.h"
-#include "ui/stop_reach.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/stop_reach.h"
 
 namespace vorlath {
 namespace {

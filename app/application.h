@@ -13,7 +13,7 @@
 #include "platform/realtime.h"
 #include "platform/simulated_machine.h"
 #include "settings/settings_file.h"
-#include "ui/language.h"
+#include "ui/windows/language.h"
 
 class QWidget;
 

@@ -25,9 +25,9 @@
 #include "app/application.h"
 #include "platform/simulated_port.h"
 #include "platform/virtual_counter.h"
-#include "ui/main_window.h"
-#include "ui/main_window_raw_line_edit.h"
-#include "ui/toolbar_button_id.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/main_window_raw_line_edit.h"
+#include "ui/main_window/toolbar_button_id.h"
 
 namespace vorlath {
 namespace {

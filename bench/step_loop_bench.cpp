@@ -1,9 +1,9 @@
 // Cost of the core step loop alone: null display, null pump, simulated port, delay 0.
 #include <benchmark/benchmark.h>
 
-#include "core/move.h"
-#include "core/start_up_reset.h"
-#include "core/step_output.h"
+#include "core/machine/move.h"
+#include "core/machine/start_up_reset.h"
+#include "core/machine/step_output.h"
 #include "platform/monotonic_clock.h"
 #include "platform/simulated_port.h"
 

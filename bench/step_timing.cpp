@@ -53,19 +53,19 @@
 
 #include "app/application.h"
 #include "check/program_check.h"
+#include "core/machine/move.h"
+#include "core/machine/start_up_reset.h"
+#include "core/machine/step_delay.h"
+#include "core/machine/step_output.h"
 #include "core/millimetre_text.h"
-#include "core/move.h"
-#include "core/ramp_pacer.h"
-#include "core/start_up_reset.h"
-#include "core/step_delay.h"
-#include "core/step_output.h"
+#include "core/ramps/ramp_pacer.h"
 #include "gcode/program_runner.h"
 #include "platform/monotonic_clock.h"
 #include "platform/simulated_port.h"
 #include "sim/sim_controls.h"
-#include "ui/main_window.h"
-#include "ui/main_window_raw_line_edit.h"
-#include "ui/toolpath_view.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/main_window_raw_line_edit.h"
+#include "ui/view/toolpath_view.h"
 
 namespace vorlath {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/machine_state.h"
-#include "ui/toolpath_view.h"
+#include "core/machine/machine_state.h"
+#include "ui/view/toolpath_view.h"
 
 namespace {
 

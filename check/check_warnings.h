@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/pause_settings.h"
+#include "core/machine/pause_settings.h"
 
 namespace vorlath {
 

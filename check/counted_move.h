@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/machine_state.h"
-#include "core/move.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/move.h"
 
 namespace vorlath {
 

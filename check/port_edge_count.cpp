@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "core/port_bits.h"
-#include "core/step_output.h"
+#include "core/machine/port_bits.h"
+#include "core/machine/step_output.h"
 
 namespace vorlath {
 

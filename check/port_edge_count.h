@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace vorlath {
 

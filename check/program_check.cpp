@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "check/counted_move.h"
+#include "core/machine/step_output.h"
 #include "core/millimetre_text.h"
-#include "core/step_output.h"
 #include "gcode/interpreter.h"
 #include "gcode/program_lines.h"
 #include "platform/line_reader.h"

@@ -18,7 +18,7 @@
 #include "check/port_edge_count.h"
 #include "check/ramped_time.h"
 #include "check/run_report.h"
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 #include "gcode/move_record.h"
 
 namespace vorlath {

@@ -13,7 +13,7 @@
 #include "check/line_time_table.h"
 #include "check/preview_path.h"
 #include "check/program_check.h"
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace vorlath {
 

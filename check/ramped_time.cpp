@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "core/ramp_pacer.h"
+#include "core/ramps/ramp_pacer.h"
 #include "platform/virtual_counter.h"
 
 namespace vorlath {

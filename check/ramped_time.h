@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/machine_state.h"
-#include "core/ramp_profile.h"
+#include "core/machine/machine_state.h"
+#include "core/ramps/ramp_profile.h"
 #include "planner/look_ahead.h"
 
 namespace vorlath {

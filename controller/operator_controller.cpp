@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "controller/start_up.h"
-#include "core/io_settings.h"
-#include "core/manual_motion.h"
-#include "core/move.h"
+#include "core/machine/manual_motion.h"
+#include "core/machine/move.h"
 #include "core/numbers.h"
+#include "core/switches/io_settings.h"
 
 namespace vorlath {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/pause_resume.h"
+#include "core/machine/pause_resume.h"
 #include "gcode/run_from_line.h"
 #include "motion/motion_session.h"
 #include "settings/kept_position.h"

@@ -1,7 +1,7 @@
 // startUpMachine: the settings, then the record's start-up state that derives from them.
 #include "controller/start_up.h"
 
-#include "core/start_up_reset.h"
+#include "core/machine/start_up_reset.h"
 
 namespace vorlath {
 

@@ -1,7 +1,7 @@
 // The start-up sequence of the machine record, shared by the window and vorlath-sim.
 #pragma once
 
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 #include "settings/settings_store.h"
 
 namespace vorlath {

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/move.h"
+#include "core/machine/move.h"
+#include "core/machine/start_up_reset.h"
+#include "core/machine/step_delay.h"
 #include "core/numbers.h"
-#include "core/start_up_reset.h"
-#include "core/step_delay.h"
 #include "fuzz/fuzz_settings.h"
 #include "fuzz/fuzz_support.h"
 #include "gcode/interpreter.h"

@@ -22,10 +22,10 @@
 #include <string>
 #include <variant>
 
-#include "core/move.h"
+#include "core/machine/move.h"
+#include "core/machine/start_up_reset.h"
+#include "core/machine/step_output.h"
 #include "core/numbers.h"
-#include "core/start_up_reset.h"
-#include "core/step_output.h"
 #include "fuzz/fuzz_settings.h"
 #include "fuzz/fuzz_support.h"
 #include "gcode/program_runner.h"

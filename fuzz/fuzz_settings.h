@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 #include "core/numbers.h"
 #include "settings/settings_file.h"
 #include "tests/support/settings_keys_gbk.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/event_pump.h"
-#include "core/machine.h"
-#include "core/step_display.h"
+#include "core/machine/event_pump.h"
+#include "core/machine/machine.h"
+#include "core/machine/step_display.h"
 #include "platform/virtual_counter.h"
 #include "tests/support/counting_port.h"
 #include "tests/support/file_bytes.h"

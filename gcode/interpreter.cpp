@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/machine/step_delay.h"
 #include "core/numbers.h"
-#include "core/step_delay.h"
 
 namespace vorlath {
 

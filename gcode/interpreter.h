@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 #include "gcode/move_record.h"
 
 namespace vorlath {

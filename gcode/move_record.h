@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "core/machine_state.h"
-#include "core/pause_settings.h"
-#include "core/tool_change_settings.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/pause_settings.h"
+#include "core/machine/tool_change_settings.h"
 
 namespace vorlath {
 

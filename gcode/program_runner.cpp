@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/pause_resume.h"
+#include "core/machine/pause_resume.h"
 #include "gcode/interpreter.h"
 
 namespace vorlath {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/machine.h"
-#include "core/move.h"
+#include "core/machine/machine.h"
+#include "core/machine/move.h"
 #include "gcode/program_file_controls.h"
 #include "gcode/program_lines.h"
 #include "gcode/run_display.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace vorlath {
 

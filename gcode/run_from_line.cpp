@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/step_delay.h"
+#include "core/machine/step_delay.h"
 #include "gcode/interpreter.h"
 
 namespace vorlath {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/machine.h"
-#include "core/pause_resume.h"
+#include "core/machine/machine.h"
+#include "core/machine/pause_resume.h"
 #include "gcode/program_runner.h"
 
 namespace vorlath {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/move.h"
+#include "core/machine/move.h"
 #include "gcode/interpreter.h"
 
 namespace vorlath {

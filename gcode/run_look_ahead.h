@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/machine.h"
+#include "core/machine/machine.h"
 #include "gcode/move_record.h"
 #include "planner/look_ahead.h"
 

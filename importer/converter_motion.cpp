@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 #include "importer/converter_state.h"
 
 namespace vorlath::import_detail {

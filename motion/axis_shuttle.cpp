@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/move.h"
-#include "core/step_delay.h"
+#include "core/machine/move.h"
+#include "core/machine/step_delay.h"
 #include "motion/port_bench.h"
 
 namespace vorlath {

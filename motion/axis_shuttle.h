@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/machine.h"
+#include "core/machine/machine.h"
 
 namespace vorlath {
 

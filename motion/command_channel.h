@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace vorlath {
 

@@ -1,9 +1,9 @@
 // MotionSession: one motion at a time, commands to the running one, and how each came back.
 #include "motion/motion_session.h"
 
-#include "core/output_pin.h"
-#include "core/pause_resume.h"
-#include "core/start_up_reset.h"
+#include "core/machine/pause_resume.h"
+#include "core/machine/start_up_reset.h"
+#include "core/switches/output_pin.h"
 
 namespace vorlath {
 

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "core/homing.h"
-#include "core/machine.h"
-#include "core/manual_motion.h"
-#include "core/touch_off.h"
+#include "core/machine/machine.h"
+#include "core/machine/manual_motion.h"
+#include "core/switches/homing.h"
+#include "core/switches/touch_off.h"
 #include "gcode/program_runner.h"
 #include "gcode/run_from_line.h"
 #include "motion/motion_thread.h"

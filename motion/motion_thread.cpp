@@ -5,10 +5,10 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/machine/pause_resume.h"
+#include "core/machine/start_up_reset.h"
 #include "core/numbers.h"
-#include "core/output_pin.h"
-#include "core/pause_resume.h"
-#include "core/start_up_reset.h"
+#include "core/switches/output_pin.h"
 #include "gcode/program_runner.h"
 
 namespace vorlath {

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/machine.h"
+#include "core/machine/machine.h"
 #include "motion/command_channel.h"
 
 namespace vorlath {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <thread>
 
-#include "core/step_delay.h"
-#include "core/step_output.h"
+#include "core/machine/step_delay.h"
+#include "core/machine/step_output.h"
 
 namespace vorlath {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/machine.h"
+#include "core/machine/machine.h"
 #include "motion/latency_probe.h"
 
 namespace vorlath {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/machine/step_display.h"
 #include "core/millimetre_text.h"
-#include "core/step_display.h"
 #include "gcode/run_display.h"
 #include "motion/spsc_ring.h"
 

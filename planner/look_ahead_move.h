@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/machine_state.h"
-#include "core/ramp_profile.h"
+#include "core/machine/machine_state.h"
+#include "core/ramps/ramp_profile.h"
 
 namespace vorlath {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/manual_motion.h"
+#include "core/machine/manual_motion.h"
 
 namespace vorlath {
 

@@ -1,7 +1,7 @@
 // The system's monotonic clock as the step timing counter (nanosecond ticks).
 #pragma once
 
-#include "core/monotonic_counter.h"
+#include "core/machine/monotonic_counter.h"
 
 namespace vorlath {
 

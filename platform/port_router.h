@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/port_bits.h"
+#include "core/machine/port_bits.h"
 #include "platform/direct_io_port.h"
 #include "platform/ppdev_port.h"
 #include "platform/simulated_port.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/port_bits.h"
+#include "core/machine/port_bits.h"
 #include "platform/port_bit_change.h"
 
 namespace vorlath {

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "core/machine/step_output.h"
 #include "core/numbers.h"
-#include "core/step_output.h"
 #include "platform/whole_file.h"
 
 namespace vorlath {

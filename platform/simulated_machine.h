@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 #include "platform/simulated_port.h"
 
 namespace vorlath {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/monotonic_counter.h"
+#include "core/machine/monotonic_counter.h"
 #include "platform/simulated_port.h"
 
 namespace vorlath {

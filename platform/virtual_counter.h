@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/monotonic_counter.h"
+#include "core/machine/monotonic_counter.h"
 
 namespace vorlath {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 #include "settings/key_table.h"
 #include "settings/settings_file.h"
 

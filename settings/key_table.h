@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace vorlath {
 

@@ -1,4 +1,4 @@
-// CNC.ini keys of the pause settings (see core/pause_settings.h).
+// CNC.ini keys of the pause settings (see core/machine/pause_settings.h).
 #pragma once
 
 #include <span>

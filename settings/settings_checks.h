@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 #include "settings/settings_key.h"
 
 namespace vorlath {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 #include "settings/settings_file.h"
 
 namespace vorlath {

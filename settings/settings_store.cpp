@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "core/start_up_reset.h"
-#include "core/step_delay.h"
+#include "core/machine/start_up_reset.h"
+#include "core/machine/step_delay.h"
 
 namespace vorlath {
 

@@ -1,4 +1,4 @@
-// CNC.ini keys of the tool-change settings (see core/tool_change_settings.h).
+// CNC.ini keys of the tool-change settings (see core/machine/tool_change_settings.h).
 #pragma once
 
 #include <span>

@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "controller/start_up.h"
-#include "core/machine.h"
+#include "core/machine/machine.h"
+#include "core/machine/step_output.h"
 #include "core/millimetre_text.h"
 #include "core/numbers.h"
-#include "core/step_output.h"
 #include "gcode/program_runner.h"
 #include "platform/monotonic_clock.h"
 #include "platform/regular_file.h"

@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "check/run_report.h"
-#include "core/machine.h"
-#include "core/machine_state.h"
+#include "core/machine/machine.h"
+#include "core/machine/machine_state.h"
 #include "platform/shadowed_port_bits.h"
 #include "sim/sim_controls.h"
 #include "sim/sim_options.h"

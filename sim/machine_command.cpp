@@ -4,9 +4,9 @@
 #include <ostream>
 #include <vector>
 
-#include "core/homing.h"
-#include "core/input_monitor.h"
-#include "core/touch_off.h"
+#include "core/switches/homing.h"
+#include "core/switches/input_monitor.h"
+#include "core/switches/touch_off.h"
 #include "platform/json_text.h"
 #include "platform/simulated_machine.h"
 #include "platform/virtual_counter.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/step_display.h"
+#include "core/machine/step_display.h"
 #include "gcode/program_file_controls.h"
 #include "gcode/run_display.h"
 

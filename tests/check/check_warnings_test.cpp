@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "check/program_check.h"
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 #include "tests/support/sample_settings.h"
 
 namespace vorlath {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/machine.h"
+#include "core/machine/machine.h"
+#include "core/machine/start_up_reset.h"
 #include "core/millimetre_text.h"
-#include "core/start_up_reset.h"
 #include "tests/support/sample_settings.h"
 
 namespace vorlath::testing {

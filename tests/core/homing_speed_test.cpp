@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/homing.h"
-#include "core/input_monitor.h"
-#include "core/step_delay.h"
+#include "core/machine/step_delay.h"
+#include "core/switches/homing.h"
+#include "core/switches/input_monitor.h"
 #include "platform/simulated_machine.h"
 #include "platform/virtual_counter.h"
 #include "tests/support/sample_settings.h"

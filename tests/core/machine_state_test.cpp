@@ -1,5 +1,5 @@
 // Rounding, step sizes, step delays, readout texts and text-to-number conversion.
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <cmath>
 #include <limits>
 
+#include "core/machine/move.h"
+#include "core/machine/start_up_reset.h"
+#include "core/machine/step_delay.h"
 #include "core/millimetre_text.h"
-#include "core/move.h"
 #include "core/numbers.h"
-#include "core/start_up_reset.h"
-#include "core/step_delay.h"
 
 namespace vorlath {
 namespace {

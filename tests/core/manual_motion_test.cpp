@@ -1,5 +1,5 @@
 // Jogs, keyboard polls and return to origin against the fake machine.
-#include "core/manual_motion.h"
+#include "core/machine/manual_motion.h"
 
 #include <gtest/gtest.h>
 

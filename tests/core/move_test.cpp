@@ -1,5 +1,5 @@
 // Moves: the interpolation order, the Z leg, the conversion to steps and the refusals.
-#include "core/move.h"
+#include "core/machine/move.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/start_up_reset.h"
+#include "core/machine/start_up_reset.h"
 #include "fakes.h"
 
 namespace vorlath {

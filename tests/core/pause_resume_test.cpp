@@ -1,13 +1,13 @@
 // Pause and resume inside a move, on the fake port: a resumed move makes exactly the edges of
 // an uninterrupted one, and the way back from a jog raises Z, travels, then lowers.
-#include "core/pause_resume.h"
+#include "core/machine/pause_resume.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "core/manual_motion.h"
-#include "core/step_delay.h"
+#include "core/machine/manual_motion.h"
+#include "core/machine/step_delay.h"
 #include "tests/core/fakes.h"
 
 namespace vorlath {

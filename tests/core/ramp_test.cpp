@@ -6,9 +6,9 @@
 #include <numbers>
 #include <vector>
 
-#include "core/move.h"
-#include "core/ramp_profile.h"
-#include "core/start_up_reset.h"
+#include "core/machine/move.h"
+#include "core/machine/start_up_reset.h"
+#include "core/ramps/ramp_profile.h"
 #include "fakes.h"
 
 namespace vorlath {

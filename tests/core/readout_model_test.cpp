@@ -1,5 +1,5 @@
 // The readout model: each value held as its four-decimal text shows it.
-#include "core/readout_model.h"
+#include "core/machine/readout_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The timing diagram of one step and the busy wait behind it.
-#include "core/step_output.h"
+#include "core/machine/step_output.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "core/homing.h"
-#include "core/input_monitor.h"
-#include "core/manual_motion.h"
-#include "core/move.h"
-#include "core/output_pin.h"
-#include "core/touch_off.h"
+#include "core/machine/manual_motion.h"
+#include "core/machine/move.h"
+#include "core/switches/homing.h"
+#include "core/switches/input_monitor.h"
+#include "core/switches/output_pin.h"
+#include "core/switches/touch_off.h"
 #include "platform/simulated_machine.h"
 #include "platform/virtual_counter.h"
 #include "tests/support/sample_settings.h"

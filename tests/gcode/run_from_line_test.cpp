@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "core/start_up_reset.h"
-#include "core/step_delay.h"
+#include "core/machine/start_up_reset.h"
+#include "core/machine/step_delay.h"
 #include "tests/core/fakes.h"
 #include "tests/gcode/runner_fakes.h"
 #include "tests/support/temp_files.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/event_pump.h"
+#include "core/machine/event_pump.h"
+#include "core/machine/step_display.h"
 #include "core/millimetre_text.h"
-#include "core/step_display.h"
 #include "gcode/program_file_controls.h"
 #include "gcode/run_display.h"
 #include "tests/support/counting_port.h"

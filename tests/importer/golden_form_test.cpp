@@ -11,9 +11,9 @@
 #include <string>
 
 #include "check/program_check.h"
+#include "core/machine/start_up_reset.h"
+#include "core/machine/step_delay.h"
 #include "core/numbers.h"
-#include "core/start_up_reset.h"
-#include "core/step_delay.h"
 #include "gcode/interpreter.h"
 #include "settings/settings_file.h"
 #include "tests/importer/import_test_support.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "core/start_up_reset.h"
+#include "core/machine/start_up_reset.h"
 #include "platform/simulated_port.h"
 #include "platform/virtual_counter.h"
 #include "tests/support/sample_settings.h"

@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "core/start_up_reset.h"
+#include "core/machine/start_up_reset.h"
 #include "platform/simulated_port.h"
 #include "tests/support/gated_counter.h"
 #include "tests/support/job_ends.h"

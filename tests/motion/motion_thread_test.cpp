@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "core/manual_motion.h"
+#include "core/machine/manual_motion.h"
+#include "core/machine/move.h"
+#include "core/machine/start_up_reset.h"
 #include "core/millimetre_text.h"
-#include "core/move.h"
-#include "core/start_up_reset.h"
 #include "gcode/interpreter.h"
 #include "gcode/program_runner.h"
 #include "motion/published_display.h"

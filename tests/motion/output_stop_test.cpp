@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "core/start_up_reset.h"
+#include "core/machine/start_up_reset.h"
 #include "motion/motion_session.h"
 #include "platform/simulated_machine.h"
 #include "tests/support/gated_counter.h"

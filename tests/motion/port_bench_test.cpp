@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/start_up_reset.h"
-#include "core/step_delay.h"
+#include "core/machine/start_up_reset.h"
+#include "core/machine/step_delay.h"
 #include "platform/simulated_port.h"
 #include "tests/core/fakes.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/manual_motion.h"
+#include "core/machine/manual_motion.h"
 #include "tests/core/fakes.h"
 
 namespace vorlath {

@@ -2,7 +2,7 @@
 // port's hardware, so its bit reads 0 while the pin is high.
 #include <gtest/gtest.h>
 
-#include "core/port_bits.h"
+#include "core/machine/port_bits.h"
 #include "platform/simulated_port.h"
 
 namespace vorlath {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/machine_state.h"
+#include "core/machine/machine_state.h"
 #include "settings/settings_file.h"
 #include "tests/settings/test_files.h"
 #include "tests/support/unprivileged.h"

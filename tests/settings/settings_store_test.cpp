@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "core/start_up_reset.h"
-#include "core/step_delay.h"
+#include "core/machine/start_up_reset.h"
+#include "core/machine/step_delay.h"
 #include "settings/extra_keys.h"
 #include "settings/key_table.h"
 #include "tests/support/settings_keys_gbk.h"

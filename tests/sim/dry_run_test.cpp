@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "core/event_pump.h"
+#include "core/machine/event_pump.h"
 #include "platform/virtual_counter.h"
 #include "sim/step_edge_counter.h"
 #include "tests/support/settings_keys_gbk.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/port_bits.h"
+#include "core/machine/port_bits.h"
 
 namespace vorlath::test {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "core/monotonic_counter.h"
+#include "core/machine/monotonic_counter.h"
 
 namespace vorlath::test {
 

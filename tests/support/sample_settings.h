@@ -1,8 +1,8 @@
 // The port settings of the sample CNC.ini, for tests that build a machine in code.
 #pragma once
 
-#include "core/machine_state.h"
-#include "core/start_up_reset.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/start_up_reset.h"
 
 namespace vorlath::test {
 

@@ -21,9 +21,9 @@
 
 #include "app/application.h"
 #include "tests/support/gated_counter.h"
-#include "ui/main_window.h"
-#include "ui/readout_panel.h"
-#include "ui/splash_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/readout_panel.h"
+#include "ui/windows/splash_window.h"
 
 namespace vorlath::test {
 

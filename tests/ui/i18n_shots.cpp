@@ -8,11 +8,11 @@
 
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
-#include "ui/help_window.h"
-#include "ui/import_dialog.h"
-#include "ui/language.h"
-#include "ui/splash_window.h"
-#include "ui/warning_list_dialog.h"
+#include "ui/import/import_dialog.h"
+#include "ui/main_window/warning_list_dialog.h"
+#include "ui/windows/help_window.h"
+#include "ui/windows/language.h"
+#include "ui/windows/splash_window.h"
 
 using namespace vorlath;
 

@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "app/application.h"
-#include "ui/main_window.h"
-#include "ui/program_check_panel.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/program_check_panel.h"
 
 int main(int argc, char* argv[]) {
     QApplication qtApplication(argc, argv);

@@ -10,9 +10,9 @@
 #include <QTimer>
 
 #include "app/application.h"
-#include "ui/main_window.h"
-#include "ui/program_check_panel.h"
-#include "ui/warning_list_dialog.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/program_check_panel.h"
+#include "ui/main_window/warning_list_dialog.h"
 
 int main(int argc, char* argv[]) {
     QApplication qtApplication(argc, argv);

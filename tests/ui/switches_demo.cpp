@@ -16,7 +16,7 @@
 #include <variant>
 
 #include "app/application.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication qtApplication(argc, argv);

@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "tests/ui/modal_helpers.h"
-#include "ui/about_window.h"
-#include "ui/dialog_resources.h"
-#include "ui/splash_window.h"
-#include "ui/support_window.h"
+#include "ui/windows/about_window.h"
+#include "ui/windows/dialog_resources.h"
+#include "ui/windows/splash_window.h"
+#include "ui/windows/support_window.h"
 
 using namespace vorlath;
 

@@ -12,11 +12,11 @@
 
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
-#include "ui/about_window.h"
-#include "ui/main_window.h"
-#include "ui/settings_dialog.h"
-#include "ui/splash_window.h"
-#include "ui/support_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/settings/settings_dialog.h"
+#include "ui/windows/about_window.h"
+#include "ui/windows/splash_window.h"
+#include "ui/windows/support_window.h"
 
 using namespace vorlath;
 

@@ -14,12 +14,12 @@
 
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
-#include "ui/canvas_widget.h"
-#include "ui/main_window.h"
-#include "ui/program_check_panel.h"
-#include "ui/program_file_dialog.h"
-#include "ui/settings_dialog.h"
-#include "ui/toolpath_view.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/program_check_panel.h"
+#include "ui/settings/settings_dialog.h"
+#include "ui/view/canvas_widget.h"
+#include "ui/view/toolpath_view.h"
+#include "ui/windows/program_file_dialog.h"
 
 using namespace vorlath;
 

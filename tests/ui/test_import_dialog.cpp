@@ -14,7 +14,7 @@
 
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
-#include "ui/import_dialog.h"
+#include "ui/import/import_dialog.h"
 
 namespace vorlath {
 

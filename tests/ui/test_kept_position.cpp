@@ -5,7 +5,7 @@
 
 #include "settings/kept_position.h"
 #include "tests/ui/controller_fixture.h"
-#include "ui/kept_position_offer.h"
+#include "ui/main_window/kept_position_offer.h"
 
 namespace vorlath {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
-#include "ui/dialog_resources.h"
-#include "ui/import_note_texts.h"
-#include "ui/language.h"
-#include "ui/lower_layer_texts.h"
+#include "ui/import/import_note_texts.h"
+#include "ui/windows/dialog_resources.h"
+#include "ui/windows/language.h"
+#include "ui/windows/lower_layer_texts.h"
 
 using namespace vorlath;
 using vorlath::test::Controller;

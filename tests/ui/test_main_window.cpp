@@ -20,13 +20,13 @@
 #include <QtTest>
 #include <memory>
 
-#include "core/step_delay.h"
+#include "core/machine/step_delay.h"
 #include "tests/ui/controller_fixture.h"
-#include "ui/main_window.h"
-#include "ui/main_window_raw_line_edit.h"
-#include "ui/readout_panel.h"
-#include "ui/toolpath_view.h"
-#include "ui/z_indicator.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/main_window_raw_line_edit.h"
+#include "ui/main_window/readout_panel.h"
+#include "ui/view/toolpath_view.h"
+#include "ui/view/z_indicator.h"
 
 using namespace vorlath;
 

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "app/application.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_window.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <QtTest>
 
 #include "tests/ui/controller_fixture.h"
-#include "ui/help_window.h"
-#include "ui/main_window.h"
-#include "ui/main_window_raw_line_edit.h"
-#include "ui/program_check_panel.h"
-#include "ui/toolpath_view.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/main_window_raw_line_edit.h"
+#include "ui/main_window/program_check_panel.h"
+#include "ui/view/toolpath_view.h"
+#include "ui/windows/help_window.h"
 
 using namespace vorlath;
 

@@ -10,9 +10,9 @@
 
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
-#include "ui/main_window.h"
-#include "ui/program_check_panel.h"
-#include "ui/stop_reach.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/program_check_panel.h"
+#include "ui/main_window/stop_reach.h"
 
 using namespace vorlath;
 

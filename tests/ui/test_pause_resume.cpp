@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "tests/ui/controller_fixture.h"
-#include "ui/approach_overlay.h"
+#include "ui/main_window/approach_overlay.h"
 
 namespace vorlath {
 

@@ -11,14 +11,14 @@
 #include <memory>
 
 #include "app/application.h"
-#include "core/step_delay.h"
+#include "core/machine/step_delay.h"
 #include "platform/simulated_port.h"
 #include "tests/support/gated_counter.h"
 #include "tests/ui/modal_helpers.h"
-#include "ui/main_window.h"
-#include "ui/port_test_window.h"
-#include "ui/readout_panel.h"
-#include "ui/settings_dialog.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/readout_panel.h"
+#include "ui/port_test/port_test_window.h"
+#include "ui/settings/settings_dialog.h"
 
 using namespace vorlath;
 

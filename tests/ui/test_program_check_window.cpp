@@ -8,11 +8,11 @@
 #include <QtTest>
 
 #include "tests/ui/controller_fixture.h"
-#include "ui/canvas_widget.h"
-#include "ui/program_check_panel.h"
-#include "ui/program_preview.h"
-#include "ui/toolpath_view.h"
-#include "ui/warning_list_dialog.h"
+#include "ui/main_window/program_check_panel.h"
+#include "ui/main_window/warning_list_dialog.h"
+#include "ui/view/canvas_widget.h"
+#include "ui/view/program_preview.h"
+#include "ui/view/toolpath_view.h"
 
 using namespace vorlath;
 

@@ -8,9 +8,9 @@
 #include "settings/settings_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/sample_settings.h"
-#include "ui/machine_settings_dialog.h"
-#include "ui/operator_notices.h"
-#include "ui/ramp_settings_page.h"
+#include "ui/main_window/operator_notices.h"
+#include "ui/settings/machine_settings_dialog.h"
+#include "ui/settings/ramp_settings_page.h"
 
 using namespace vorlath;
 

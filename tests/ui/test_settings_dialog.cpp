@@ -22,7 +22,7 @@
 #include "tests/support/settings_keys_gbk.h"
 #include "tests/support/write_call_faults.h"
 #include "tests/ui/modal_helpers.h"
-#include "ui/settings_dialog.h"
+#include "ui/settings/settings_dialog.h"
 
 using namespace vorlath;
 

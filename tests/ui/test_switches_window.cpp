@@ -14,9 +14,9 @@
 #include "app/application.h"
 #include "tests/support/gated_counter.h"
 #include "tests/ui/modal_helpers.h"
-#include "ui/io_settings_page.h"
-#include "ui/main_window.h"
-#include "ui/port_test_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/port_test/port_test_window.h"
+#include "ui/settings/io_settings_page.h"
 
 using namespace vorlath;
 

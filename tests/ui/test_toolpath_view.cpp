@@ -8,11 +8,11 @@
 #include <QTest>
 #include <random>
 
-#include "ui/animation_box.h"
-#include "ui/canvas_widget.h"
-#include "ui/frame_clock.h"
-#include "ui/toolpath_view.h"
-#include "ui/z_indicator.h"
+#include "ui/main_window/frame_clock.h"
+#include "ui/view/animation_box.h"
+#include "ui/view/canvas_widget.h"
+#include "ui/view/toolpath_view.h"
+#include "ui/view/z_indicator.h"
 
 using namespace vorlath;
 

@@ -3,9 +3,9 @@
 #include <QSlider>
 #include <QTest>
 
-#include "ui/animation_box.h"
-#include "ui/spindle_sprite.h"
-#include "ui/z_indicator.h"
+#include "ui/view/animation_box.h"
+#include "ui/view/spindle_sprite.h"
+#include "ui/view/z_indicator.h"
 
 using namespace vorlath;
 

@@ -1,0 +1,88 @@
+// The machine settings window: a tab per feature over the keys after the fifteen.
+#include "ui/settings/machine_settings_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ui/settings/settings_checks.h"
+
+namespace vorlath {
+
+MachineSettingsDialog::MachineSettingsDialog(SettingsStore& store,
+                                             std::span<const MachineSettingsPageFactory> pages,
+                                             QWidget* parent)
+    : QDialog(parent), store_(store) {
+    setObjectName(QStringLiteral("机床设置"));
+    setWindowTitle(tr("机床设置"));
+    auto* layout = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    for (MachineSettingsPageFactory make : pages) {
+        MachineSettingsPage* page = make(tabs_);
+        tabs_->addTab(page, page->title());
+    }
+    layout->addWidget(tabs_);
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("机床设置说明"));
+    note_->setWordWrap(true);
+    note_->setText(tr("保存后，在“端口设置”窗口按“应用”生效。"));
+    layout->addWidget(note_);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* save = buttons->addButton(tr("保存"), QDialogButtonBox::AcceptRole);
+    save->setObjectName(QStringLiteral("机床设置保存"));
+    save->setAutoDefault(false);  // Enter in a field must not save by accident
+    QPushButton* cancel = buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("机床设置取消"));
+    cancel->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &MachineSettingsDialog::saveMachineSettings);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+MachineSettingsPage* MachineSettingsDialog::page(int i) const {
+    return static_cast<MachineSettingsPage*>(tabs_->widget(i));
+}
+
+QString MachineSettingsDialog::noteText() const { return note_->text(); }
+
+void MachineSettingsDialog::showMachineSettings() {
+    // A missing file or section shows every feature off.
+    const SettingsLoad& load = store_.reload();
+    loaded_ = load.found ? load.settings : PortSettings{};
+    for (int i = 0; i < tabs_->count(); ++i) page(i)->showSettings(loaded_);
+}
+
+void MachineSettingsDialog::saveMachineSettings() {
+    PortSettings edited = loaded_;
+    for (int i = 0; i < tabs_->count(); ++i) {
+        const QString problem = page(i)->storeSettings(edited);
+        if (!problem.isEmpty()) {
+            tabs_->setCurrentIndex(i);
+            note_->setText(problem);
+            return;
+        }
+    }
+    const SettingsSaveResult result = store_.save({std::nullopt, edited});
+    if (!result.saved) {
+        note_->setText(saveFailureText(result.error));  // stays open: 取消 leaves it
+        return;
+    }
+    saved_ = true;
+    accept();
+}
+
+bool openMachineSettingsWindow(QWidget* parent, SettingsStore& store) {
+    // Held by a guard pointer: a parent destroyed meanwhile takes the window with it.
+    QPointer<MachineSettingsDialog> dialog =
+        new MachineSettingsDialog(store, machineSettingsPages(), parent);
+    dialog->showMachineSettings();
+    dialog->exec();
+    const bool saved = dialog && dialog->saved();
+    delete dialog;
+    return saved;
+}
+
+}  // namespace vorlath
