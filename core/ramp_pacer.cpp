@@ -36,7 +36,8 @@ int64_t riseCounts(const Trapezoid& plan, int64_t k, double frequency) {
 
 Trapezoid rampPlan(const RampLimits& limits, int64_t ticks, double entryRate, double exitRate) {
     return Trapezoid(ticks, std::max(entryRate, limits.startRate),
-                     std::max(exitRate, limits.startRate), limits.maxRate, limits.accel);
+                     std::max(exitRate, limits.startRate), limits.maxRate, limits.accel,
+                     limits.startRate);
 }
 
 int64_t junctionShift(int64_t previousInterval, int64_t firstInterval) {
@@ -73,12 +74,18 @@ RampPacer::RampPacer(Machine& machine, const RampLimits& limits, int64_t ticks, 
     if (previousRise >= 0 && previousInterval >= 0) {
         origin_ += junctionShift(previousInterval, riseCounts(plan_, 1, frequency_));
     }
+    if (previousRise >= 0) firstGap_ = riseAt(1) - previousRise;
+}
+
+int64_t RampPacer::plannedGap(int64_t interval) const {
+    return done_ == 0 ? std::max(interval, firstGap_) : interval;
 }
 
 void RampPacer::replan(int64_t originCount, double entryRate, double exitRate) {
     planStart_ = done_;
     origin_ = originCount;
-    plan_ = Trapezoid(ticks_ - done_, entryRate, exitRate, limits_.maxRate, limits_.accel);
+    plan_ = Trapezoid(ticks_ - done_, entryRate, exitRate, limits_.maxRate, limits_.accel,
+                      limits_.startRate);
 }
 
 int64_t RampPacer::riseAt(int64_t planTick) const {
@@ -93,7 +100,11 @@ bool RampPacer::mayStep() {
         stopPlanned_ = true;
         // Slow down from the rate the motor runs at now, along the rest of the part.
         const double rate = plan_.rateAt(static_cast<double>(j));
-        const int64_t need = ticksToSlow(rate, limits_.startRate, limits_.accel);
+        // The ramp down and the last interval, held at the start rate.
+        const int64_t need = ticksToSlow(rate, limits_.startRate, limits_.accel) +
+                             (limits_.startRate > 0.0 && rate > limits_.startRate
+                                  ? Trapezoid::kEndHoldTicks
+                                  : 0);
         const int64_t left = ticks_ - done_;
         if (slow && need < left) {
             stopAfter_ = done_ + need;
@@ -121,7 +132,7 @@ void RampPacer::low() {
         // what the motor coasts from the previous edge, it has stopped meanwhile. So has it
         // when the previous edge itself came that late after the one before.
         const int64_t gap = lowAt - lastRise_ + interval / 2;
-        if (gap > coast_ * interval || stalledAtRise_) {
+        if (gap - plannedGap(interval) > (coast_ - 1) * interval || stalledAtRise_) {
             TimingHealth& health = machine_.ramp.health;
             ++health.replans;
             health.notePause(countsToUs(stalledAtRise_ ? stallLate_ : lowAt + interval / 2 - rise));
@@ -153,7 +164,8 @@ void RampPacer::high() {
     if (machine_.ramp.latenessLog != nullptr) machine_.ramp.latenessLog->add(rise - plannedRise_);
     if (lastRise_ >= 0 && rise - lastRise_ < interval_ - 1) ++health.minIntervalViolations;
     // This edge came later than the motor coasts: the next step starts a fresh ramp.
-    if (lastRise_ >= 0 && !afterReplan_ && rise - lastRise_ > coast_ * interval_ &&
+    if (lastRise_ >= 0 && !afterReplan_ &&
+        rise - lastRise_ - plannedGap(interval_) > (coast_ - 1) * interval_ &&
         plan_.rateAt(static_cast<double>(done_ - planStart_)) > limits_.startRate * (1.0 + 1e-9)) {
         stalledAtRise_ = true;
         stallLate_ = rise - plannedRise_;

@@ -22,6 +22,8 @@ LookAheadMove segment(double angleDeg, double length, double accel = 100, double
     m.startSpeed = start;
     m.accel = accel;
     m.ramped = true;
+    m.shareX = std::fabs(m.dirX) / (std::fabs(m.dirX) + std::fabs(m.dirY));
+    m.shareY = 1.0 - m.shareX;
     return m;
 }
 
@@ -32,11 +34,11 @@ TEST(JunctionSpeed, FollowsTheDeviationRuleOverATableOfTurns) {
         double turnDeg;  // how far the path turns
         double speed;
     } cases[] = {
-        {0, 50},                                    // straight on: the lower maximum
-        {45, std::sqrt(0.92387953 / 0.07612047)},   // theta 135
-        {90, std::sqrt(0.70710678 / 0.29289322)},   // theta 90
-        {135, std::sqrt(0.38268343 / 0.61731657)},  // theta 45
-        {180, 0},                                   // a reversal
+        {0, 50},                                   // straight on: the lower maximum
+        {45, std::sqrt(0.92387953 / 0.07612047)},  // theta 135
+        {90, std::sqrt(0.70710678 / 0.29289322)},  // theta 90
+        {135, 0},                                  // X reverses: the start speed
+        {180, 0},                                  // a reversal
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turnDeg);
@@ -47,6 +49,22 @@ TEST(JunctionSpeed, FollowsTheDeviationRuleOverATableOfTurns) {
     EXPECT_NEAR(junctionSpeed(segment(0, 1, 100, 0, 20), segment(1, 1, 100, 0, 30)), 20, 1e-12);
 }
 
+// Where an axis changes direction it stops and starts again: the junction is at the start
+// speed when that axis makes a third of the ticks or more on either side, and at most the
+// start speed times (1/share - 2) when it makes fewer (it steps that rarely near the turn).
+TEST(JunctionSpeed, AnAxisThatReversesLimitsTheJunctionByItsShare) {
+    // A zigzag at 45 degrees: Y makes half the ticks each side.
+    EXPECT_NEAR(junctionSpeed(segment(45, 5, 10000, 2), segment(-45, 5, 10000, 2)), 2, 1e-12);
+    // Y makes 1/21 of the ticks before and after: 19 times the start speed, below the
+    // deviation rule's speed at this slight turn.
+    const double angle = std::atan(0.05) * 180 / std::numbers::pi;
+    LookAheadMove up = segment(angle, 10, 20000, 0.1), down = segment(-angle, 10, 20000, 0.1);
+    up.shareY = down.shareY = 1.0 / 21;
+    EXPECT_NEAR(junctionSpeed(up, down), 0.1 * 19, 1e-9);
+    // An axis that does not move does not reverse.
+    EXPECT_GT(junctionSpeed(segment(0, 5, 10000, 2), segment(90, 5, 10000, 2)), 2);
+}
+
 TEST(LookAhead, ACircleOfShortChordsRunsNearItsFeedAndEndsAtTheStartSpeed) {
     // 1000 chords of a 1.6 mm radius circle (about 0.01 mm each) at 20 mm/s, 200 mm/s^2.
     std::vector<LookAheadMove> chords;
@@ -55,6 +73,8 @@ TEST(LookAhead, ACircleOfShortChordsRunsNearItsFeedAndEndsAtTheStartSpeed) {
     }
     planLookAhead(chords, 0);
     EXPECT_NEAR(chords.back().exitSpeed, 1, 1e-12);
+    // Where X reverses at the bottom of the circle its share of the ticks is too small to
+    // slow the path.
     EXPECT_NEAR(chords[500].exitSpeed, 20, 1e-9);
     // Every exit is reachable from the one before and can slow to the one after.
     double entry = 1;
