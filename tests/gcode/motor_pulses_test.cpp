@@ -49,6 +49,10 @@ public:
         port.watch(machine.state, clock);
     }
 
+    // Every axis: its acceleration (mm/s^2) and start speed (mm/min).
+    void setRamps(int32_t accel, int32_t startMmPerMin) {
+        for (AxisRamp& ramp : machine.state.settings.ramps.axis) ramp = {accel, startMmPerMin};
+    }
     // Runs `program` from where the machine stands, recording its pulses afresh.
     void run(const std::string& program) {
         port.clear();
@@ -123,6 +127,22 @@ TEST(MotorPulses, ReversalsAreStopsAtTheStartSpeedOnBothSides) {
             EXPECT_GE(static_cast<double>(ticks[i]), startInterval(kX)) << "tick gap " << i;
         }
     }
+}
+
+// No tick and no axis faster than the step delay's rate, whatever the start speed: a start
+// speed at the top rate on a move along X that turns into a diagonal (whose ticks per
+// millimetre are more) must not carry X's exit speed into the diagonal's ticks.
+TEST(MotorPulses, NoTickFasterThanTheStepDelayWhateverTheStartSpeed) {
+    PulseRig rig;
+    rig.setRamps(500, 1500);  // 10,000 steps/s: the top rate of G1 at 300 mm/min
+    rig.run("G1 X10 Y0\nG1 X20 Y7\nM2\n");
+    const int64_t topInterval = 2 * rig.machine.state.stepDelayUs;  // 100 us
+    ASSERT_EQ(topInterval, 100);
+    for (const std::vector<StepEdge>& edges :
+         {rig.edges(kX), rig.edges(kY), mergedEdges(rig.edges(kX), rig.edges(kY))}) {
+        for (int64_t gap : gapsOf(edges)) ASSERT_GE(gap, topInterval - 1);
+    }
+    EXPECT_EQ(rig.edges(kX).size() + rig.edges(kY).size(), 8000u + 2800u);
 }
 
 // The first two intervals of a part that starts from rest are the start speed's, never
