@@ -59,6 +59,11 @@ double junctionSpeed(const LookAheadMove& in, const LookAheadMove& out) {
         const double sinHalf = std::sqrt(0.5 * (1.0 - cosTheta));
         const double accel = std::min(in.accel, out.accel);
         speed = std::sqrt(accel * kJunctionDeviationMm * sinHalf / (1.0 - sinHalf));
+        const double turn = std::acos(std::clamp(-cosTheta, -1.0, 1.0));
+        if (turn > 0.0) {
+            const double chord = std::min(in.lengthMm, out.lengthMm);
+            speed = std::min(speed, std::sqrt(accel * chord / turn));
+        }
     }
     if (in.dirX * out.dirX < 0.0) {
         speed = std::min({speed, reversalSpeed(in, in.shareX), reversalSpeed(out, out.shareX)});

@@ -48,6 +48,11 @@ inline bool chainsInto(const LookAheadMove& in, const LookAheadMove& out) {
 //    acceleration: v^2 = accel * deviation * sin(theta/2) / (1 - sin(theta/2)), theta the
 //    angle between the reversed incoming direction and the outgoing one (180 degrees:
 //    straight on, no limit);
+//  - curvature: v^2 = accel * chord / turn, the chord the shorter of the two moves and the
+//    turn the angle between their directions in radians. On a circle of chords the turn is
+//    chord / radius, so this is v^2 = accel * radius: the tool goes round within the
+//    acceleration whatever the chords' length, where junction deviation alone limits each
+//    corner but not their sum (short chords turn by little each and would run at the feed);
 //  - a reversal of X or Y (its direction flips from one move to the next, however slightly
 //    the path turns): the axis stops and starts again. The interpolation steps an axis that
 //    makes a share r of a move's ticks at most once in every max(1, 1/r - 2) ticks near the

@@ -1,6 +1,6 @@
 // Ramped programs read back from their step pulses alone, on a counter whose count is the
 // nominal time: what a motor would be asked to follow at reversals, at starts and stops, on
-// and at the top rate.
+// small circles and at the top rate.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -143,6 +143,31 @@ TEST(MotorPulses, NoTickFasterThanTheStepDelayWhateverTheStartSpeed) {
         for (int64_t gap : gapsOf(edges)) ASSERT_GE(gap, topInterval - 1);
     }
     EXPECT_EQ(rig.edges(kX).size() + rig.edges(kY).size(), 8000u + 2800u);
+}
+
+// A circle of 100 chords of 0.05 mm (radius 0.80 mm) at the feed: each axis's acceleration
+// read from its pulses over 10 ms windows stays within its limit. Allowance: 10 %. The
+// positions come from the pulses, and an axis's step waits for a tick the other axis may
+// hold, up to one tick late; over 10 ms windows that reads as up to 8 % of the acceleration
+// on a straight shallow line, whose true figure is known.
+TEST(MotorPulses, ASmallCircleOfChordsStaysWithinEachAxissAcceleration) {
+    const double radius = 0.05 / (2 * std::sin(std::numbers::pi / 100));
+    std::string program;
+    for (int i = 1; i <= 100; ++i) {
+        const double angle = 2 * std::numbers::pi * i / 100;
+        char line[64];
+        std::snprintf(line, sizeof line, "G1 X%.4f Y%.4f\n", radius * std::cos(angle) - radius,
+                      radius * std::sin(angle));
+        program += line;
+    }
+    PulseRig rig;
+    rig.run(program + "M2\n");
+    for (int axis : {kX, kY}) {
+        SCOPED_TRACE(axis);
+        ASSERT_GT(rig.edges(axis).size(), 1200u);
+        const double peak = test::peakAcceleration(rig.edges(axis), 10000, 1e6) / kPulsesPerMm;
+        EXPECT_LE(peak, 300 * 1.10);
+    }
 }
 
 // The first two intervals of a part that starts from rest are the start speed's, never

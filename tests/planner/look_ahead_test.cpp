@@ -29,7 +29,8 @@ LookAheadMove segment(double angleDeg, double length, double accel = 100, double
 
 TEST(JunctionSpeed, FollowsTheDeviationRuleOverATableOfTurns) {
     // v^2 = a * 0.01 * s / (1 - s), s = sin(theta / 2), theta between the reversed incoming
-    // direction and the outgoing one; a = 100 mm/s^2.
+    // direction and the outgoing one; a = 100 mm/s^2. Moves of 1 mm: the curvature limit
+    // (v^2 = a * 1 / turn) lies above.
     struct Case {
         double turnDeg;  // how far the path turns
         double speed;
@@ -49,6 +50,18 @@ TEST(JunctionSpeed, FollowsTheDeviationRuleOverATableOfTurns) {
     EXPECT_NEAR(junctionSpeed(segment(0, 1, 100, 0, 20), segment(1, 1, 100, 0, 30)), 20, 1e-12);
 }
 
+// Short moves that turn a little each (a circle of chords) join at the speed whose
+// centripetal acceleration on their circle is the acceleration: v^2 = a * chord / turn, the
+// shorter chord; junction deviation alone would let them run at the feed.
+TEST(JunctionSpeed, ShortChordsAreLimitedByTheirCurvature) {
+    const double turn = 3.6 * std::numbers::pi / 180;
+    for (double chord : {0.01, 0.05, 0.2}) {
+        SCOPED_TRACE(chord);
+        EXPECT_NEAR(junctionSpeed(segment(10, chord, 300, 1), segment(13.6, chord * 2, 300, 1)),
+                    std::min(50.0, std::sqrt(300 * chord / turn)), 1e-9);
+    }
+}
+
 // Where an axis changes direction it stops and starts again: the junction is at the start
 // speed when that axis makes a third of the ticks or more on either side, and at most the
 // start speed times (1/share - 2) when it makes fewer (it steps that rarely near the turn).
@@ -65,7 +78,7 @@ TEST(JunctionSpeed, AnAxisThatReversesLimitsTheJunctionByItsShare) {
     EXPECT_GT(junctionSpeed(segment(0, 5, 10000, 2), segment(90, 5, 10000, 2)), 2);
 }
 
-TEST(LookAhead, ACircleOfShortChordsRunsNearItsFeedAndEndsAtTheStartSpeed) {
+TEST(LookAhead, ACircleOfShortChordsRunsAtItsCurvatureLimitAndEndsAtTheStartSpeed) {
     // 1000 chords of a 1.6 mm radius circle (about 0.01 mm each) at 20 mm/s, 200 mm/s^2.
     std::vector<LookAheadMove> chords;
     for (int i = 0; i < 1000; ++i) {
@@ -73,9 +86,11 @@ TEST(LookAhead, ACircleOfShortChordsRunsNearItsFeedAndEndsAtTheStartSpeed) {
     }
     planLookAhead(chords, 0);
     EXPECT_NEAR(chords.back().exitSpeed, 1, 1e-12);
-    // Where X reverses at the bottom of the circle its share of the ticks is too small to
-    // slow the path.
-    EXPECT_NEAR(chords[500].exitSpeed, 20, 1e-9);
+    // At the curvature limit (v^2 = a * radius), below the feed; where X reverses at the
+    // bottom of the circle its share of the ticks is too small to slow the path.
+    const double chord = chords[0].lengthMm, turn = 0.36 * std::numbers::pi / 180;
+    EXPECT_NEAR(chords[500].exitSpeed, std::sqrt(200 * chord / turn), 1e-9);
+    EXPECT_NEAR(chords[250].exitSpeed, std::sqrt(200 * chord / turn), 1e-9);
     // Every exit is reachable from the one before and can slow to the one after.
     double entry = 1;
     for (const LookAheadMove& m : chords) {
