@@ -42,9 +42,9 @@ Trapezoid rampPlan(const RampLimits& limits, int64_t ticks, double entryRate, do
 
 int64_t junctionShift(int64_t previousInterval, int64_t firstInterval) {
     // The previous part's last high phase (half its interval) runs into this part's first
-    // low phase, which lasts at least half the first interval less one count.
+    // low phase, which lasts at least a quarter of the first interval less one count.
     const int64_t lowAt = (previousInterval + 1) / 2;
-    return std::max<int64_t>(0, lowAt + firstInterval / 2 - 1 - firstInterval);
+    return std::max<int64_t>(0, lowAt + firstInterval / 4 - 1 - firstInterval);
 }
 
 PartCounts partCounts(const Trapezoid& plan, double frequency, int64_t previousInterval) {
@@ -151,7 +151,12 @@ void RampPacer::low() {
     // rest of the plan moves later with this step, so the following intervals keep theirs.
     // A late previous edge moves this one's planned time; a delay since then makes it late.
     plannedRise_ = lastRise_ >= 0 ? std::max(rise, lastRise_ + interval - 1) : rise;
-    const int64_t due = std::max(plannedRise_, lowAt + interval / 2 - 1);
+    // The low phase lasts half the interval; the first one of a part that continues another
+    // a quarter, since the previous part's last high phase (half its own, longer interval
+    // where the rate rises) already took the rest: a longer low phase would hold the edge
+    // back and bunch the steps after it.
+    const int64_t minLow = done_ == 0 && firstGap_ > 0 ? interval / 4 : interval / 2;
+    const int64_t due = std::max(plannedRise_, lowAt + minLow - 1);
     origin_ += due - rise;
     interval_ = interval;
     machine_.counter.spinUntil(due);

@@ -46,8 +46,9 @@ struct PartCounts {
 };
 PartCounts partCounts(const Trapezoid& plan, double frequency, int64_t previousInterval);
 
-// Where the tick rate rises across a junction, the first edge of the continuing part waits
-// this many counts after its planned time, so that its low phase keeps its length.
+// Where the tick rate rises steeply across a junction (the first interval less than two
+// thirds of the previous one), the first edge of the continuing part waits this many counts
+// after its planned time, so that its low phase keeps a quarter of its interval.
 int64_t junctionShift(int64_t previousInterval, int64_t firstInterval);
 
 class RampPacer {

@@ -207,5 +207,27 @@ TEST(MotorPulses, TheFirstTwoIntervalsAfterRestAreTheStartSpeeds) {
     }
 }
 
+// A straight line cut into 0.01 mm pieces accelerates through its junctions as one line:
+// no step is held back at a junction (which bunched the steps after it: intervals 914, 873,
+// 772 us where the profile gives 914, 834, 772), so the rate implied by successive
+// intervals never changes faster than the acceleration. Allowance: 3 %, and whole
+// microseconds of rounding at each edge.
+TEST(MotorPulses, CollinearPiecesAccelerateThroughTheirJunctionsWithinTheAcceleration) {
+    std::string program;
+    for (int i = 1; i <= 200; ++i) program += "G1 X" + std::to_string(i / 100.0) + "\n";
+    PulseRig rig;
+    rig.run(program + "M2\n");
+    const std::vector<int64_t> gaps = gapsOf(rig.edges(kX));
+    ASSERT_EQ(gaps.size(), 799u);
+    const double accel = 300.0 * kPulsesPerMm;  // steps/s^2
+    for (std::size_t i = 1; i < gaps.size(); ++i) {
+        const double before = static_cast<double>(gaps[i - 1]), after = static_cast<double>(gaps[i]);
+        const double change = std::fabs(1e6 / after - 1e6 / before);
+        const double seconds = (before + after) / 2e6;
+        const double rounding = 1e6 / (after - 1) - 1e6 / after + 1e6 / (before - 1) - 1e6 / before;
+        EXPECT_LE(change, accel * 1.03 * seconds + rounding) << "interval " << i;
+    }
+}
+
 }  // namespace
 }  // namespace vorlath
