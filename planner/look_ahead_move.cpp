@@ -65,10 +65,11 @@ double junctionSpeed(const LookAheadMove& in, const LookAheadMove& out) {
             speed = std::min(speed, std::sqrt(accel * chord / turn));
         }
     }
-    if (in.dirX * out.dirX < 0.0) {
+    // An axis that reverses, or that starts or stops here (it moves on one side only).
+    if (in.dirX * out.dirX <= 0.0) {
         speed = std::min({speed, reversalSpeed(in, in.shareX), reversalSpeed(out, out.shareX)});
     }
-    if (in.dirY * out.dirY < 0.0) {
+    if (in.dirY * out.dirY <= 0.0) {
         speed = std::min({speed, reversalSpeed(in, in.shareY), reversalSpeed(out, out.shareY)});
     }
     return std::clamp(speed, floor, ceiling);

@@ -54,7 +54,8 @@ inline bool chainsInto(const LookAheadMove& in, const LookAheadMove& out) {
 //    acceleration whatever the chords' length, where junction deviation alone limits each
 //    corner but not their sum (short chords turn by little each and would run at the feed);
 //  - a reversal of X or Y (its direction flips from one move to the next, however slightly
-//    the path turns): the axis stops and starts again. The interpolation steps an axis that
+//    the path turns): the axis stops and starts again; so does an axis that starts from
+//    rest or comes to rest here (a corner from X to Y). The interpolation steps an axis that
 //    makes a share r of a move's ticks at most once in every max(1, 1/r - 2) ticks near the
 //    move's ends, so around the turn that axis steps no faster than the tick rate divided
 //    by that; the junction is at most the start speed times it, on each side. An axis that

@@ -171,10 +171,11 @@ TEST(MotorPulses, ASmallCircleOfChordsStaysWithinEachAxissAcceleration) {
 }
 
 // The first two intervals of a part that starts from rest are the start speed's, never
-// shorter: the first step's interval counts from the previous rising edge of that axis, or,
-// from standstill, from the moment the part starts (here: the start of the run), since a
-// motor at rest is taken to be at its start speed one interval before its first step.
-// From standstill, after a reversal, after a stop for a Z part, after the end of a run.
+// shorter: the first step's interval counts from the previous rising edge on the part's
+// axes, or, from standstill, from the moment the part starts (here: the start of the run),
+// since a motor at rest is taken to be at its start speed one interval before its first
+// step. From standstill, after a reversal, after a stop for a Z part, after the end of a
+// run, and for an axis that starts at a corner.
 TEST(MotorPulses, TheFirstTwoIntervalsAfterRestAreTheStartSpeeds) {
     struct Case {
         const char* name;
@@ -190,6 +191,7 @@ TEST(MotorPulses, TheFirstTwoIntervalsAfterRestAreTheStartSpeeds) {
         {"after a reversal", "", "G1 X2\nG1 X1\nM2\n", kX, 800},
         {"after a stop for Z", "", "G1 X2\nG1 Z-0.5\nG1 X4\nM2\n", kX, 800},
         {"Z after X/Y", "", "G1 X2 Z-0.5\nM2\n", kZ, 0},
+        {"Y after a corner from X", "", "G1 X5\nG1 X5 Y5\nM2\n", kY, 0},
         {"after the end of a run", "G1 X2\nM2\n", "G1 X4\nM2\n", kX, 0},
     };
     for (const Case& c : cases) {
@@ -200,7 +202,13 @@ TEST(MotorPulses, TheFirstTwoIntervalsAfterRestAreTheStartSpeeds) {
         const std::vector<StepEdge> edges =
             c.axis < 0 ? mergedEdges(rig.edges(kX), rig.edges(kY)) : rig.edges(c.axis);
         ASSERT_GT(edges.size(), c.at + 2);
-        const int64_t from = c.at == 0 ? rig.runStart : edges[c.at - 1].time;
+        // The previous edge of the part's axes, or the run's start.
+        const std::vector<StepEdge> ticks = mergedEdges(rig.edges(kX), rig.edges(kY));
+        int64_t from = rig.runStart;
+        for (const StepEdge& e : c.axis == kZ ? std::vector<StepEdge>{} : ticks) {
+            if (e.time < edges[c.at].time) from = e.time;
+        }
+        if (c.at > 0) from = std::max(from, edges[c.at - 1].time);
         const double start = rig.startInterval(c.axis < 0 ? kX : c.axis);
         EXPECT_GE(static_cast<double>(edges[c.at].time - from), start);
         EXPECT_GE(static_cast<double>(edges[c.at + 1].time - edges[c.at].time), start);

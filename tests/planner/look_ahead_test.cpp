@@ -35,19 +35,26 @@ TEST(JunctionSpeed, FollowsTheDeviationRuleOverATableOfTurns) {
         double turnDeg;  // how far the path turns
         double speed;
     } cases[] = {
-        {0, 50},                                   // straight on: the lower maximum
-        {45, std::sqrt(0.92387953 / 0.07612047)},  // theta 135
-        {90, std::sqrt(0.70710678 / 0.29289322)},  // theta 90
-        {135, 0},                                  // X reverses: the start speed
-        {180, 0},                                  // a reversal
+        {0, 50},                                    // straight on: the lower maximum
+        {45, std::sqrt(0.92387953 / 0.07612047)},   // theta 135
+        {90, std::sqrt(0.70710678 / 0.29289322)},   // theta 90
+        {135, std::sqrt(0.38268343 / 0.61731657)},  // theta 45
+        {180, 0},                                   // a reversal
+    };
+    // Without the axes' shares of the ticks: the rule for an axis that stops or reverses
+    // (below) left out.
+    const auto bare = [](LookAheadMove m) {
+        m.shareX = m.shareY = 0.0;
+        return m;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turnDeg);
-        EXPECT_NEAR(junctionSpeed(segment(0, 1), segment(c.turnDeg, 1)), c.speed, 1e-6);
+        EXPECT_NEAR(junctionSpeed(bare(segment(0, 1)), bare(segment(c.turnDeg, 1))), c.speed, 1e-6);
     }
     // Never below the start speeds, never above either maximum.
     EXPECT_NEAR(junctionSpeed(segment(0, 1, 100, 5), segment(180, 1, 100, 8)), 5, 1e-12);
-    EXPECT_NEAR(junctionSpeed(segment(0, 1, 100, 0, 20), segment(1, 1, 100, 0, 30)), 20, 1e-12);
+    EXPECT_NEAR(junctionSpeed(bare(segment(0, 1, 100, 0, 20)), bare(segment(1, 1, 100, 0, 30))),
+                20, 1e-12);
 }
 
 // Short moves that turn a little each (a circle of chords) join at the speed whose
@@ -74,8 +81,14 @@ TEST(JunctionSpeed, AnAxisThatReversesLimitsTheJunctionByItsShare) {
     LookAheadMove up = segment(angle, 10, 20000, 0.1), down = segment(-angle, 10, 20000, 0.1);
     up.shareY = down.shareY = 1.0 / 21;
     EXPECT_NEAR(junctionSpeed(up, down), 0.1 * 19, 1e-9);
-    // An axis that does not move does not reverse.
-    EXPECT_GT(junctionSpeed(segment(0, 5, 10000, 2), segment(90, 5, 10000, 2)), 2);
+    // An axis that starts or stops at a corner stops the path as well (a corner from X to
+    // Y), one that moves on neither side does not.
+    LookAheadMove alongX = segment(0, 5, 10000, 2), alongY = segment(0, 5, 10000, 2);
+    alongY.dirX = 0.0, alongY.dirY = 1.0, alongY.shareX = 0.0, alongY.shareY = 1.0;
+    EXPECT_NEAR(junctionSpeed(alongX, alongY), 2, 1e-12);
+    LookAheadMove slightly = segment(5, 5, 10000, 2);
+    slightly.shareY = 0.01;
+    EXPECT_GT(junctionSpeed(alongX, slightly), 50 - 1e-9);
 }
 
 TEST(LookAhead, ACircleOfShortChordsRunsAtItsCurvatureLimitAndEndsAtTheStartSpeed) {
