@@ -2,10 +2,12 @@
 // counter the test controls, stalls and slowing to a stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
+#include "core/manual_motion.h"
 #include "core/move.h"
 #include "core/ramp_profile.h"
 #include "core/start_up_reset.h"
@@ -320,6 +322,30 @@ TEST(RampedMove, SlowToStopEndsAtTheStartSpeedAndFinishMoveRunsTheRest) {
     // From standstill again: the first step a whole sqrt(2 / 1000) s after the resume.
     EXPECT_EQ(m.port.rises.front() - resumedAt,
               static_cast<int64_t>(std::ceil(std::sqrt(0.002) * 1e6)));
+}
+
+// A jog of an axis with a ramp ramps like a move of that axis: from and to its start speed
+// (30 mm/min, 50 steps/s: 20 ms intervals, the first two and the last), within the
+// acceleration, never beyond the step delay's rate; without a ramp its waits are equal.
+TEST(RampedJog, StartsAndEndsAtTheStartSpeedWithinTheAcceleration) {
+    for (AxisId axis : {AxisId::X, AxisId::Y, AxisId::Z}) {
+        SCOPED_TRACE(index(axis));
+        RampMachine m(10, 30);
+        ASSERT_EQ(jogAxis(m.machine, axis, -1, 0.4f), JogResult::Done);
+        EXPECT_EQ(m.machine.state.position[index(axis)], -40);
+        const std::vector<double> gaps = m.intervals();
+        ASSERT_EQ(gaps.size(), 39u);
+        EXPECT_NEAR(static_cast<double>(m.port.rises.front()), 20000.0, 1.0);
+        EXPECT_NEAR(gaps.front(), 20000.0, 1.0);
+        EXPECT_NEAR(gaps.back(), 20000.0, 1.0);
+        expectAccelerationWithin(gaps, 1000.0);
+        for (double interval : gaps) EXPECT_GE(interval, 10000.0 - 1.0);
+        EXPECT_LT(*std::min_element(gaps.begin(), gaps.end()), 10000.0 + 1.0);  // it cruises
+        EXPECT_EQ(m.machine.ramp.health.minIntervalViolations, 0);
+    }
+    RampMachine unramped(0, 30);
+    ASSERT_EQ(jogAxis(unramped.machine, AxisId::X, 1, 0.1f), JogResult::Done);
+    for (double interval : unramped.intervals()) EXPECT_EQ(interval, 10000.0);
 }
 
 TEST(UnrampedMove, SlowToStopEndsAtTheNextStep) {
