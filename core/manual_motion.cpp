@@ -79,11 +79,10 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
 
     ScopedFlag running(machine.flags.jogRunning);
     const MachineState& state = machine.state;
-    const RampLimits limits =
-        !state.settings.ramps.anyOn() ? RampLimits{}
-        : axis == AxisId::Z           ? zRampLimits(state, 1, state.stepDelayUs)
-        : axis == AxisId::X           ? xyRampLimits(state, 1, 0, state.stepDelayUs)
-                                      : xyRampLimits(state, 0, 1, state.stepDelayUs);
+    const RampLimits limits = !state.settings.ramps.anyOn() ? RampLimits{}
+                              : axis == AxisId::Z ? zRampLimits(state, 1, state.stepDelayUs)
+                              : axis == AxisId::X ? xyRampLimits(state, 1, 0, state.stepDelayUs)
+                                                  : xyRampLimits(state, 0, 1, state.stepDelayUs);
     if (!limits.on) {
         for (int32_t i = 0; i < steps; ++i) {
             if (machine.flags.abortRequested) return JogResult::Aborted;

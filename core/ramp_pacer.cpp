@@ -101,10 +101,9 @@ bool RampPacer::mayStep() {
         // Slow down from the rate the motor runs at now, along the rest of the part.
         const double rate = plan_.rateAt(static_cast<double>(j));
         // The ramp down and the last interval, held at the start rate.
-        const int64_t need = ticksToSlow(rate, limits_.startRate, limits_.accel) +
-                             (limits_.startRate > 0.0 && rate > limits_.startRate
-                                  ? Trapezoid::kEndHoldTicks
-                                  : 0);
+        const int64_t need =
+            ticksToSlow(rate, limits_.startRate, limits_.accel) +
+            (limits_.startRate > 0.0 && rate > limits_.startRate ? Trapezoid::kEndHoldTicks : 0);
         const int64_t left = ticks_ - done_;
         if (slow && need < left) {
             stopAfter_ = done_ + need;

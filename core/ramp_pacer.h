@@ -23,9 +23,10 @@ namespace vorlath {
 // the step about to be made comes more than RampSettings::coastIntervals() of the current
 // intervals after the previous rising edge (two with full steps, nine with 8 microsteps;
 // at a junction, counted from the gap the plan makes there, which the previous part's last
-// high phase may lengthen), and the current rate is above the start rate, the motor is taken to have stopped: the
-// rest of the part is planned afresh from the start rate (a re-plan, counted in the timing
-// figures).
+// high phase may lengthen), and the current rate is above the start rate, the motor is
+// taken to have stopped: the rest of the part is planned afresh from the start rate (a
+// re-plan, counted in the timing figures).
+
 // Whole counts from a plan's start to its k-th rising edge: ceil(t(k) * frequency).
 int64_t riseCounts(const Trapezoid& plan, int64_t k, double frequency);
 

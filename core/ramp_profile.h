@@ -76,7 +76,7 @@ private:
 
     int64_t ticks_ = 0;
     double holdIn_ = 0.0, holdOut_ = 0.0;  // ticks held at the entry and exit rates
-    double rampTicks_ = 0.0;                // ticks between the holds
+    double rampTicks_ = 0.0;               // ticks between the holds
     double entry_ = 0.0, exit_ = 0.0, peak_ = 0.0, accel_ = 0.0;
     double accelEnd_ = 0.0, decelStart_ = 0.0;  // ramp positions where cruising starts and ends
     double accelTime_ = 0.0, cruiseTime_ = 0.0, decelTime_ = 0.0;

@@ -18,7 +18,8 @@ struct LookAheadMove {
     double startSpeed = 0.0;        // mm/s
     double accel = 0.0;             // mm/s^2
     double tickMm = 0.0;            // path per tick of the interpolation, mm
-    double shareX = 0.0, shareY = 0.0;  // the fraction of the ticks that step X, Y
+    double shareX = 0.0;            // the fraction of the ticks that step X
+    double shareY = 0.0;            // and Y
     bool ramped = false;            // the X/Y part has limits on
     bool endsAtStart = false;       // a Z part follows (or nothing can follow): end at startSpeed
     double exitSpeed = 0.0;         // mm/s, planned by the look-ahead

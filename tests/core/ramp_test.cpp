@@ -137,8 +137,7 @@ TEST(Trapezoid, TimesAndPeaksMatchHandDerivedProfiles) {
         {"constant", 10, 100, 100, 100, 1000, 100, 0.1, 100},
         // Starting and ending at the start rate, 50: held for the first two ticks (0.04 s)
         // and the last (0.02 s); the 17 between go up 3.75 ticks, cruise 9.5, go down.
-        {"held start rate", 20, 50, 50, 100, 1000, 100, 0.04 + 0.05 + 0.095 + 0.05 + 0.02, 50,
-         50},
+        {"held start rate", 20, 50, 50, 100, 1000, 100, 0.04 + 0.05 + 0.095 + 0.05 + 0.02, 50, 50},
         // Too short to leave the start rate: held throughout.
         {"held throughout", 3, 50, 50, 100, 1000, 50, 0.06, 50, 50},
     };

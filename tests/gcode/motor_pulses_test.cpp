@@ -181,8 +181,8 @@ TEST(MotorPulses, TheFirstTwoIntervalsAfterRestAreTheStartSpeeds) {
         const char* name;
         const char* before;  // run first, not recorded ("" for none)
         const char* program;
-        int axis;         // kX, kY, kZ; -1: X and Y ticks together
-        std::size_t at;   // the index of the part's first edge in the recording
+        int axis;        // kX, kY, kZ; -1: X and Y ticks together
+        std::size_t at;  // the index of the part's first edge in the recording
     } cases[] = {
         {"X from standstill", "", "G1 X2\nM2\n", kX, 0},
         {"diagonal ticks from standstill", "", "G1 X2 Y1.3\nM2\n", -1, 0},
@@ -229,7 +229,8 @@ TEST(MotorPulses, CollinearPiecesAccelerateThroughTheirJunctionsWithinTheAcceler
     ASSERT_EQ(gaps.size(), 799u);
     const double accel = 300.0 * kPulsesPerMm;  // steps/s^2
     for (std::size_t i = 1; i < gaps.size(); ++i) {
-        const double before = static_cast<double>(gaps[i - 1]), after = static_cast<double>(gaps[i]);
+        const double before = static_cast<double>(gaps[i - 1]),
+                     after = static_cast<double>(gaps[i]);
         const double change = std::fabs(1e6 / after - 1e6 / before);
         const double seconds = (before + after) / 2e6;
         const double rounding = 1e6 / (after - 1) - 1e6 / after + 1e6 / (before - 1) - 1e6 / before;

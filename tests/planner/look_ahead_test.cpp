@@ -53,8 +53,8 @@ TEST(JunctionSpeed, FollowsTheDeviationRuleOverATableOfTurns) {
     }
     // Never below the start speeds, never above either maximum.
     EXPECT_NEAR(junctionSpeed(segment(0, 1, 100, 5), segment(180, 1, 100, 8)), 5, 1e-12);
-    EXPECT_NEAR(junctionSpeed(bare(segment(0, 1, 100, 0, 20)), bare(segment(1, 1, 100, 0, 30))),
-                20, 1e-12);
+    EXPECT_NEAR(junctionSpeed(bare(segment(0, 1, 100, 0, 20)), bare(segment(1, 1, 100, 0, 30))), 20,
+                1e-12);
 }
 
 // Short moves that turn a little each (a circle of chords) join at the speed whose

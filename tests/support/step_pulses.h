@@ -18,8 +18,8 @@
 namespace vorlath::test {
 
 struct StepEdge {
-    int64_t time = 0;    // counter value at the rising edge
-    int direction = 0;   // +1 or -1
+    int64_t time = 0;      // counter value at the rising edge
+    int direction = 0;     // +1 or -1
     int64_t position = 0;  // the axis's steps after this one, from where recording began
 };
 
@@ -69,7 +69,8 @@ private:
 // Gaps between successive edges; gaps[i] lies between edges[i] and edges[i + 1].
 inline std::vector<int64_t> gapsOf(const std::vector<StepEdge>& edges) {
     std::vector<int64_t> gaps;
-    for (std::size_t i = 1; i < edges.size(); ++i) gaps.push_back(edges[i].time - edges[i - 1].time);
+    for (std::size_t i = 1; i < edges.size(); ++i)
+        gaps.push_back(edges[i].time - edges[i - 1].time);
     return gaps;
 }
 
@@ -95,12 +96,14 @@ inline std::vector<std::size_t> reversalsOf(const std::vector<StepEdge>& edges) 
 // The axis's position at counter value `t`, read from its pulses: the signed step count,
 // linear between rising edges (0 before the first, the last after it).
 inline double positionAt(const std::vector<StepEdge>& edges, int64_t t) {
-    const auto after = std::upper_bound(edges.begin(), edges.end(), t,
-                                        [](int64_t when, const StepEdge& e) { return when < e.time; });
+    const auto after =
+        std::upper_bound(edges.begin(), edges.end(), t,
+                         [](int64_t when, const StepEdge& e) { return when < e.time; });
     if (after == edges.begin()) return 0.0;
     const StepEdge& before = *(after - 1);
     if (after == edges.end()) return static_cast<double>(before.position);
-    const double f = static_cast<double>(t - before.time) / static_cast<double>(after->time - before.time);
+    const double f =
+        static_cast<double>(t - before.time) / static_cast<double>(after->time - before.time);
     return static_cast<double>(before.position) +
            f * static_cast<double>(after->position - before.position);
 }
@@ -111,8 +114,8 @@ inline double positionAt(const std::vector<StepEdge>& edges, int64_t t) {
 // steps of `stride` counts. Reading positions instead of single intervals averages out the
 // interpolation's uneven spacing of an axis's steps (a step waits for a tick the other axis
 // may hold), which a rate from one interval would read as a jump.
-inline double peakAcceleration(const std::vector<StepEdge>& edges, int64_t window,
-                               double frequency, int64_t stride = 100) {
+inline double peakAcceleration(const std::vector<StepEdge>& edges, int64_t window, double frequency,
+                               int64_t stride = 100) {
     if (edges.size() < 2) return 0.0;
     const double w = static_cast<double>(window) / frequency;
     double peak = 0.0;
