@@ -93,7 +93,7 @@ void RampedTime::timeFront() {
             elapsed_ = saturatingAdd(elapsed_, counts.toLastRise);
             pendingTrailing_ = counts.trailing;
             if (move.ez == 0 && move.ticksPerMm > 0.0) {
-                lastExitSpeed_ = plan.exitRate() / move.ticksPerMm;
+                lastExitSpeed_ = std::min(plan.exitRate() / move.ticksPerMm, exit);
                 lastInterval_ = counts.lastInterval;
             }
         } else {

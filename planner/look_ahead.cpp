@@ -8,16 +8,27 @@ namespace vorlath {
 
 namespace {
 
+// The path over which a move may change speed: its length less the ticks its profile holds
+// at the start speed, at an entry and an exit that are at it (Trapezoid's holds).
+double rampLength(const LookAheadMove& m, double entry, double exit) {
+    double held = 0.0;
+    if (holdsStartRate(entry, m.startSpeed)) held += Trapezoid::kStartHoldTicks;
+    if (holdsStartRate(exit, m.startSpeed)) held += Trapezoid::kEndHoldTicks;
+    return std::max(0.0, m.lengthMm - held * m.tickMm);
+}
+
 // The most `next` can start at and still leave at its own planned exit.
 double reachableFrom(const LookAheadMove& next) {
-    return std::sqrt(next.exitSpeed * next.exitSpeed + 2.0 * next.accel * next.lengthMm);
+    const double length = rampLength(next, next.maxSpeed, next.exitSpeed);
+    return std::sqrt(next.exitSpeed * next.exitSpeed + 2.0 * next.accel * length);
 }
 
 // What `m` can leave at when entered at `entry`, within its backward exit.
 double forwardExit(const LookAheadMove& m, double entry) {
     if (!m.ramped) return m.exitSpeed;
     entry = std::max(entry, m.startSpeed);  // a motor jumps to its start speed anyway
-    return std::min(m.exitSpeed, std::sqrt(entry * entry + 2.0 * m.accel * m.lengthMm));
+    const double length = rampLength(m, entry, m.exitSpeed);
+    return std::min(m.exitSpeed, std::sqrt(entry * entry + 2.0 * m.accel * length));
 }
 
 // Room for the window and the move pushed before the front is popped.

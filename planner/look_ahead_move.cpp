@@ -30,8 +30,23 @@ LookAheadMove lookAheadMove(const MachineState& state, int64_t dx, int64_t dy, i
     move.maxSpeed = limits.maxRate * mmPerTick;
     move.startSpeed = limits.startRate * mmPerTick;
     move.accel = limits.accel * mmPerTick;
+    move.tickMm = mmPerTick;
+    const double ticks = std::fabs(static_cast<double>(dx)) + std::fabs(static_cast<double>(dy));
+    move.shareX = std::fabs(static_cast<double>(dx)) / ticks;
+    move.shareY = std::fabs(static_cast<double>(dy)) / ticks;
     return move;
 }
+
+namespace {
+
+// The most the path may run at, on `side` of a junction where an axis that makes `share` of
+// its ticks reverses (see junctionSpeed).
+double reversalSpeed(const LookAheadMove& side, double share) {
+    if (!(share > 0.0)) return std::numeric_limits<double>::infinity();
+    return side.startSpeed * std::max(1.0, 1.0 / share - 2.0);
+}
+
+}  // namespace
 
 double junctionSpeed(const LookAheadMove& in, const LookAheadMove& out) {
     const double ceiling = std::min(in.maxSpeed, out.maxSpeed);
@@ -44,6 +59,18 @@ double junctionSpeed(const LookAheadMove& in, const LookAheadMove& out) {
         const double sinHalf = std::sqrt(0.5 * (1.0 - cosTheta));
         const double accel = std::min(in.accel, out.accel);
         speed = std::sqrt(accel * kJunctionDeviationMm * sinHalf / (1.0 - sinHalf));
+        const double turn = std::acos(std::clamp(-cosTheta, -1.0, 1.0));
+        if (turn > 0.0) {
+            const double chord = std::min(in.lengthMm, out.lengthMm);
+            speed = std::min(speed, std::sqrt(accel * chord / turn));
+        }
+    }
+    // An axis that reverses, or that starts or stops here (it moves on one side only).
+    if (in.dirX * out.dirX <= 0.0) {
+        speed = std::min({speed, reversalSpeed(in, in.shareX), reversalSpeed(out, out.shareX)});
+    }
+    if (in.dirY * out.dirY <= 0.0) {
+        speed = std::min({speed, reversalSpeed(in, in.shareY), reversalSpeed(out, out.shareY)});
     }
     return std::clamp(speed, floor, ceiling);
 }

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "core/machine/step_output.h"
+#include "core/machine/step_sequence.h"
 #include "core/numbers.h"
+#include "core/ramps/ramp_pacer.h"
 
 namespace vorlath {
 
@@ -76,9 +78,24 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
     if (count != JogResult::Done) return count;
 
     ScopedFlag running(machine.flags.jogRunning);
+    const MachineState& state = machine.state;
+    const RampLimits limits = !state.settings.ramps.anyOn() ? RampLimits{}
+                              : axis == AxisId::Z ? zRampLimits(state, 1, state.stepDelayUs)
+                              : axis == AxisId::X ? xyRampLimits(state, 1, 0, state.stepDelayUs)
+                                                  : xyRampLimits(state, 0, 1, state.stepDelayUs);
+    if (!limits.on) {
+        for (int32_t i = 0; i < steps; ++i) {
+            if (machine.flags.abortRequested) return JogResult::Aborted;
+            stepAxis(machine, axis, direction);
+        }
+        return JogResult::Done;
+    }
+    // With a ramp on the axis the jog starts and ends at its start speed like any move (a
+    // pause or Stop of a program does not shorten it: only an immediate stop ends it early).
+    RampPacer pacer(machine, limits, steps, 0.0, 0.0);
     for (int32_t i = 0; i < steps; ++i) {
         if (machine.flags.abortRequested) return JogResult::Aborted;
-        stepAxis(machine, axis, direction);
+        stepAxisWith(machine, axis, direction, pacer);
     }
     return JogResult::Done;
 }

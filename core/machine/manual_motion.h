@@ -30,7 +30,9 @@ enum class JogResult {
 // so a jog shifts the work origin. Allowed while a program move runs (it is then nested
 // inside one of that move's steps and touches none of its fields), refused while another jog
 // runs, so jogs never nest. Checks abortRequested before every step. One call per jog
-// button click.
+// button click. With a ramp on the axis the jog ramps like a move of that axis alone: from
+// and to its start speed (the first two intervals and the last at it), at its acceleration,
+// toward the step delay's rate.
 JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistance);
 
 // The keyboard as the poll sees it: whether a key is held down right now, by key code.

@@ -104,7 +104,11 @@ bool runXY(Machine& machine, Quadrant quadrant, double entrySpeed, double exitSp
         [&](AxisId axis, int direction) { stepAxisWith(machine, axis, direction, pacer); },
         [&] { return pacer.mayStep(); });
     if (s.remaining == 0 && perMm > 0.0 && s.zStepsRemaining == 0) {
-        machine.ramp.lastExitSpeed = pacer.exitRate() / perMm;
+        // The next move enters at the planned junction speed, or below where this part
+        // could not reach it; never above, also where this part could not slow down to it
+        // (its start rate lies above the junction speed in its own ticks): the next move's
+        // axes then start within their own start rate.
+        machine.ramp.lastExitSpeed = std::min(pacer.exitRate() / perMm, exitSpeed);
         machine.ramp.lastRise = pacer.lastRise();
         machine.ramp.lastInterval = pacer.lastInterval();
     }

@@ -36,14 +36,15 @@ int64_t riseCounts(const Trapezoid& plan, int64_t k, double frequency) {
 
 Trapezoid rampPlan(const RampLimits& limits, int64_t ticks, double entryRate, double exitRate) {
     return Trapezoid(ticks, std::max(entryRate, limits.startRate),
-                     std::max(exitRate, limits.startRate), limits.maxRate, limits.accel);
+                     std::max(exitRate, limits.startRate), limits.maxRate, limits.accel,
+                     limits.startRate);
 }
 
 int64_t junctionShift(int64_t previousInterval, int64_t firstInterval) {
     // The previous part's last high phase (half its interval) runs into this part's first
-    // low phase, which lasts at least half the first interval less one count.
+    // low phase, which lasts at least a quarter of the first interval less one count.
     const int64_t lowAt = (previousInterval + 1) / 2;
-    return std::max<int64_t>(0, lowAt + firstInterval / 2 - 1 - firstInterval);
+    return std::max<int64_t>(0, lowAt + firstInterval / 4 - 1 - firstInterval);
 }
 
 PartCounts partCounts(const Trapezoid& plan, double frequency, int64_t previousInterval) {
@@ -73,12 +74,18 @@ RampPacer::RampPacer(Machine& machine, const RampLimits& limits, int64_t ticks, 
     if (previousRise >= 0 && previousInterval >= 0) {
         origin_ += junctionShift(previousInterval, riseCounts(plan_, 1, frequency_));
     }
+    if (previousRise >= 0) firstGap_ = riseAt(1) - previousRise;
+}
+
+int64_t RampPacer::plannedGap(int64_t interval) const {
+    return done_ == 0 ? std::max(interval, firstGap_) : interval;
 }
 
 void RampPacer::replan(int64_t originCount, double entryRate, double exitRate) {
     planStart_ = done_;
     origin_ = originCount;
-    plan_ = Trapezoid(ticks_ - done_, entryRate, exitRate, limits_.maxRate, limits_.accel);
+    plan_ = Trapezoid(ticks_ - done_, entryRate, exitRate, limits_.maxRate, limits_.accel,
+                      limits_.startRate);
 }
 
 int64_t RampPacer::riseAt(int64_t planTick) const {
@@ -93,7 +100,10 @@ bool RampPacer::mayStep() {
         stopPlanned_ = true;
         // Slow down from the rate the motor runs at now, along the rest of the part.
         const double rate = plan_.rateAt(static_cast<double>(j));
-        const int64_t need = ticksToSlow(rate, limits_.startRate, limits_.accel);
+        // The ramp down and the last interval, held at the start rate.
+        const int64_t need =
+            ticksToSlow(rate, limits_.startRate, limits_.accel) +
+            (limits_.startRate > 0.0 && rate > limits_.startRate ? Trapezoid::kEndHoldTicks : 0);
         const int64_t left = ticks_ - done_;
         if (slow && need < left) {
             stopAfter_ = done_ + need;
@@ -121,7 +131,7 @@ void RampPacer::low() {
         // what the motor coasts from the previous edge, it has stopped meanwhile. So has it
         // when the previous edge itself came that late after the one before.
         const int64_t gap = lowAt - lastRise_ + interval / 2;
-        if (gap > coast_ * interval || stalledAtRise_) {
+        if (gap - plannedGap(interval) > (coast_ - 1) * interval || stalledAtRise_) {
             TimingHealth& health = machine_.ramp.health;
             ++health.replans;
             health.notePause(countsToUs(stalledAtRise_ ? stallLate_ : lowAt + interval / 2 - rise));
@@ -140,7 +150,12 @@ void RampPacer::low() {
     // rest of the plan moves later with this step, so the following intervals keep theirs.
     // A late previous edge moves this one's planned time; a delay since then makes it late.
     plannedRise_ = lastRise_ >= 0 ? std::max(rise, lastRise_ + interval - 1) : rise;
-    const int64_t due = std::max(plannedRise_, lowAt + interval / 2 - 1);
+    // The low phase lasts half the interval; the first one of a part that continues another
+    // a quarter, since the previous part's last high phase (half its own, longer interval
+    // where the rate rises) already took the rest: a longer low phase would hold the edge
+    // back and bunch the steps after it.
+    const int64_t minLow = done_ == 0 && firstGap_ > 0 ? interval / 4 : interval / 2;
+    const int64_t due = std::max(plannedRise_, lowAt + minLow - 1);
     origin_ += due - rise;
     interval_ = interval;
     machine_.counter.spinUntil(due);
@@ -153,7 +168,8 @@ void RampPacer::high() {
     if (machine_.ramp.latenessLog != nullptr) machine_.ramp.latenessLog->add(rise - plannedRise_);
     if (lastRise_ >= 0 && rise - lastRise_ < interval_ - 1) ++health.minIntervalViolations;
     // This edge came later than the motor coasts: the next step starts a fresh ramp.
-    if (lastRise_ >= 0 && !afterReplan_ && rise - lastRise_ > coast_ * interval_ &&
+    if (lastRise_ >= 0 && !afterReplan_ &&
+        rise - lastRise_ - plannedGap(interval_) > (coast_ - 1) * interval_ &&
         plan_.rateAt(static_cast<double>(done_ - planStart_)) > limits_.startRate * (1.0 + 1e-9)) {
         stalledAtRise_ = true;
         stallLate_ = rise - plannedRise_;

@@ -21,10 +21,12 @@ namespace vorlath {
 //
 // Stall rule: a motor keeps its field while its steps are less than one full step late; when
 // the step about to be made comes more than RampSettings::coastIntervals() of the current
-// intervals after the previous rising edge (two with full steps, nine with 8 microsteps),
-// and the current rate is above the start rate, the motor is taken to have stopped: the
-// rest of the part is planned afresh from the start rate (a re-plan, counted in the timing
-// figures).
+// intervals after the previous rising edge (two with full steps, nine with 8 microsteps;
+// at a junction, counted from the gap the plan makes there, which the previous part's last
+// high phase may lengthen), and the current rate is above the start rate, the motor is
+// taken to have stopped: the rest of the part is planned afresh from the start rate (a
+// re-plan, counted in the timing figures).
+
 // Whole counts from a plan's start to its k-th rising edge: ceil(t(k) * frequency).
 int64_t riseCounts(const Trapezoid& plan, int64_t k, double frequency);
 
@@ -45,8 +47,9 @@ struct PartCounts {
 };
 PartCounts partCounts(const Trapezoid& plan, double frequency, int64_t previousInterval);
 
-// Where the tick rate rises across a junction, the first edge of the continuing part waits
-// this many counts after its planned time, so that its low phase keeps its length.
+// Where the tick rate rises steeply across a junction (the first interval less than two
+// thirds of the previous one), the first edge of the continuing part waits this many counts
+// after its planned time, so that its low phase keeps a quarter of its interval.
 int64_t junctionShift(int64_t previousInterval, int64_t firstInterval);
 
 class RampPacer {
@@ -76,6 +79,11 @@ private:
     void replan(int64_t originCount, double entryRate, double exitRate);
     int64_t riseAt(int64_t planTick) const;  // counter value of a plan tick's rising edge
     int64_t countsToUs(int64_t counts) const;
+    // The gap the plan makes before this step's rising edge of `interval`: the interval, and
+    // for the first step of a part that continues another, the gap from that part's last
+    // edge (which the junction's high and low phases may make longer). A step is late by
+    // what comes on top of it.
+    int64_t plannedGap(int64_t interval) const;
 
     Machine& machine_;
     RampLimits limits_;
@@ -95,6 +103,7 @@ private:
     int64_t stallLate_ = 0;       // how late that edge was, counts
     bool afterReplan_ = false;    // this step is the first of a fresh plan after a stall
     bool held_ = false;
+    int64_t firstGap_ = 0;  // continuing a part: its last rising edge to this one's first
 };
 
 }  // namespace vorlath

@@ -58,15 +58,25 @@ RampLimits zRampLimits(const MachineState& state, int64_t dz, int32_t stepDelayU
     return finish(limits, stepDelayUs);
 }
 
-Trapezoid::Trapezoid(int64_t ticks, double entryRate, double exitRate, double maxRate, double accel)
+Trapezoid::Trapezoid(int64_t ticks, double entryRate, double exitRate, double maxRate, double accel,
+                     double startRate)
     : ticks_(std::max<int64_t>(ticks, 0)), accel_(std::max(accel, 0.0)) {
-    const double n = static_cast<double>(ticks_);
+    const double total = static_cast<double>(ticks_);
     entry_ = std::max(entryRate, 0.0);
     exit_ = std::max(exitRate, 0.0);
+    if (holdsStartRate(entry_, startRate)) {
+        holdIn_ = std::min(static_cast<double>(kStartHoldTicks), total);
+    }
+    if (holdsStartRate(exit_, startRate)) {
+        holdOut_ = std::min(static_cast<double>(kEndHoldTicks), total - holdIn_);
+    }
+    const double n = total - holdIn_ - holdOut_;
+    rampTicks_ = n;
     // Reconcile the ends: the exit lies within what the acceleration joins to the entry.
     exit_ = std::min(exit_, std::sqrt(entry_ * entry_ + 2.0 * accel_ * n));
     const double slowestExitSqr = entry_ * entry_ - 2.0 * accel_ * n;
     if (slowestExitSqr > 0.0) exit_ = std::max(exit_, std::sqrt(slowestExitSqr));
+    if (!(exit_ > 0.0)) holdOut_ = 0.0;  // nothing to hold: the ramp ends at rest
     const double ceiling = std::max({maxRate, entry_, exit_});
     // Where acceleration from the entry meets deceleration to the exit.
     const double meet = std::sqrt((2.0 * accel_ * n + entry_ * entry_ + exit_ * exit_) / 2.0);
@@ -84,22 +94,36 @@ Trapezoid::Trapezoid(int64_t ticks, double entryRate, double exitRate, double ma
     decelTime_ = timeOver(n - decelStart_, exit_, accel_);
 }
 
-double Trapezoid::timeAt(double position) const {
-    const double n = static_cast<double>(ticks_);
-    const double s = std::clamp(position, 0.0, n);
+double Trapezoid::rampTimeAt(double s) const {
     if (s <= accelEnd_) return timeOver(s, entry_, accel_);
     if (s <= decelStart_) return accelTime_ + (peak_ > 0.0 ? (s - accelEnd_) / peak_ : 0.0);
     // Decelerating: the time left to the end, counted back from the exit.
     const double total = accelTime_ + cruiseTime_ + decelTime_;
-    return total - timeOver(n - s, exit_, accel_);
+    return total - timeOver(rampTicks_ - s, exit_, accel_);
+}
+
+double Trapezoid::rampRateAt(double s) const {
+    if (s <= accelEnd_) return std::sqrt(entry_ * entry_ + 2.0 * accel_ * s);
+    if (s <= decelStart_) return peak_;
+    return std::sqrt(exit_ * exit_ + 2.0 * accel_ * (rampTicks_ - s));
+}
+
+double Trapezoid::timeAt(double position) const {
+    const double s = std::clamp(position, 0.0, static_cast<double>(ticks_));
+    // The holds exist only at a positive rate.
+    if (s <= holdIn_) return holdIn_ > 0.0 ? s / entry_ : 0.0;
+    const double held = holdIn_ > 0.0 ? holdIn_ / entry_ : 0.0;
+    const double r = s - holdIn_;
+    if (r <= rampTicks_) return held + rampTimeAt(r);
+    return held + accelTime_ + cruiseTime_ + decelTime_ + (r - rampTicks_) / exit_;
 }
 
 double Trapezoid::rateAt(double position) const {
-    const double n = static_cast<double>(ticks_);
-    const double s = std::clamp(position, 0.0, n);
-    if (s <= accelEnd_) return std::sqrt(entry_ * entry_ + 2.0 * accel_ * s);
-    if (s <= decelStart_) return peak_;
-    return std::sqrt(exit_ * exit_ + 2.0 * accel_ * (n - s));
+    const double s = std::clamp(position, 0.0, static_cast<double>(ticks_));
+    if (s < holdIn_) return entry_;
+    const double r = s - holdIn_;
+    if (r > rampTicks_) return exit_;
+    return rampRateAt(r);
 }
 
 double xyTicksPerMm(int64_t ex, int64_t ey, float stepSizeX, float stepSizeY) {

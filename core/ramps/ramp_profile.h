@@ -41,10 +41,24 @@ RampLimits zRampLimits(const MachineState& state, int64_t dz, int32_t stepDelayU
 // is due when the position reaches k. Entry and exit the acceleration cannot join are
 // reconciled: an exit out of reach from the entry is lowered (or raised when the entry cannot
 // slow down to it in the ticks), so exitRate() is the rate the profile really ends at.
+//
+// `startRate` (ticks/s; 0: none) is the rate a motor starts and stops at without a ramp. A
+// profile that starts at it (from standstill, after a stop or a reversal) holds it for its
+// first kStartHoldTicks ticks, and one that ends at it holds it for its last kEndHoldTicks,
+// the ramp lying between: a motor at rest is taken to be at the start rate one interval
+// before its first step (the gap from the part's start, or from the previous rising edge
+// where the part continues one, is the first step's interval), so the first two intervals,
+// and the last one into a stop, are exactly the start rate's, never shorter. Without the
+// holds the first interval would cover the first tick of the ramp and come faster than the
+// start rate, the second faster still.
 class Trapezoid {
 public:
+    static constexpr int64_t kStartHoldTicks = 2;
+    static constexpr int64_t kEndHoldTicks = 1;
+
     Trapezoid() = default;
-    Trapezoid(int64_t ticks, double entryRate, double exitRate, double maxRate, double accel);
+    Trapezoid(int64_t ticks, double entryRate, double exitRate, double maxRate, double accel,
+              double startRate = 0.0);
 
     // Seconds from the profile's start until the position reaches `position` (0..ticks).
     double timeAt(double position) const;
@@ -57,11 +71,22 @@ public:
     int64_t ticks() const { return ticks_; }
 
 private:
+    double rampTimeAt(double s) const;  // within the ramp, s from its start
+    double rampRateAt(double s) const;
+
     int64_t ticks_ = 0;
+    double holdIn_ = 0.0, holdOut_ = 0.0;  // ticks held at the entry and exit rates
+    double rampTicks_ = 0.0;               // ticks between the holds
     double entry_ = 0.0, exit_ = 0.0, peak_ = 0.0, accel_ = 0.0;
-    double accelEnd_ = 0.0, decelStart_ = 0.0;  // positions where cruising starts and ends
+    double accelEnd_ = 0.0, decelStart_ = 0.0;  // ramp positions where cruising starts and ends
     double accelTime_ = 0.0, cruiseTime_ = 0.0, decelTime_ = 0.0;
 };
+
+// Whether a profile starting (or ending) at `rate` holds it, for a start rate `startRate`:
+// the rate is positive and no more than the start rate (a rounding's difference aside).
+inline bool holdsStartRate(double rate, double startRate) {
+    return rate > 0.0 && rate <= startRate * (1.0 + 1e-9);
+}
 
 // X/Y ticks per millimetre of path of a move of `ex`, `ey` steps (|dx|, |dy|): the factor
 // between path speeds and tick rates; 0 when the path has no length.

@@ -2,10 +2,12 @@
 // counter the test controls, stalls and slowing to a stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
+#include "core/machine/manual_motion.h"
 #include "core/machine/move.h"
 #include "core/machine/start_up_reset.h"
 #include "core/ramps/ramp_profile.h"
@@ -114,6 +116,7 @@ struct TrapezoidCase {
     int64_t ticks;
     double entry, exit, max, accel;
     double peak, total, exitRate;
+    double startRate = 0;
 };
 
 TEST(Trapezoid, TimesAndPeaksMatchHandDerivedProfiles) {
@@ -132,15 +135,25 @@ TEST(Trapezoid, TimesAndPeaksMatchHandDerivedProfiles) {
          std::sqrt(6000.0)},
         // At its cruise rate throughout.
         {"constant", 10, 100, 100, 100, 1000, 100, 0.1, 100},
+        // Starting and ending at the start rate, 50: held for the first two ticks (0.04 s)
+        // and the last (0.02 s); the 17 between go up 3.75 ticks, cruise 9.5, go down.
+        {"held start rate", 20, 50, 50, 100, 1000, 100, 0.04 + 0.05 + 0.095 + 0.05 + 0.02, 50, 50},
+        // Too short to leave the start rate: held throughout.
+        {"held throughout", 3, 50, 50, 100, 1000, 50, 0.06, 50, 50},
     };
     for (const TrapezoidCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Trapezoid t(c.ticks, c.entry, c.exit, c.max, c.accel);
+        const Trapezoid t(c.ticks, c.entry, c.exit, c.max, c.accel, c.startRate);
         EXPECT_NEAR(t.peakRate(), c.peak, 1e-9);
         EXPECT_NEAR(t.totalTime(), c.total, 1e-9);
         EXPECT_NEAR(t.exitRate(), c.exitRate, 1e-9);
         EXPECT_NEAR(t.timeAt(0), 0.0, 1e-12);
         for (int k = 1; k <= c.ticks; ++k) EXPECT_GT(t.timeAt(k), t.timeAt(k - 1));
+        if (c.startRate > 0) {
+            // The first two intervals and the last are the start rate's.
+            EXPECT_NEAR(t.timeAt(2), 2 / c.startRate, 1e-12);
+            EXPECT_NEAR(t.totalTime() - t.timeAt(c.ticks - 1), 1 / c.startRate, 1e-12);
+        }
     }
 }
 
@@ -201,15 +214,16 @@ TEST(RampedMove, ADelayBeyondTwoIntervalsRampsAgainFromTheStartSpeed) {
     EXPECT_EQ(m.machine.ramp.health.minIntervalViolations, 0);
     EXPECT_GE(m.machine.ramp.health.worstLateUs, 40000);
     const std::vector<double> gaps = m.intervals();
-    // After the pause the steps follow a fresh plan from 50 ticks/s, position s at
-    // (sqrt(2500 + 2000 s) - 50) / 1000: the first interval is t(2) - t(1) = 13.54 ms, and
-    // the rate climbs again within the acceleration.
+    // After the pause the steps follow a fresh plan from 50 ticks/s, which holds that rate
+    // for its first two ticks (a motor that has stopped starts again at its start speed):
+    // the first interval after the pause is 20 ms, and the rate then climbs again within
+    // the acceleration.
     std::size_t pause = 0;
     for (std::size_t i = 0; i < gaps.size(); ++i) {
         if (gaps[i] > gaps[pause]) pause = i;
     }
     ASSERT_LT(pause + 3, gaps.size());
-    EXPECT_NEAR(gaps[pause + 1], (std::sqrt(6500.0) - std::sqrt(4500.0)) * 1000, 1.0);
+    EXPECT_NEAR(gaps[pause + 1], 20000.0, 1.0);
     const std::vector<double> after(gaps.begin() + static_cast<std::ptrdiff_t>(pause) + 1,
                                     gaps.end());
     expectAccelerationWithin(after, 1000.0);
@@ -307,6 +321,30 @@ TEST(RampedMove, SlowToStopEndsAtTheStartSpeedAndFinishMoveRunsTheRest) {
     // From standstill again: the first step a whole sqrt(2 / 1000) s after the resume.
     EXPECT_EQ(m.port.rises.front() - resumedAt,
               static_cast<int64_t>(std::ceil(std::sqrt(0.002) * 1e6)));
+}
+
+// A jog of an axis with a ramp ramps like a move of that axis: from and to its start speed
+// (30 mm/min, 50 steps/s: 20 ms intervals, the first two and the last), within the
+// acceleration, never beyond the step delay's rate; without a ramp its waits are equal.
+TEST(RampedJog, StartsAndEndsAtTheStartSpeedWithinTheAcceleration) {
+    for (AxisId axis : {AxisId::X, AxisId::Y, AxisId::Z}) {
+        SCOPED_TRACE(index(axis));
+        RampMachine m(10, 30);
+        ASSERT_EQ(jogAxis(m.machine, axis, -1, 0.4f), JogResult::Done);
+        EXPECT_EQ(m.machine.state.position[index(axis)], -40);
+        const std::vector<double> gaps = m.intervals();
+        ASSERT_EQ(gaps.size(), 39u);
+        EXPECT_NEAR(static_cast<double>(m.port.rises.front()), 20000.0, 1.0);
+        EXPECT_NEAR(gaps.front(), 20000.0, 1.0);
+        EXPECT_NEAR(gaps.back(), 20000.0, 1.0);
+        expectAccelerationWithin(gaps, 1000.0);
+        for (double interval : gaps) EXPECT_GE(interval, 10000.0 - 1.0);
+        EXPECT_LT(*std::min_element(gaps.begin(), gaps.end()), 10000.0 + 1.0);  // it cruises
+        EXPECT_EQ(m.machine.ramp.health.minIntervalViolations, 0);
+    }
+    RampMachine unramped(0, 30);
+    ASSERT_EQ(jogAxis(unramped.machine, AxisId::X, 1, 0.1f), JogResult::Done);
+    for (double interval : unramped.intervals()) EXPECT_EQ(interval, 10000.0);
 }
 
 TEST(UnrampedMove, SlowToStopEndsAtTheNextStep) {

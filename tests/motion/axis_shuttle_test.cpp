@@ -41,9 +41,10 @@ TEST(AxisShuttle, EndsWhereItStartedAndLeavesTheRecordAsItWas) {
     EXPECT_EQ(machine.state.target[0], 7.5f);
     EXPECT_EQ(machine.state.stepDelayUs, before.stepDelayUs);
     // Ramped: from 200 steps/s (30 mm/min) at 40,000 steps/s^2, 800 steps never reach
-    // 8000 steps/s; acceleration and deceleration meet at sqrt(40000 * 800 + 200^2), and
-    // a move takes well over the 0.1 s it would at full speed.
-    EXPECT_NEAR(machine.ramp.health.peakStepsPerS[0], std::sqrt(32e6 + 40000.0), 1e-6);
+    // 8000 steps/s; the first two steps and the last hold the start speed, and over the
+    // 797 between acceleration and deceleration meet at sqrt(40000 * 797 + 200^2); a move
+    // takes well over the 0.1 s it would at full speed.
+    EXPECT_NEAR(machine.ramp.health.peakStepsPerS[0], std::sqrt(40000.0 * 797 + 40000.0), 1e-6);
     EXPECT_GT(clock.count(), 6 * 250000);
     EXPECT_EQ(machine.ramp.health.minIntervalViolations, 0);
 

@@ -22,12 +22,15 @@ LookAheadMove segment(double angleDeg, double length, double accel = 100, double
     m.startSpeed = start;
     m.accel = accel;
     m.ramped = true;
+    m.shareX = std::fabs(m.dirX) / (std::fabs(m.dirX) + std::fabs(m.dirY));
+    m.shareY = 1.0 - m.shareX;
     return m;
 }
 
 TEST(JunctionSpeed, FollowsTheDeviationRuleOverATableOfTurns) {
     // v^2 = a * 0.01 * s / (1 - s), s = sin(theta / 2), theta between the reversed incoming
-    // direction and the outgoing one; a = 100 mm/s^2.
+    // direction and the outgoing one; a = 100 mm/s^2. Moves of 1 mm: the curvature limit
+    // (v^2 = a * 1 / turn) lies above.
     struct Case {
         double turnDeg;  // how far the path turns
         double speed;
@@ -38,16 +41,57 @@ TEST(JunctionSpeed, FollowsTheDeviationRuleOverATableOfTurns) {
         {135, std::sqrt(0.38268343 / 0.61731657)},  // theta 45
         {180, 0},                                   // a reversal
     };
+    // Without the axes' shares of the ticks: the rule for an axis that stops or reverses
+    // (below) left out.
+    const auto bare = [](LookAheadMove m) {
+        m.shareX = m.shareY = 0.0;
+        return m;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turnDeg);
-        EXPECT_NEAR(junctionSpeed(segment(0, 1), segment(c.turnDeg, 1)), c.speed, 1e-6);
+        EXPECT_NEAR(junctionSpeed(bare(segment(0, 1)), bare(segment(c.turnDeg, 1))), c.speed, 1e-6);
     }
     // Never below the start speeds, never above either maximum.
     EXPECT_NEAR(junctionSpeed(segment(0, 1, 100, 5), segment(180, 1, 100, 8)), 5, 1e-12);
-    EXPECT_NEAR(junctionSpeed(segment(0, 1, 100, 0, 20), segment(1, 1, 100, 0, 30)), 20, 1e-12);
+    EXPECT_NEAR(junctionSpeed(bare(segment(0, 1, 100, 0, 20)), bare(segment(1, 1, 100, 0, 30))), 20,
+                1e-12);
 }
 
-TEST(LookAhead, ACircleOfShortChordsRunsNearItsFeedAndEndsAtTheStartSpeed) {
+// Short moves that turn a little each (a circle of chords) join at the speed whose
+// centripetal acceleration on their circle is the acceleration: v^2 = a * chord / turn, the
+// shorter chord; junction deviation alone would let them run at the feed.
+TEST(JunctionSpeed, ShortChordsAreLimitedByTheirCurvature) {
+    const double turn = 3.6 * std::numbers::pi / 180;
+    for (double chord : {0.01, 0.05, 0.2}) {
+        SCOPED_TRACE(chord);
+        EXPECT_NEAR(junctionSpeed(segment(10, chord, 300, 1), segment(13.6, chord * 2, 300, 1)),
+                    std::min(50.0, std::sqrt(300 * chord / turn)), 1e-9);
+    }
+}
+
+// Where an axis changes direction it stops and starts again: the junction is at the start
+// speed when that axis makes a third of the ticks or more on either side, and at most the
+// start speed times (1/share - 2) when it makes fewer (it steps that rarely near the turn).
+TEST(JunctionSpeed, AnAxisThatReversesLimitsTheJunctionByItsShare) {
+    // A zigzag at 45 degrees: Y makes half the ticks each side.
+    EXPECT_NEAR(junctionSpeed(segment(45, 5, 10000, 2), segment(-45, 5, 10000, 2)), 2, 1e-12);
+    // Y makes 1/21 of the ticks before and after: 19 times the start speed, below the
+    // deviation rule's speed at this slight turn.
+    const double angle = std::atan(0.05) * 180 / std::numbers::pi;
+    LookAheadMove up = segment(angle, 10, 20000, 0.1), down = segment(-angle, 10, 20000, 0.1);
+    up.shareY = down.shareY = 1.0 / 21;
+    EXPECT_NEAR(junctionSpeed(up, down), 0.1 * 19, 1e-9);
+    // An axis that starts or stops at a corner stops the path as well (a corner from X to
+    // Y), one that moves on neither side does not.
+    LookAheadMove alongX = segment(0, 5, 10000, 2), alongY = segment(0, 5, 10000, 2);
+    alongY.dirX = 0.0, alongY.dirY = 1.0, alongY.shareX = 0.0, alongY.shareY = 1.0;
+    EXPECT_NEAR(junctionSpeed(alongX, alongY), 2, 1e-12);
+    LookAheadMove slightly = segment(5, 5, 10000, 2);
+    slightly.shareY = 0.01;
+    EXPECT_GT(junctionSpeed(alongX, slightly), 50 - 1e-9);
+}
+
+TEST(LookAhead, ACircleOfShortChordsRunsAtItsCurvatureLimitAndEndsAtTheStartSpeed) {
     // 1000 chords of a 1.6 mm radius circle (about 0.01 mm each) at 20 mm/s, 200 mm/s^2.
     std::vector<LookAheadMove> chords;
     for (int i = 0; i < 1000; ++i) {
@@ -55,7 +99,11 @@ TEST(LookAhead, ACircleOfShortChordsRunsNearItsFeedAndEndsAtTheStartSpeed) {
     }
     planLookAhead(chords, 0);
     EXPECT_NEAR(chords.back().exitSpeed, 1, 1e-12);
-    EXPECT_NEAR(chords[500].exitSpeed, 20, 1e-9);
+    // At the curvature limit (v^2 = a * radius), below the feed; where X reverses at the
+    // bottom of the circle its share of the ticks is too small to slow the path.
+    const double chord = chords[0].lengthMm, turn = 0.36 * std::numbers::pi / 180;
+    EXPECT_NEAR(chords[500].exitSpeed, std::sqrt(200 * chord / turn), 1e-9);
+    EXPECT_NEAR(chords[250].exitSpeed, std::sqrt(200 * chord / turn), 1e-9);
     // Every exit is reachable from the one before and can slow to the one after.
     double entry = 1;
     for (const LookAheadMove& m : chords) {
