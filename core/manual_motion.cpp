@@ -69,31 +69,16 @@ MoveResult moveHome(Machine& machine) {
 float jogDistanceFromText(std::string_view text) { return toStoredFloat(toNumber(text)); }
 
 JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistance) {
-    if (machine.flags.jogRunning) return JogResult::RefusedBusy;
     if (direction != 1 && direction != -1) return JogResult::NoSteps;
     int32_t steps = 0;
     const JogResult count = jogStepCount(jogDistance, machine.state.stepSizeMm[index(axis)], steps);
     if (count != JogResult::Done) return count;
 
-    ScopedFlag running(machine.flags.jogRunning);
     for (int32_t i = 0; i < steps; ++i) {
         if (machine.flags.abortRequested) return JogResult::Aborted;
         stepAxis(machine, axis, direction);
     }
     return JogResult::Done;
-}
-
-KeyboardPollResult pollKeyboardJog(Machine& machine, const HeldKeys& keys,
-                                   bool keyboardControlTicked, float jogDistance,
-                                   const std::function<void(int32_t periodMs)>& setTimerPeriodMs) {
-    // Inside a running jog (this poll was dispatched from one of its steps) nothing may start:
-    // returning before the keys are read keeps polls from nesting at all.
-    return pollKeyboardJog(
-        keys, keyboardControlTicked, machine.flags.jogRunning,
-        [&](const KeyboardJogKey& key) {
-            return jogAxis(machine, key.axis, key.direction, jogDistance);
-        },
-        setTimerPeriodMs);
 }
 
 KeyboardPollResult pollKeyboardJog(const HeldKeys& keys, bool keyboardControlTicked, bool jogBusy,
@@ -109,8 +94,6 @@ KeyboardPollResult pollKeyboardJog(const HeldKeys& keys, bool keyboardControlTic
 }
 
 MoveResult returnToOrigin(Machine& machine, const std::array<double, kAxisCount>& readoutsMm) {
-    const MotionFlags& flags = machine.flags;
-    if (machine.motionRunning() || flags.runActive) return MoveResult::RefusedBusy;
     MachineState& state = machine.state;
     if (scaleIsUnusable(state.scale)) return MoveResult::RefusedRange;
 
