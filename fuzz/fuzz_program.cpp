@@ -167,10 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const RunReport report = runProgram(machine, runner, controls);
         linesRun += report.linesRun;
         if (machine.flags.abortRequested) return 0;  // over the budget: nothing more to compare
-        FUZZ_CHECK(report.end != RunEnd::RefusedBusy);
         FUZZ_CHECK(s.stopRequested == 0);
         FUZZ_CHECK(s.lineNumber >= 1 && s.lineNumber <= runner.programLines.count() + 1);
-        FUZZ_CHECK(!machine.flags.runActive && !machine.motionRunning());
     }
     if (pinsAreSound(s.settings)) {
         for (int a = 0; a < kAxisCount; ++a) {

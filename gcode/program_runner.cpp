@@ -13,9 +13,6 @@ namespace {
 constexpr std::string_view kLineSuffix = " \r\n";
 constexpr std::size_t kKeptReadBufferBytes = std::size_t{1} << 16;
 
-// Start, Enter and Open all arrive nested inside a step when motion runs; one at a time.
-bool busy(const Machine& machine) { return machine.flags.runActive || machine.motionRunning(); }
-
 void copyTargetToStart(MachineState& s) {
     for (int a = 0; a < kAxisCount; ++a) s.start[a] = s.target[a];
 }
@@ -128,45 +125,38 @@ void closeProgramFile(ProgramRunner& runner) {
 }
 
 OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, ProgramFileControls& controls) {
-    if (busy(machine)) return OpenResult::RefusedBusy;
     const std::optional<std::string> path = controls.chooseProgramFile();
     if (!path) return OpenResult::Cancelled;
-    // The dialog is modal and dispatches events: a run may have started meanwhile.
-    if (busy(machine)) return OpenResult::RefusedBusy;
+    return openChosenProgram(machine.state, runner, controls, *path);
+}
 
+OpenResult openChosenProgram(MachineState& state, ProgramRunner& runner,
+                             ProgramFileControls& controls, const std::string& path) {
     closeProgramFile(runner);
-    runner.fileName = *path;
-    const bool opened = runner.programFile.open(*path);
-    machine.state.lineNumber = 1;
+    runner.fileName = path;
+    const bool opened = runner.programFile.open(path);
+    state.lineNumber = 1;
     controls.clearCanvas();
     return opened ? OpenResult::Opened : OpenResult::OpenFailed;
 }
 
 RunReport runProgram(Machine& machine, ProgramRunner& runner, RunDisplay& display) {
     RunReport report;
-    if (busy(machine)) return report;
-    {
-        ScopedFlag running(machine.flags.runActive);
-        runner.lookAhead.reset();
-        machine.ramp.lastExitSpeed = 0.0;
-        std::optional<RunEnd> end;
-        while (!end) end = runPass(machine, runner, display, report.linesRun);
-        report.end = *end;
-    }
+    runner.lookAhead.reset();
+    machine.ramp.lastExitSpeed = 0.0;
+    std::optional<RunEnd> end;
+    while (!end) end = runPass(machine, runner, display, report.linesRun);
+    report.end = *end;
     machine.state.stopRequested = 0;
     return report;
 }
 
 RunReport resumeProgram(Machine& machine, ProgramRunner& runner, RunDisplay& display) {
     RunReport report;
-    if (busy(machine)) return report;
-    {
-        ScopedFlag running(machine.flags.runActive);
-        std::optional<RunEnd> end;
-        if (machine.held.active) end = afterLine(machine, display, resumeHeldMove(machine));
-        while (!end) end = runPass(machine, runner, display, report.linesRun);
-        report.end = *end;
-    }
+    std::optional<RunEnd> end;
+    if (machine.held.active) end = afterLine(machine, display, resumeHeldMove(machine));
+    while (!end) end = runPass(machine, runner, display, report.linesRun);
+    report.end = *end;
     machine.state.stopRequested = 0;
     return report;
 }
@@ -174,7 +164,6 @@ RunReport resumeProgram(Machine& machine, ProgramRunner& runner, RunDisplay& dis
 void requestStop(MachineState& state) { state.stopRequested = 1; }
 
 MoveResult executeDirectEntry(Machine& machine, ProgramRunner& runner, RunDisplay& display) {
-    if (busy(machine)) return MoveResult::RefusedBusy;
     MachineState& s = machine.state;
     copyTargetToStart(s);
     setEntryLine(runner, display, *runner.entryLine, kLineSuffix);

@@ -39,22 +39,24 @@ struct ProgramRunner {
 void closeProgramFile(ProgramRunner& runner);
 
 enum class OpenResult {
-    Opened,       // file open, old lines dropped, lineNumber 1, canvas cleared
-    OpenFailed,   // the same, but the file could not be opened: every Start ends at once
-    Cancelled,    // the dialog was cancelled: nothing changed
-    RefusedBusy,  // a run or a motion is active: no dialog, nothing changed
+    Opened,      // file open, old lines dropped, lineNumber 1, canvas cleared
+    OpenFailed,  // the same, but the file could not be opened: every Start ends at once
+    Cancelled,   // the dialog was cancelled: nothing changed
 };
 
-// Menu "打开(&O)" and toolbar button 0. Asks the window for a file, then drops the old lines,
-// keeps the path as fileName, opens the file, sets lineNumber to 1 and clears the canvas; the
-// window then shows the path and sets its caption. Refused while a run, a move or a jog is active,
-// so the program never changes under a running machine.
+// Menu "打开(&O)" and toolbar button 0: asks the window for a file (the dialog), then
+// openChosenProgram. The caller sees to it that no motion runs, before the dialog and after
+// it (the dialog is modal and the window's events run meanwhile).
 OpenResult openProgramFile(Machine& machine, ProgramRunner& runner, ProgramFileControls& controls);
+
+// The file chosen in the dialog: drops the old lines, keeps `path` as fileName, opens the
+// file, sets lineNumber to 1 and clears the canvas; the window then shows the path and sets
+// its caption. Opened or OpenFailed.
+OpenResult openChosenProgram(MachineState& state, ProgramRunner& runner,
+                             ProgramFileControls& controls, const std::string& path);
 
 // Why a Start came back.
 enum class RunEnd {
-    RefusedBusy,   // a run, move or jog was already active: nothing touched, not even
-                   // stopRequested
     EntryIsM2,     // the entry line was exactly "M2"
     NoProgram,     // fileName was empty
     Stopped,       // stopRequested was set after a line (Stop, or an M2 line)
@@ -66,7 +68,7 @@ enum class RunEnd {
 };
 
 struct RunReport {
-    RunEnd end = RunEnd::RefusedBusy;
+    RunEnd end = RunEnd::Stopped;
     int32_t linesRun = 0;  // program lines executed by this Start
 };
 
@@ -75,8 +77,7 @@ struct RunReport {
 // lineNumber += 1, interpret the line once (interpretLine: start = target, then its words;
 // with ramps the look-ahead has read it already), move, dispatch events, end on a stop
 // request or an M0/M1 pause, else show the targets in the readouts. stopRequested is 0
-// after every end but RefusedBusy. A stop pending from before the Start lets exactly one
-// line run.
+// after every end. A stop pending from before the Start lets exactly one line run.
 RunReport runProgram(Machine& machine, ProgramRunner& runner, RunDisplay& display);
 
 // 继续 after a pause: finishes the held move, if any (resumeHeldMove: the safe way back to
@@ -88,10 +89,9 @@ RunReport resumeProgram(Machine& machine, ProgramRunner& runner, RunDisplay& dis
 void requestStop(MachineState& state);
 
 // Enter: runs the entry line. start = target, " \r\n" appended to the entry line (which is
-// shown), the entry line interpreted and the move run. Refused (MoveResult::RefusedBusy,
-// nothing changed, nothing appended) while a run, a move or a jog is active. An out-of-range
-// move puts target back to start, so the next line plans from where the tool is. Which key
-// asks for it is the window's business.
+// shown), the entry line interpreted and the move run. An out-of-range move puts target back
+// to start, so the next line plans from where the tool is. Which key asks for it is the
+// window's business.
 MoveResult executeDirectEntry(Machine& machine, ProgramRunner& runner, RunDisplay& display);
 
 }  // namespace vorlath

@@ -82,17 +82,12 @@ std::array<ApproachLeg, 3> lineApproach(const MachineState& state, const LineSta
 RunReport runFromLine(Machine& machine, ProgramRunner& runner, RunDisplay& display,
                       const LineStart& start, float safeZMm) {
     RunReport report;
-    if (machine.flags.runActive || machine.motionRunning()) return report;
     MachineState& s = machine.state;
-    bool reached = false;
-    {
-        ScopedFlag running(machine.flags.moveRunning);
-        reached = runApproach(machine, lineApproach(s, start, safeZMm),
-                              stepDelayFor(s.settings, s.settings.maxFeedSpeed),
-                              stepDelayFor(s.settings, s.settings.maxMillingSpeed));
-        s.remaining = 0;
-        s.zStepsRemaining = 0;
-    }
+    const bool reached = runApproach(machine, lineApproach(s, start, safeZMm),
+                                     stepDelayFor(s.settings, s.settings.maxFeedSpeed),
+                                     stepDelayFor(s.settings, s.settings.maxMillingSpeed));
+    s.remaining = 0;
+    s.zStepsRemaining = 0;
     if (!reached) {
         placeProgramAtSteps(s);
         report.end = machine.flags.abortRequested ? RunEnd::Aborted : RunEnd::Stopped;

@@ -165,7 +165,16 @@ Refusal MotionSession::startPortBench(std::function<void(Machine&)> body) {
 
 Refusal MotionSession::openProgram(ProgramFileControls& controls, OpenResult& opened) {
     if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
-    opened = openProgramFile(machine_, runner_, controls);
+    const std::optional<std::string> path = controls.chooseProgramFile();
+    if (!path) {
+        opened = OpenResult::Cancelled;
+        return Refusal::None;
+    }
+    // The dialog is modal, and the window's events run while it is open: the keyboard jog's
+    // timer may have started a jog for a key held down before it opened. The machine and the
+    // runner are then the motion thread's, and the program must not change under it.
+    if (const Refusal r = busyOrPaused(); r != Refusal::None) return r;
+    opened = openChosenProgram(machine_.state, runner_, controls, *path);
     return Refusal::None;
 }
 

@@ -123,7 +123,8 @@ public:
     void confirmPosition() { inputs_.confirmPosition(); }
     // A port bench job (the port test window); refused while a motion runs.
     Refusal startPortBench(std::function<void(Machine&)> body);
-    // Open and close the program file (refused while a motion runs).
+    // Open and close the program file (refused while a motion runs). Open asks `controls`
+    // for the file first; a motion started while its dialog was open refuses it all the same.
     Refusal openProgram(ProgramFileControls& controls, OpenResult& opened);
     Refusal closeProgram();
 

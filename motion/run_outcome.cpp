@@ -18,7 +18,6 @@ RunOutcome runOutcome(const RunReport& report, bool emergencyStopped, int32_t li
             return RunOutcome::Closing;
         case RunEnd::Paused:
             return RunOutcome::Paused;
-        case RunEnd::RefusedBusy:
         case RunEnd::EntryIsM2:
         case RunEnd::NoProgram:
             break;

@@ -64,8 +64,6 @@ const char* outcomeText(HomingOutcome o) {
     switch (o) {
         case HomingOutcome::Done:
             return "done";
-        case HomingOutcome::RefusedBusy:
-            return "busy";
         case HomingOutcome::RefusedEStop:
             return "e-stop";
         case HomingOutcome::NoHomePin:
@@ -92,8 +90,6 @@ const char* outcomeText(TouchOffOutcome o) {
     switch (o) {
         case TouchOffOutcome::Done:
             return "done";
-        case TouchOffOutcome::RefusedBusy:
-            return "busy";
         case TouchOffOutcome::RefusedEStop:
             return "e-stop";
         case TouchOffOutcome::NoProbePin:

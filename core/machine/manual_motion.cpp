@@ -71,13 +71,11 @@ MoveResult moveHome(Machine& machine) {
 float jogDistanceFromText(std::string_view text) { return toStoredFloat(toNumber(text)); }
 
 JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistance) {
-    if (machine.flags.jogRunning) return JogResult::RefusedBusy;
     if (direction != 1 && direction != -1) return JogResult::NoSteps;
     int32_t steps = 0;
     const JogResult count = jogStepCount(jogDistance, machine.state.stepSizeMm[index(axis)], steps);
     if (count != JogResult::Done) return count;
 
-    ScopedFlag running(machine.flags.jogRunning);
     const MachineState& state = machine.state;
     const RampLimits limits = !state.settings.ramps.anyOn() ? RampLimits{}
                               : axis == AxisId::Z ? zRampLimits(state, 1, state.stepDelayUs)
@@ -100,19 +98,6 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
     return JogResult::Done;
 }
 
-KeyboardPollResult pollKeyboardJog(Machine& machine, const HeldKeys& keys,
-                                   bool keyboardControlTicked, float jogDistance,
-                                   const std::function<void(int32_t periodMs)>& setTimerPeriodMs) {
-    // Inside a running jog (this poll was dispatched from one of its steps) nothing may start:
-    // returning before the keys are read keeps polls from nesting at all.
-    return pollKeyboardJog(
-        keys, keyboardControlTicked, machine.flags.jogRunning,
-        [&](const KeyboardJogKey& key) {
-            return jogAxis(machine, key.axis, key.direction, jogDistance);
-        },
-        setTimerPeriodMs);
-}
-
 KeyboardPollResult pollKeyboardJog(const HeldKeys& keys, bool keyboardControlTicked, bool jogBusy,
                                    const std::function<JogResult(const KeyboardJogKey&)>& jog,
                                    const std::function<void(int32_t periodMs)>& setTimerPeriodMs) {
@@ -126,8 +111,6 @@ KeyboardPollResult pollKeyboardJog(const HeldKeys& keys, bool keyboardControlTic
 }
 
 MoveResult returnToOrigin(Machine& machine, const std::array<double, kAxisCount>& readoutsMm) {
-    const MotionFlags& flags = machine.flags;
-    if (machine.motionRunning() || flags.runActive) return MoveResult::RefusedBusy;
     MachineState& state = machine.state;
     if (scaleIsUnusable(state.scale)) return MoveResult::RefusedRange;
 

@@ -18,7 +18,7 @@ float jogDistanceFromText(std::string_view text);
 enum class JogResult {
     Done,          // n >= 1 steps were made
     NoSteps,       // n <= 0, an unusable axis (step size not > 0) or a direction other than +-1
-    RefusedBusy,   // a jog is already running: this one would nest inside it; nothing moved
+    RefusedBusy,   // a keyboard poll while a jog runs: nothing asked for, nothing moved
     RefusedRange,  // the count is NaN, infinite or not below 2^31 (int32); nothing moved
     Aborted,       // abortRequested was set before or during the jog
 };
@@ -27,9 +27,7 @@ enum class JogResult {
 // in double precision; a quotient that misses a whole number only by the rounding of the two
 // floats (1 / 0.001 = 999.99995) counts as that number, so a 1 mm jog at 1000 steps per mm
 // makes 1000 steps, not 999. Changes `position` only; start and target keep their values,
-// so a jog shifts the work origin. Allowed while a program move runs (it is then nested
-// inside one of that move's steps and touches none of its fields), refused while another jog
-// runs, so jogs never nest. Checks abortRequested before every step. One call per jog
+// so a jog shifts the work origin. Checks abortRequested before every step. One call per jog
 // button click. With a ramp on the axis the jog ramps like a move of that axis alone: from
 // and to its start speed (the first two intervals and the last at it), at its acceleration,
 // toward the step delay's rate.
@@ -69,17 +67,12 @@ struct KeyboardPollResult {
 // One keyboard poll, run on every tick of the keyboard timer and on every new key press:
 //   1. setTimerPeriodMs(kKeyboardPollPeriodMs), always, even when nothing else happens;
 //   2. if the keyboard-control switch is not ticked, return;
-//   3. at the first key of kKeyboardJogTable that is held, jogAxis its action and return.
-// At most one jog per poll. A poll that runs nested inside a jog (the timer fires during the
-// jog's steps) starts nothing: result RefusedBusy with keyCode 0, keys not even read. So a key
-// held through a long jog adds no nesting level, and a key released mid-jog adds no jog after.
-KeyboardPollResult pollKeyboardJog(Machine& machine, const HeldKeys& keys,
-                                   bool keyboardControlTicked, float jogDistance,
-                                   const std::function<void(int32_t periodMs)>& setTimerPeriodMs);
-
-// The same poll where the jog runs elsewhere (on the motion thread): `jogBusy` says a jog
-// is running or asked for, which starts nothing (result RefusedBusy, keys not read), and
-// `jog` is asked to run the first held key's action.
+//   3. if `jogBusy` (a jog is running or asked for), return RefusedBusy with keyCode 0,
+//      keys not even read;
+//   4. at the first key of kKeyboardJogTable that is held, ask `jog` for its action and
+//      return what it answered.
+// At most one jog per poll, and none while one runs: a key held through a long jog adds no
+// jog behind it, and a key released mid-jog adds none after.
 KeyboardPollResult pollKeyboardJog(const HeldKeys& keys, bool keyboardControlTicked, bool jogBusy,
                                    const std::function<JogResult(const KeyboardJogKey&)>& jog,
                                    const std::function<void(int32_t periodMs)>& setTimerPeriodMs);
@@ -92,8 +85,7 @@ KeyboardPollResult pollKeyboardJog(const HeldKeys& keys, bool keyboardControlTic
 // tool still in the work: then Z goes up to 0 alone first, and X/Y follow. At Z >= 0 the
 // order is that of any move (X/Y, then Z). Either way the tool ends at (0, 0, 0) and start
 // and target are left as one move would leave them.
-// Refused with RefusedBusy, changing nothing, while a move, a jog or a program run is in
-// progress. A scale within 1e-7 of 0 (or not finite) gives RefusedRange and changes nothing:
+// A scale within 1e-7 of 0 (or not finite) gives RefusedRange and changes nothing:
 // every X/Y coordinate then maps to step 0, so no X/Y start can be recovered from the
 // readouts, and a Z-only return would look like a completed one. Start values that do not fit
 // a float, or a move that executeMove refuses as out of range, also leave start and target

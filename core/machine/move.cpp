@@ -229,7 +229,6 @@ bool millimetresToSteps(double mm, float stepSizeMm, int64_t& steps) {
 }
 
 MoveResult executeMove(Machine& machine) {
-    if (machine.motionRunning()) return MoveResult::RefusedBusy;
     syncOutput(machine);  // M3/M5 of the line act before its move
     MachineState& s = machine.state;
     // The junction speeds the caller planned are for this move only.
@@ -240,7 +239,6 @@ MoveResult executeMove(Machine& machine) {
     MovePlan plan;
     if (!planMove(s, plan)) return MoveResult::RefusedRange;
 
-    ScopedFlag running(machine.flags.moveRunning);
     for (int a = 0; a < kAxisCount; ++a) s.moveStartPosition[a] = s.position[a];
     setPlannedSteps(s, plan);
 
@@ -258,8 +256,6 @@ MoveResult executeMove(Machine& machine) {
 }
 
 MoveResult finishMove(Machine& machine) {
-    if (machine.motionRunning()) return MoveResult::RefusedBusy;
-    ScopedFlag running(machine.flags.moveRunning);
     machine.ramp.entrySpeed = 0.0;
     machine.ramp.exitSpeed = 0.0;
     return runRest(machine, 0.0, 0.0);

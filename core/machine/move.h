@@ -9,7 +9,6 @@ namespace vorlath {
 
 enum class MoveResult {
     Done,
-    RefusedBusy,   // a move or jog is already running: nothing touched
     RefusedRange,  // a step count is not finite or leaves the 32-bit range: nothing moved
     Aborted,       // abortRequested ended the move early
     Held,          // a slow-to-stop request ended it early at the start speed; the rest is
@@ -32,8 +31,7 @@ bool planMove(const MachineState& state, MovePlan& plan);
 // startSteps and targetSteps from the plan.
 void setPlannedSteps(MachineState& state, const MovePlan& plan);
 
-// Converts start and target to steps, interpolates X/Y, then runs Z. Refused while another
-// move or a jog runs (no field of the running move is touched). Does not change `start`.
+// Converts start and target to steps, interpolates X/Y, then runs Z. Does not change `start`.
 MoveResult executeMove(Machine& machine);
 
 // Runs the rest of a move that ended Held: the interpolation from where it stood (its

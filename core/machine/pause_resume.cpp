@@ -112,13 +112,8 @@ std::array<ApproachLeg, 3> safeApproach(const std::array<int32_t, kAxisCount>& f
 
 MoveResult resumeHeldMove(Machine& machine) {
     if (!machine.held.active) return MoveResult::Done;
-    if (machine.motionRunning()) return MoveResult::RefusedBusy;
     MachineState& s = machine.state;
-    bool reached = false;
-    {
-        ScopedFlag running(machine.flags.moveRunning);
-        reached = approachPausedPoint(machine);
-    }
+    const bool reached = approachPausedPoint(machine);
     restoreInterpolation(s, machine.held);
     if (!reached) {
         machine.ramp.slowToStop.store(false);

@@ -45,7 +45,7 @@ bool runApproach(Machine& machine, const std::array<ApproachLeg, 3>& legs, int32
 // again (during the way back the move stays
 // held as it was; during its rest it is held again where it stopped); Aborted on an
 // immediate stop, when the held move is dropped as dropHeldMove does if it had not been
-// reached yet. RefusedBusy while a move or jog runs.
+// reached yet.
 MoveResult resumeHeldMove(Machine& machine);
 
 // Stop or immediate stop while paused: the held move is forgotten and the program's start and

@@ -107,7 +107,6 @@ HomingOutcome homeAxis(Machine& machine, AxisId axis) {
 }  // namespace
 
 HomingReport homeMachine(Machine& machine) {
-    if (machine.motionRunning() || machine.flags.runActive) return {HomingOutcome::RefusedBusy};
     if (machine.inputs == nullptr) return {HomingOutcome::NoHomePin};
     machine.inputs->poll(machine);
     if (machine.inputs->snapshot().eStop) return {HomingOutcome::RefusedEStop};

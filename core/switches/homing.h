@@ -10,7 +10,6 @@ namespace vorlath {
 
 enum class HomingOutcome : uint8_t {
     Done,
-    RefusedBusy,          // a motion runs
     RefusedEStop,         // the E-stop is active
     NoHomePin,            // an axis in the order has no home switch: nothing moved
     UnusableAxis,         // an axis in the order has no usable pulses per mm: nothing moved

@@ -22,9 +22,7 @@ int64_t stepsForDistance(double mm, float stepSizeMm) {
 }
 
 SwitchMoveScope::SwitchMoveScope(Machine& machine, int32_t speedMmPerMin)
-    : machine_(machine),
-      savedDelayUs_(machine.state.stepDelayUs),
-      running_(machine.flags.moveRunning) {
+    : machine_(machine), savedDelayUs_(machine.state.stepDelayUs) {
     setSpeed(speedMmPerMin);
 }
 

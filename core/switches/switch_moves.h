@@ -16,7 +16,7 @@ enum class PhaseEnd : uint8_t { Reached, TravelUsed, Aborted, LimitClosed };
 int64_t stepsForDistance(double mm, float stepSizeMm);
 
 // Sets the step delay of `speedMmPerMin` (as the two speeds of the fifteen) for its
-// lifetime, and the move-running flag, so nothing else starts meanwhile.
+// lifetime.
 class SwitchMoveScope {
 public:
     SwitchMoveScope(Machine& machine, int32_t speedMmPerMin);
@@ -28,7 +28,6 @@ public:
 private:
     Machine& machine_;
     int32_t savedDelayUs_;
-    ScopedFlag running_;
 };
 
 // Steps `axis` toward `direction` until input `input` reads closed (`closed` true) or has

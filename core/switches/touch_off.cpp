@@ -63,7 +63,6 @@ PhaseEnd probeDown(Machine& machine, int input, int32_t speedMmPerMin, int64_t m
 }
 
 TouchOffOutcome check(Machine& machine, int probe) {
-    if (machine.motionRunning() || machine.flags.runActive) return TouchOffOutcome::RefusedBusy;
     if (probe < 0) return TouchOffOutcome::NoProbePin;
     machine.inputs->poll(machine);
     if (machine.inputs->snapshot().eStop) return TouchOffOutcome::RefusedEStop;

@@ -10,7 +10,6 @@ namespace vorlath {
 
 enum class TouchOffOutcome : uint8_t {
     Done,
-    RefusedBusy,          // a motion runs
     RefusedEStop,         // the E-stop is active
     NoProbePin,           // no input is the probe
     ProbeInContact,       // the probe shows contact before moving ("探针已接通：请检查")

@@ -1379,16 +1379,8 @@ Move along this path and run from this line?</translation>
         <translation>Stopped: this line&apos;s move is out of range, nothing moved</translation>
     </message>
     <message>
-        <source>未运行：另一个运动正在进行</source>
-        <translation>Not run: another motion is under way</translation>
-    </message>
-    <message>
         <source>移动超出范围，已拒绝：没有移动</source>
         <translation>Move out of range, refused: nothing moved</translation>
-    </message>
-    <message>
-        <source>未移动：另一个运动正在进行</source>
-        <translation>Not moved: another motion is under way</translation>
     </message>
     <message>
         <source>%1轴不能移动：每毫米脉冲数为 0（未找到 CNC.ini？）</source>

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/controller/controller_fixture.h"
 
 namespace vorlath {
@@ -66,6 +68,34 @@ TEST(OperatorController, RefusesRequestsWhileAProgramRuns) {
     EXPECT_FALSE(rig.controller.fileName().empty());
     EXPECT_TRUE(scale.waitsForMotionEnd);
     EXPECT_EQ(rig.s.scale, 2.0f);  // in force once the run has ended
+}
+
+// The window's events run while the open dialog is up, and a jog may start meanwhile: the
+// file chosen is then refused, and the program in force stays as it was.
+TEST(OperatorController, OpenIsRefusedWhenAJogStartedWhileItsDialogWasUp) {
+    test::ControllerRig rig;
+    rig.startUp();
+    rig.open("G0 X1\r\nM2\r\n");
+    const std::string first = rig.controller.fileName();
+    test::ChosenFile chooser(rig.folder.file("other.GC"));
+    std::ofstream(chooser.path, std::ios::binary) << "G0 Y1\r\nM2\r\n";
+    chooser.whileOpen = [&] {
+        rig.counter.holdAtWait(1);
+        ASSERT_EQ(rig.controller.jog(AxisId::Z, +1), Refusal::None);
+        EXPECT_TRUE(rig.counter.waitUntilHeld());
+    };
+    OpenResult opened = OpenResult::Cancelled;
+    EXPECT_EQ(rig.controller.openProgram(chooser, opened), Refusal::Busy);
+    EXPECT_EQ(opened, OpenResult::Cancelled);
+    EXPECT_EQ(rig.controller.fileName(), first);
+    rig.counter.release();
+    ASSERT_TRUE(rig.finish());
+    EXPECT_EQ(rig.session.runner().fileName, first);
+    EXPECT_EQ(rig.s.position[2], 4);  // the jog's 0.01 mm
+    ASSERT_EQ(rig.controller.start(), Refusal::None);
+    rig.finish();
+    EXPECT_EQ(rig.s.position[0], 400);  // the first program ran
+    EXPECT_EQ(rig.s.position[1], 0);
 }
 
 TEST(OperatorController, ReadsTheScaleOrKeepsTheOneInForce) {

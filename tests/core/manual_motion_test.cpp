@@ -91,7 +91,6 @@ TEST_P(JogAxisTable, StepsTheIntegerPartOfDistanceOverStepSize) {
     // A jog moves the machine only: the program's points stay, so the work origin shifts.
     EXPECT_EQ(s.start[X], 3.0f);
     EXPECT_EQ(s.target[Y], 7.0f);
-    EXPECT_FALSE(f.machine.flags.jogRunning);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +131,6 @@ TEST(JogAxisRange, CountMustFitSigned32Bits) {
     f.display.nested = [&] { f.machine.flags.abortRequested = true; };
     EXPECT_EQ(jogAxis(f.machine, AxisId::X, +1, 2147483520.0f), JogResult::Aborted);
     EXPECT_EQ(f.machine.state.position[X], 1);
-    EXPECT_FALSE(f.machine.flags.jogRunning);
 }
 
 // Every text of the jog-distance box's list, read as the box's slot reads it, at 400 pulses
@@ -157,40 +155,15 @@ TEST(JogDistanceItems, EachItemJogsItsDistance) {
     EXPECT_EQ(f.machine.state.position[Y], 0);
 }
 
-class JogNesting : public ::testing::Test {
+class JogAbort : public ::testing::Test {
 protected:
     FakeMachine f;
 };
 
-TEST_F(JogNesting, JogInsideAJogIsRefused) {
-    JogResult nested = JogResult::Done;
-    f.display.nested = [&] { nested = jogAxis(f.machine, AxisId::X, +1, 1.0f); };
-    EXPECT_EQ(jogAxis(f.machine, AxisId::Y, +1, 0.01f), JogResult::Done);
-    EXPECT_EQ(nested, JogResult::RefusedBusy);
-    EXPECT_EQ(f.stepOrder(), repeat("Y+", 4));
-}
-
-TEST_F(JogNesting, JogDuringAMoveIsAllowedAndLeavesTheMoveIntact) {
-    MachineState& s = f.machine.state;
-    s.target[X] = 0.01f;  // 4 X steps
-    JogResult nested = JogResult::NoSteps;
-    f.display.nested = [&] { nested = jogAxis(f.machine, AxisId::Y, +1, 0.01f); };
-    EXPECT_EQ(executeMove(f.machine), MoveResult::Done);
-    EXPECT_EQ(nested, JogResult::Done);
-    // The jog ran inside the move's first step, before that step's readout; the move still
-    // made all its own steps.
-    std::vector<std::string> expected = repeat("Y+", 4);
-    expected.insert(expected.end(), 4, "X+");
-    EXPECT_EQ(f.stepOrder(), expected);
-    EXPECT_EQ(s.position[X], 4);
-    EXPECT_EQ(s.position[Y], 4);
-}
-
-TEST_F(JogNesting, AbortEndsTheJogAtTheNextStep) {
+TEST_F(JogAbort, EndsTheJogAtTheNextStep) {
     f.display.nested = [&] { f.machine.flags.abortRequested = true; };
     EXPECT_EQ(jogAxis(f.machine, AxisId::Z, +1, 1.0f), JogResult::Aborted);
     EXPECT_EQ(f.machine.state.position[Z], 1);
-    EXPECT_FALSE(f.machine.flags.jogRunning);
     EXPECT_EQ(jogAxis(f.machine, AxisId::Z, +1, 1.0f), JogResult::Aborted);
     EXPECT_EQ(f.machine.state.position[Z], 1);
 }
@@ -203,12 +176,17 @@ public:
     std::set<int32_t> held;
 };
 
+// The poll as the window runs it, its jogs of 0.01 mm made here on the fake machine;
+// `jogBusy`: a jog is running (elsewhere) or asked for.
 class KeyboardPoll : public ::testing::Test {
 protected:
-    KeyboardPollResult poll(bool ticked = true) {
-        return pollKeyboardJog(f.machine, keys, ticked, 0.01f, [&](int32_t periodMs) {
-            f.log.push_back("timer " + std::to_string(periodMs));
-        });
+    KeyboardPollResult poll(bool ticked = true, bool jogBusy = false) {
+        return pollKeyboardJog(
+            keys, ticked, jogBusy,
+            [&](const KeyboardJogKey& key) {
+                return jogAxis(f.machine, key.axis, key.direction, 0.01f);
+            },
+            [&](int32_t periodMs) { f.log.push_back("timer " + std::to_string(periodMs)); });
     }
     int timerSets() const {
         return static_cast<int>(std::count(f.log.begin(), f.log.end(), "timer 10"));
@@ -271,45 +249,21 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldCase{{154}, 154, "Z+"}, HeldCase{{154, 155}, 154, "Z+"},
                       HeldCase{{155}, 155, "Z-"}));
 
-// The timer fires inside every step of a jog; with the key still held no tick adds a jog.
-TEST_F(KeyboardPoll, NestedPollDuringAJogStartsNoJog) {
+// The timer fires all through a jog; with the key still held no tick adds a jog behind it,
+// and a key let go meanwhile adds none after it.
+TEST_F(KeyboardPoll, PollsWhileAJogRunsStartNoJog) {
     keys.held = {136};
-    std::vector<KeyboardPollResult> nested;
-    std::function<void()> tick = [&] {
-        nested.push_back(poll());
-        f.display.nested = tick;  // fires again at the next step
-    };
-    f.display.nested = tick;
-    const KeyboardPollResult r = poll();
-    EXPECT_EQ(r.jog, JogResult::Done);
-    EXPECT_EQ(f.stepOrder(), repeat("Y+", 4));
-    ASSERT_EQ(nested.size(), 4u);
-    for (const KeyboardPollResult& n : nested) {
-        EXPECT_EQ(n.keyCode, 0);  // returned before reading the keys
-        EXPECT_EQ(n.jog, JogResult::RefusedBusy);
+    ASSERT_EQ(poll().jog, JogResult::Done);
+    for (int tick = 0; tick < 3; ++tick) {
+        const KeyboardPollResult r = poll(true, true);
+        EXPECT_EQ(r.keyCode, 0);  // returned before reading the keys
+        EXPECT_EQ(r.jog, JogResult::RefusedBusy);
     }
-    EXPECT_EQ(timerSets(), 5);  // step 1 of every poll, nested or not
-}
-
-// A key let go while its jog runs: the jog finishes its distance, and nothing follows it.
-TEST_F(KeyboardPoll, KeyReleasedMidJogAddsNoFurtherJog) {
-    keys.held = {135};
-    f.display.nested = [&] {
-        keys.held.clear();
-        poll();  // the timer tick that arrives with the release
-    };
-    poll();
-    poll();  // the next tick after the jog
-    EXPECT_EQ(f.stepOrder(), repeat("X+", 4));
-}
-
-TEST_F(KeyboardPoll, ButtonJogRunningRefusesTheKeyboard) {
-    keys.held = {154};
-    KeyboardPollResult nested;
-    f.display.nested = [&] { nested = poll(); };
-    jogAxis(f.machine, AxisId::X, -1, 0.01f);
-    EXPECT_EQ(nested.jog, JogResult::RefusedBusy);
-    EXPECT_EQ(f.stepOrder(), repeat("X-", 4));
+    keys.held.clear();  // released while the jog still runs
+    EXPECT_EQ(poll(true, true).jog, JogResult::RefusedBusy);
+    EXPECT_EQ(poll().keyCode, 0);  // the next tick after the jog
+    EXPECT_EQ(f.stepOrder(), repeat("Y+", 4));
+    EXPECT_EQ(timerSets(), 6);  // step 1 of every poll, busy or not
 }
 
 // ---- returnToOrigin ----
@@ -464,32 +418,6 @@ protected:
         EXPECT_EQ(f.machine.state.target[Z], -1.0f);
     }
 };
-
-TEST_F(ReturnToOriginRefused, WhileAJogRuns) {
-    MoveResult nested = MoveResult::Done;
-    f.display.nested = [&] { nested = returnToOrigin(f.machine, "1", "1", "1"); };
-    jogAxis(f.machine, AxisId::X, +1, 0.01f);
-    EXPECT_EQ(nested, MoveResult::RefusedBusy);
-    EXPECT_EQ(f.stepOrder(), repeat("X+", 4));
-    expectUnchanged();
-}
-
-TEST_F(ReturnToOriginRefused, WhileAMoveRuns) {
-    MoveResult nested = MoveResult::Done;
-    f.display.nested = [&] { nested = returnToOrigin(f.machine, "1", "1", "1"); };
-    executeMove(f.machine);  // X 5 -> 6, Z 0 -> -1
-    EXPECT_EQ(nested, MoveResult::RefusedBusy);
-    expectUnchanged();
-    EXPECT_EQ(f.machine.state.position[X], 400);
-    EXPECT_EQ(f.machine.state.position[Z], -400);
-}
-
-TEST_F(ReturnToOriginRefused, WhileAProgramRunIsActive) {
-    f.machine.flags.runActive = true;  // between lines, no move on the stack
-    EXPECT_EQ(returnToOrigin(f.machine, "1", "1", "1"), MoveResult::RefusedBusy);
-    EXPECT_FALSE(writesPort(f.log));
-    expectUnchanged();
-}
 
 // Scale 0 (a non-numeric scale box) maps every X/Y coordinate to step 0, so the readouts
 // cannot be turned into a start point: nothing moves, not even Z.

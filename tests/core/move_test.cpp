@@ -190,34 +190,6 @@ TEST(ExecuteMove, HalfStepsGoToTheEvenStep) {
     EXPECT_EQ(m.machine.state.targetSteps[1], 4);
 }
 
-TEST(ExecuteMove, AMoveRequestedInsideAStepIsRefusedAndTouchesNothing) {
-    UnitMachine m;
-    MachineState& s = m.machine.state;
-    MoveResult nested = MoveResult::Done;
-    int32_t remainingSeen = -1;
-    m.display.nested = [&] {
-        remainingSeen = s.remaining;
-        s.target[0] = 100;  // what a careless caller would do; the nested move must not use it
-        nested = executeMove(m.machine);
-        s.target[0] = 3;
-    };
-    EXPECT_EQ(m.moveTo(3, 2), MoveResult::Done);
-    EXPECT_EQ(nested, MoveResult::RefusedBusy);
-    EXPECT_EQ(remainingSeen, 5);
-    EXPECT_EQ(s.remaining, 0);
-    EXPECT_EQ(s.targetSteps[0], 3);
-    EXPECT_EQ(s.position[0], 3);
-    EXPECT_EQ(m.stepOrder().size(), 5u);
-    EXPECT_FALSE(m.machine.flags.moveRunning);
-}
-
-TEST(ExecuteMove, RefusedWhileAJogRuns) {
-    UnitMachine m;
-    m.machine.flags.jogRunning = true;
-    EXPECT_EQ(m.moveTo(3, 2), MoveResult::RefusedBusy);
-    EXPECT_TRUE(m.log.empty());
-}
-
 TEST(ExecuteMove, AbortEndsTheMoveAtTheNextStep) {
     UnitMachine m;
     m.display.nested = [&] { m.machine.flags.abortRequested = true; };
@@ -276,7 +248,6 @@ TEST_P(UnusableTargetTest, RefusesWithoutAnyStep) {
     s.target[2] = c.z;
     EXPECT_EQ(executeMove(f.machine), MoveResult::RefusedRange) << c.name;
     EXPECT_TRUE(f.log.empty()) << c.name;
-    EXPECT_FALSE(f.machine.flags.moveRunning);
 }
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

@@ -243,52 +243,6 @@ TEST_F(RunnerTest, FileThatCannotBeOpenedKeepsItsNameAndRunsNothing) {
     EXPECT_EQ(r.linesRun, 0);
 }
 
-// Start, Enter and Open called on the stepping thread while a program runs (the guards that
-// keep one motion at a time).
-TEST_F(RunnerTest, NestedStartEnterAndOpenAreRefusedDuringARun) {
-    open("a.GC", "G0 X1\r\nM2\r\n");
-    bool tried = false;
-    display.onStep = [&] {
-        if (tried) return;
-        tried = true;
-        const std::string entryBefore = entry();
-        const int dialogs = controls.dialogsShown;
-        EXPECT_EQ(runProgram(machine, runner, controls).end, RunEnd::RefusedBusy);
-        EXPECT_EQ(executeDirectEntry(machine, runner, controls), MoveResult::RefusedBusy);
-        EXPECT_EQ(openProgramFile(machine, runner, controls), OpenResult::RefusedBusy);
-        EXPECT_EQ(entry(), entryBefore);
-        EXPECT_EQ(controls.dialogsShown, dialogs);
-    };
-    const RunReport r = start();
-    EXPECT_TRUE(tried);
-    EXPECT_EQ(r.linesRun, 2);
-    EXPECT_EQ(machine.state.position[X], kStepsPerMm);
-    EXPECT_FALSE(machine.flags.runActive);
-}
-
-TEST_F(RunnerTest, NestedStartBetweenLinesIsRefusedToo) {
-    open("a.GC", "G0 X1\r\nG0 X2\r\nM2\r\n");
-    int refused = 0;
-    pump.onLine = [&] {
-        if (runProgram(machine, runner, controls).end == RunEnd::RefusedBusy) ++refused;
-    };
-    EXPECT_EQ(start().linesRun, 3);
-    EXPECT_EQ(refused, 3);
-}
-
-TEST_F(RunnerTest, StartAndEnterWhileAJogRunsAreRefused) {
-    open("a.GC", "G0 X1\r\nM2\r\n");
-    machine.flags.jogRunning = true;
-    requestStop(machine.state);
-    typeEntry("G0 X5");
-    EXPECT_EQ(start().end, RunEnd::RefusedBusy);
-    EXPECT_EQ(machine.state.stopRequested, 1);  // a refused Start changes no state
-    EXPECT_EQ(executeDirectEntry(machine, runner, controls), MoveResult::RefusedBusy);
-    EXPECT_EQ(entry(), "G0 X5");
-    EXPECT_EQ(machine.state.target[X], 0.0f);
-    EXPECT_EQ(port.writes, 0);
-}
-
 TEST_F(RunnerTest, ClosingTheWindowEndsTheRunAtTheNextStep) {
     open("a.GC", "G0 X10\r\nG0 X20\r\nM2\r\n");
     display.onStep = [&] { machine.flags.abortRequested = true; };
@@ -296,7 +250,6 @@ TEST_F(RunnerTest, ClosingTheWindowEndsTheRunAtTheNextStep) {
     EXPECT_EQ(r.end, RunEnd::Aborted);
     EXPECT_EQ(r.linesRun, 1);
     EXPECT_LT(machine.state.position[X], 10);
-    EXPECT_FALSE(machine.flags.runActive);
 }
 
 TEST_F(RunnerTest, OutOfRangeLineEndsTheRunWithoutMovingOrLosingTheToolPosition) {

@@ -24,7 +24,6 @@ TEST(RunOutcome, FromTheRunnersReportAndTheLineNumber) {
         {RunEnd::EndOfProgram, 0, false, 4, RunOutcome::NotRun},
         {RunEnd::MoveRefused, 2, false, 3, RunOutcome::MoveRefused},
         {RunEnd::Aborted, 2, false, 3, RunOutcome::Closing},
-        {RunEnd::RefusedBusy, 0, false, 3, RunOutcome::NotRun},
         {RunEnd::EntryIsM2, 0, false, 3, RunOutcome::NotRun},
         {RunEnd::NoProgram, 0, false, 1, RunOutcome::NotRun},
     };

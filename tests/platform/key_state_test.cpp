@@ -72,11 +72,17 @@ TEST(KeyState, CodesOtherThanTheJogKeysAreNeverHeld) {
     EXPECT_FALSE(keys.press(static_cast<JogKey>(65), false));
 }
 
-// The device as the window drives it, through keyboard polls on a fake machine.
+// The device as the window drives it, through keyboard polls on a fake machine; `jogBusy`:
+// the poll's jog is still running.
 class KeyboardJogThroughDevice : public ::testing::Test {
 protected:
-    KeyboardPollResult poll() {
-        return pollKeyboardJog(f.machine, keys, true, 0.01f, [](int32_t) {});
+    KeyboardPollResult poll(bool jogBusy = false) {
+        return pollKeyboardJog(
+            keys, true, jogBusy,
+            [&](const KeyboardJogKey& key) {
+                return jogAxis(f.machine, key.axis, key.direction, 0.01f);
+            },
+            [](int32_t) {});
     }
     testing::FakeMachine f;
     KeyState keys;
@@ -94,12 +100,10 @@ TEST_F(KeyboardJogThroughDevice, FocusLossStopsKeyboardJogging) {
 
 TEST_F(KeyboardJogThroughDevice, KeyReleasedDuringItsJogAddsNoJog) {
     keys.press(JogKey::PageUp, false);
-    f.display.nested = [&] {
-        keys.release(JogKey::PageUp, false);
-        poll();
-    };
     poll();
-    poll();
+    keys.release(JogKey::PageUp, false);
+    poll(true);  // the timer tick that arrives with the release, while the jog runs
+    poll();      // the next tick after the jog
     EXPECT_EQ(f.stepOrder(), std::vector<std::string>(4, "Z+"));
 }
 

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,12 +42,17 @@ private:
     std::deque<JobEnd> ends_;
 };
 
-// The open dialog's answer: always `path`; the canvas is not there to clear.
+// The open dialog's answer: always `path`; the canvas is not there to clear. `whileOpen`,
+// when set, runs before the answer, as the window's events do while the modal dialog is up.
 struct ChosenFile final : ProgramFileControls {
     explicit ChosenFile(std::string chosen) : path(std::move(chosen)) {}
-    std::optional<std::string> chooseProgramFile() override { return path; }
+    std::optional<std::string> chooseProgramFile() override {
+        if (whileOpen) whileOpen();
+        return path;
+    }
     void clearCanvas() override {}
     std::string path;
+    std::function<void()> whileOpen;
 };
 
 }  // namespace vorlath::test

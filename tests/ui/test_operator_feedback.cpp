@@ -2,6 +2,7 @@
 // changes nothing else; the menu items that act; the tooltips; the entry box with a
 // program line of megabytes.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,52 @@ private slots:
             [&] { c.find<QPushButton>("按钮7")->click(); }));
         QVERIFY(!asked);
         QCOMPARE(c.machine().state.position[0], 2000);  // the run went on to its end
+    }
+
+    // The open dialog is modal, but the window's events run while it is open: the keyboard
+    // timer starts a jog for a jog key held down meanwhile. The file chosen is then refused
+    // as an Open during motion is, and the program stays as it was under the moving machine.
+    void aJogStartedWhileTheOpenDialogIsUpRefusesTheFileChosen() {
+        Controller c;
+        QVERIFY(c.start());
+        QApplication::setActiveWindow(&c.window());
+        QVERIFY(QTest::qWaitForWindowActive(&c.window()));
+        c.chooseFile(c.writeProgram("first.GC", "G0 X5\r\nM2\r\n"));
+        c.window().onToolbarButton(ToolbarButtonId::Open);
+        // Keyboard control on, and one jog (+Y, 4 steps) from a key press: the timer polls.
+        c.find<QCheckBox>("选择框1")->setChecked(true);
+        QWidget* focus = c.find<QPushButton>("按钮7");
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Up);
+        QVERIFY(c.idle());
+        QCOMPARE(c.machine().state.position[1], 4);
+
+        const Snapshot before = Snapshot::of(c);
+        const QString chosen = c.writeProgram("chosen.GC", "G0 X1\r\nM2\r\n");
+        bool jogStarted = false;
+        c.window().setProgramFileChooser([&] {
+            c.counter.holdAtWait(1);  // the jog stands inside its first step
+            KeyState& keys = c.window().keyState();
+            keys.press(JogKey::Up, false);
+            jogStarted = QTest::qWaitFor([&] { return c.window().motionBusy(); }, 5000) &&
+                         c.counter.waitUntilHeld();
+            keys.release(JogKey::Up, false);
+            return std::optional<std::string>(QFile::encodeName(chosen).toStdString());
+        });
+        c.menuItem("文件(&F)", "打开(&O)")->trigger();
+        QVERIFY(jogStarted);
+        QVERIFY(c.window().motionBusy());
+        QCOMPARE(notice(c),
+                 QStringLiteral("运动进行中，不能打开文件：请等它结束，或按急停（Esc）"));
+        QCOMPARE(c.find<RawLineEdit>("编辑框7")->rawText(), before.fileName);
+        QCOMPARE(c.window().windowTitle(), before.caption);
+        c.counter.release();
+        QVERIFY(c.idle());
+        QCOMPARE(c.machine().state.position[1], 8);  // the jog ran its distance
+        QCOMPARE(c.machine().state.lineNumber, before.lineNumber);
+        // The program in force is still the first one: Start runs it.
+        c.click("按钮7");
+        QCOMPARE(c.machine().state.position[0], 2000);
     }
 
     void startAfterAProgramEndedWithoutM2SaysSo() {

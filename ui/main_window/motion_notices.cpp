@@ -80,8 +80,6 @@ QString homingNotice(const HomingReport& report) {
     switch (report.outcome) {
         case HomingOutcome::Done:
             return MainWindow::tr("回零完成");
-        case HomingOutcome::RefusedBusy:
-            return MainWindow::tr("运动进行中：请等它结束，或按急停（Esc）");
         case HomingOutcome::RefusedEStop:
             return MainWindow::tr("急停输入有效：禁止一切运动");
         case HomingOutcome::NoHomePin:
@@ -109,8 +107,6 @@ QString touchOffNotice(const TouchOffReport& report) {
     switch (report.outcome) {
         case TouchOffOutcome::Done:
             return MainWindow::tr("对刀完成");
-        case TouchOffOutcome::RefusedBusy:
-            return MainWindow::tr("运动进行中：请等它结束，或按急停（Esc）");
         case TouchOffOutcome::RefusedEStop:
             return MainWindow::tr("急停输入有效：禁止一切运动");
         case TouchOffOutcome::NoProbePin:

@@ -27,9 +27,6 @@ QString runNotice(const RunReport& report) {
         case RunEnd::MoveRefused:
             return QCoreApplication::translate("vorlath::OperatorNotices",
                                                "已停止：这一行的移动超出范围，没有移动");
-        case RunEnd::RefusedBusy:
-            return QCoreApplication::translate("vorlath::OperatorNotices",
-                                               "未运行：另一个运动正在进行");
         case RunEnd::EntryIsM2:
         case RunEnd::Stopped:
         case RunEnd::Aborted:
@@ -64,9 +61,6 @@ QString moveNotice(MoveResult result) {
         case MoveResult::RefusedRange:
             return QCoreApplication::translate("vorlath::OperatorNotices",
                                                "移动超出范围，已拒绝：没有移动");
-        case MoveResult::RefusedBusy:
-            return QCoreApplication::translate("vorlath::OperatorNotices",
-                                               "未移动：另一个运动正在进行");
         case MoveResult::Done:
         case MoveResult::Aborted:
         case MoveResult::Held:
