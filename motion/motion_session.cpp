@@ -179,7 +179,10 @@ Refusal MotionSession::closeProgram() {
 
 void MotionSession::stopProgram() {
     if (paused()) return endPause();
-    if (!busy_ || !thread_.postStop()) requestStop(machine_.state);
+    // With no run under way (idle, another motion, or a run whose end is on its way back)
+    // there is nothing to stop: kept for later, the Stop would end the next Start after its
+    // first line.
+    if (programRunning()) thread_.postStop();
 }
 
 void MotionSession::emergencyStop() {

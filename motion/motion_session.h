@@ -134,8 +134,8 @@ public:
     // safe approach (see resumeHeldMove). Refused while a motion runs; nothing when not paused.
     Refusal resume();
 
-    // Stop: ends the run after its current line; pending for the next Start when idle.
-    // While paused: the run ends there (the held move is dropped).
+    // Stop: ends the running program after its current line; while paused, the run ends
+    // there (the held move is dropped). Nothing otherwise: no Stop is kept for a later Start.
     void stopProgram();
     // The immediate stop: ends the running motion at its next step boundary; while paused
     // the run ends there.

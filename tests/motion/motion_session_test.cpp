@@ -147,8 +147,9 @@ TEST(MotionSession, SettingsAndScaleDuringAMoveReachTheMachineWhenItEnds) {
     EXPECT_EQ(t.s.scale, 0.5f);
 }
 
-// Stop during a run ends it after the current line; Stop while idle waits for the next Start.
-TEST(MotionSession, StopEndsTheRunAfterItsLineAndWaitsWhenIdle) {
+// Stop during a run ends it after the current line; Stop with no run has nothing to stop and
+// is not kept for the next Start, during another motion or idle.
+TEST(MotionSession, StopEndsTheRunAfterItsLineAndIsNotKeptWithoutOne) {
     Session t;
     t.openProgram("G0 X1\r\nG0 X2\r\nM2\r\n");
     const auto outcome = t.whileStepping(
@@ -159,12 +160,15 @@ TEST(MotionSession, StopEndsTheRunAfterItsLineAndWaitsWhenIdle) {
     EXPECT_EQ(t.s.position[0], 400);
     EXPECT_EQ(t.s.stopRequested, 0);
 
+    t.whileStepping(
+        2, [&] { ASSERT_EQ(t.session.enterLine(text("G0 Z1"), ""), Refusal::None); },
+        [&] { t.session.stopProgram(); });
     t.session.stopProgram();
-    EXPECT_EQ(t.s.stopRequested, 1);
-    ASSERT_EQ(t.start(), Refusal::None);  // a pending stop lets exactly one line run
+    EXPECT_EQ(t.s.stopRequested, 0);
+    ASSERT_EQ(t.start(), Refusal::None);
     const auto next = t.finish();
     ASSERT_TRUE(next && next->run);
-    EXPECT_EQ(next->run->linesRun, 1);
+    EXPECT_EQ(next->run->linesRun, 2);  // the rest of the program, up to its M2
     EXPECT_EQ(t.s.position[0], 800);
 }
 
