@@ -55,7 +55,7 @@ void MainWindow::openPortTest(QWidget* over) {
     host.busy = [this] { return motionBusy(); };
     host.settings = controller_.settingsInForce();
     host.portText = [this] { return portStatusText(); };
-    host.lastRunTiming = controller_.session().lastRunTiming();
+    host.lastRunTiming = [this] { return controller_.session().lastRunTiming(); };
     host.inputs = [this] { return controller_.session().inputs(); };
     openPortTestWindow(over, std::move(host));
 }

@@ -172,6 +172,37 @@ TEST(MotionSession, StopEndsTheRunAfterItsLineAndIsNotKeptWithoutOne) {
     EXPECT_EQ(t.s.position[0], 800);
 }
 
+// The last ramped run is the last motion that made ramped steps, whatever its kind; a run
+// resumed after a pause keeps counting its own steps across a jog made meanwhile.
+TEST(MotionSession, TheLastRampedRunIsTheLastMotionWithRampedSteps) {
+    Session t;
+    EXPECT_FALSE(t.session.lastRunTiming());
+    PortSettings ramped = test::sampleSettings();
+    for (AxisRamp& axis : ramped.ramps.axis) axis = {20, 60};
+    t.session.applySettings(ramped);
+    t.finish();  // the claim made no steps: still none
+    EXPECT_FALSE(t.session.lastRunTiming());
+
+    ASSERT_EQ(t.session.enterLine(text("G0 X1"), ""), Refusal::None);
+    t.finish();
+    ASSERT_TRUE(t.session.lastRunTiming());
+    EXPECT_EQ(t.session.lastRunTiming()->steps, 400);
+
+    t.openProgram("G1 X2\r\nG1 X3\r\nM2\r\n");
+    t.whileStepping(
+        100, [&] { ASSERT_EQ(t.start(), Refusal::None); }, [&] { t.session.pause(); });
+    ASSERT_TRUE(t.session.paused());
+    const int64_t beforePause = t.session.lastRunTiming()->steps;
+    ASSERT_EQ(t.session.jog(AxisId::Z, +1, 1.0f), Refusal::None);
+    t.finish();
+    ASSERT_EQ(t.session.resume(), Refusal::None);
+    t.finish();
+    // X0 to X3 is 1200 ramped steps, paused or not: the part before the pause counts, and
+    // the jog made meanwhile is no part of the run.
+    EXPECT_GT(beforePause, 0);
+    EXPECT_EQ(t.session.lastRunTiming()->steps, 1200);
+}
+
 // The immediate stop ends the motion after the step in progress; pressed while idle, or
 // for a motion that has ended, it reaches nothing.
 TEST(MotionSession, ImmediateStopEndsTheMotionAndNotTheNextOne) {
