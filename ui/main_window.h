@@ -14,6 +14,7 @@
 
 #include "controller/operator_controller.h"
 #include "core/machine.h"
+#include "motion/run_outcome.h"
 #include "platform/key_state.h"
 #include "platform/realtime.h"
 #include "settings/settings_file.h"
@@ -180,8 +181,11 @@ private:
     void openSettings();
     void openPortTest(QWidget* over);
     void askRunFromLine();
+    void approachAndRun(int32_t line, const LinePlan& plan,
+                        std::function<bool(const QString&)> confirm);
     // 暂停 / 继续, the way back while paused, and the kept position (main_window_motion.cpp).
     void refreshPauseState();
+    std::optional<RunOutcome> pausedRunEnd(bool emergency) const;
     void offerKeptPosition();
     void restorePosition(const KeptPosition& kept);
 

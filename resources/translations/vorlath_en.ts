@@ -1894,6 +1894,10 @@ Run it anyway?</translation>
         <source>已暂停：第 %1 行（继续 / 停止）</source>
         <translation>Paused: line %1 (Resume / Stop)</translation>
     </message>
+    <message>
+        <source>已停止：停在第 %1 行</source>
+        <translation>Stopped in line %1</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::SettingsChecks</name>
