@@ -128,7 +128,7 @@ public:
     bool motionBusy() const { return controller_.session().busy(); }
     // Brings every published step record, readout and runner text into the panels now.
     void replayMotion();
-    // Status-bar message beside the port text, kept for a few seconds.
+    // Status-bar message in the port text's place, kept for a few seconds.
     void showNotice(const QString& text);
     QString noticeText() const;
 

@@ -92,6 +92,7 @@ private slots:
     void theRunClockGoesOnAcrossResume();
     void theApproachShowsTheLineItGoesTo();
     void theLastRampedRunRecordFollowsEveryRampedMotion();
+    void thePausedStatusFitsTheWindowInBothLanguages();
 };
 
 // Paused in line 2, stopped, moved elsewhere: Start draws the way to line 3's start and asks
@@ -236,8 +237,8 @@ void TestRunState::theLastRampedRunRecordFollowsEveryRampedMotion() {
     bool opened = false;
     test::whenModal<PortTestWindow>([&](PortTestWindow* w) {
         opened = true;
-        const QString afterJog = test::labelText(w, "上次运行");
-        QVERIFY2(afterJog.startsWith(QStringLiteral("上次运行：400 步")), qPrintable(afterJog));
+        const QString afterLine = test::labelText(w, "上次运行");
+        QVERIFY2(afterLine.startsWith(QStringLiteral("上次运行：400 步")), qPrintable(afterLine));
         w->findChild<QSpinBox*>(QStringLiteral("往返次数"))->setValue(1);
         test::click(w, "往返开始");  // 10 mm out and back on X: 8000 steps
         QVERIFY(QTest::qWaitFor([&] { return !w->testRunning(); }, 10000));
@@ -250,6 +251,26 @@ void TestRunState::theLastRampedRunRecordFollowsEveryRampedMotion() {
     });
     portTest->trigger();
     QVERIFY(opened);
+}
+
+// Paused with the way back drawn, after a jog: the status bar (port, the run's text, the
+// check) fits the form's width with nothing cut, in Chinese and in English; what may be
+// done while paused is said over the canvas, where there is room for it.
+void TestRunState::thePausedStatusFitsTheWindowInBothLanguages() {
+    for (Language language : {Language::Chinese, Language::English}) {
+        test::Controller c({.language = language});
+        QVERIFY(c.start());
+        openSquare(c);
+        QVERIFY(QTest::qWaitFor([&] { return !c.window().programCheck().checking(); }, 10000));
+        QVERIFY(pauseInStep(c, 600));
+        c.click("按钮6");
+        QVERIFY(c.find<QLabel>("portStatus")->isVisible());
+        QVERIFY(!runText(c).isEmpty());
+        QVERIFY2(c.clippedInStatusBar().isEmpty(), qPrintable(c.clippedInStatusBar().join(u'|')));
+        QVERIFY(c.window().approachOverlay().picture().caption.contains(
+            language == Language::English ? QStringLiteral("you may jog")
+                                          : QStringLiteral("可以点动")));
+    }
 }
 
 }  // namespace vorlath
