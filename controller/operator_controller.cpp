@@ -2,6 +2,7 @@
 #include "controller/operator_controller.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "controller/start_up.h"
 #include "core/machine/manual_motion.h"
@@ -50,17 +51,61 @@ Refusal OperatorController::openProgram(ProgramFileControls& controls, OpenResul
     const Refusal refusal = session_.openProgram(controls, opened);
     if (opened == OpenResult::Opened || opened == OpenResult::OpenFailed) {
         fileName_ = session_.runner().fileName;
+        runLeftAt_.reset();
     }
     return refusal;
 }
 
 Refusal OperatorController::closeProgram() {
     const Refusal refusal = session_.closeProgram();
-    if (refusal == Refusal::None) fileName_.clear();
+    if (refusal == Refusal::None) {
+        fileName_.clear();
+        runLeftAt_.reset();
+    }
     return refusal;
 }
 
 Refusal OperatorController::start() { return session_.startProgram(entryLine_, fileName_); }
+
+namespace {
+
+std::array<int32_t, kAxisCount> toolSteps(const MachineState& s) {
+    return {s.position[0], s.position[1], s.position[2]};
+}
+
+}  // namespace
+
+std::optional<LinePlan> OperatorController::startNeedsApproach() {
+    if (!runLeftAt_ || session_.busy() || session_.paused()) return std::nullopt;
+    const MachineState& s = session_.machine().state;  // idle
+    if (s.lineNumber != runLeftAt_->nextLine || toolSteps(s) == runLeftAt_->toolSteps) {
+        return std::nullopt;
+    }
+    // "M2" in the entry box ends a Start before any line, wherever the tool is.
+    if (*entryLine_ == "M2") return std::nullopt;
+    LinePlan plan = planFromLine(s.lineNumber);
+    // Past the program's last line Start runs nothing and says so.
+    if (plan.error == LineStartError::NoSuchLine) return std::nullopt;
+    return plan;
+}
+
+// A program run that ended or paused before its end keeps where it left the tool; a stop
+// while paused keeps the paused point (a jog while paused moves the tool away from it).
+std::optional<JobOutcome> OperatorController::finishJob(const JobEnd& end) {
+    std::optional<JobOutcome> outcome = session_.finishJob(end);
+    if (!outcome || outcome->job != MotionJob::Program) return outcome;
+    const bool fromLine = std::exchange(runFromLine_, false);
+    // A run from a line that ended on its way to the line ran nothing of the program: the
+    // tool stands somewhere on that way, and what the last run left stays.
+    if (fromLine && outcome->run && outcome->run->linesRun == 0) return outcome;
+    const MachineState& s = session_.machine().state;  // the job has been handed back
+    if (s.lineNumber > 1) {
+        runLeftAt_ = RunLeftAt{s.lineNumber, toolSteps(s)};
+    } else {
+        runLeftAt_.reset();  // an M2 took the program back to its first line
+    }
+    return outcome;
+}
 
 Refusal OperatorController::enter() { return session_.enterLine(entryLine_, fileName_); }
 
@@ -122,7 +167,9 @@ LinePlan OperatorController::planFromLine(int32_t line) {
 }
 
 Refusal OperatorController::startFromLine(const LinePlan& plan) {
-    return session_.startFromLine(plan.start, plan.safeZMm);
+    const Refusal refusal = session_.startFromLine(plan.start, plan.safeZMm);
+    runFromLine_ = refusal == Refusal::None;
+    return refusal;
 }
 
 // Where homing switches are configured, homing finds the machine's position and nothing is

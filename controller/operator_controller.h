@@ -96,6 +96,12 @@ public:
     // Start: refused while a motion runs (before anything is asked), then by the session.
     Refusal startRefusal() const { return session_.busy() ? Refusal::Busy : Refusal::None; }
     Refusal start();
+    // Start after a run that ended part-way goes on with its next line only from where that
+    // end left the tool. When the tool has moved since (a jog, a typed line, homing), the way
+    // there is run-from-line's: this returns its plan for the next line, to be shown and
+    // asked about, then run by startFromLine. Nothing when Start may go on as it is (the tool
+    // where the run left it, no run ended part-way, no line left to run).
+    std::optional<LinePlan> startNeedsApproach();
     Refusal enter();
     Refusal returnToOrigin(const std::array<double, kAxisCount>& readoutsMm);
     Refusal startHoming() { return session_.startHoming(); }
@@ -107,7 +113,7 @@ public:
     // The window wants to close: true when it may now (see MotionSession::requestClose).
     bool requestClose() { return session_.requestClose(); }
     // A job's end carried over from the motion thread.
-    std::optional<JobOutcome> finishJob(const JobEnd& end) { return session_.finishJob(end); }
+    std::optional<JobOutcome> finishJob(const JobEnd& end);
     void emergencyStop() { session_.emergencyStop(); }
     void pause() { session_.pause(); }
     // 暂停 / 继续 as one button: resumes a paused run, pauses a running one.
@@ -170,6 +176,14 @@ private:
     std::string fileName_;
     std::shared_ptr<const std::string> entryLine_ = std::make_shared<const std::string>();
     std::string lineNumberText_;
+    // Where the last program run left the program (its next line) and the tool (steps),
+    // once it ended or paused part-way; none after an open, a close or a run from line 1.
+    struct RunLeftAt {
+        int32_t nextLine = 0;
+        std::array<int32_t, kAxisCount> toolSteps{};
+    };
+    std::optional<RunLeftAt> runLeftAt_;
+    bool runFromLine_ = false;  // the running program job began with a run from a line
     float jogDistanceMm_ = 0.0f;
     bool keyboardJog_ = false;
     bool settingsFileMissing_ = false;

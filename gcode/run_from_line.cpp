@@ -2,6 +2,9 @@
 #include "gcode/run_from_line.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/machine/step_delay.h"
 #include "gcode/interpreter.h"
@@ -37,6 +40,20 @@ void placeProgramAtSteps(MachineState& s) {
         s.start[a] = at;
         s.target[a] = at;
     }
+}
+
+// The approach is the start of the line it goes to: from its first step the line and its
+// number are shown (and the line is the entry line), as the run shows each line it runs.
+void showLineAhead(ProgramRunner& runner, RunDisplay& display, int32_t line) {
+    if (!runner.programLines.contains(line)) return;
+    constexpr std::string_view kLineSuffix = " \r\n";
+    const std::string_view text = runner.programLines.line(line);
+    auto shown = std::make_shared<std::string>();
+    shown->reserve(text.size() + kLineSuffix.size());
+    shown->append(text).append(kLineSuffix);
+    runner.entryLine = std::move(shown);
+    display.showEntryLine(runner.entryLine);
+    display.showLineNumber(std::to_string(line));
 }
 
 }  // namespace
@@ -83,6 +100,7 @@ RunReport runFromLine(Machine& machine, ProgramRunner& runner, RunDisplay& displ
                       const LineStart& start, float safeZMm) {
     RunReport report;
     MachineState& s = machine.state;
+    showLineAhead(runner, display, start.line);
     const bool reached = runApproach(machine, lineApproach(s, start, safeZMm),
                                      stepDelayFor(s.settings, s.settings.maxFeedSpeed),
                                      stepDelayFor(s.settings, s.settings.maxMillingSpeed));

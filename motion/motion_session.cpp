@@ -74,10 +74,17 @@ void MotionSession::takeEntryAndFile(std::shared_ptr<const std::string> entryTex
     runner_.fileName = std::move(fileName);
 }
 
-bool MotionSession::startJob(MotionJob job, std::function<void(Machine&)> body) {
+bool MotionSession::startJob(MotionJob job, std::function<void(Machine&)> body, bool resumed) {
     if (busy_) return false;
     busy_ = true;
     job_ = job;
+    // Idle until submit: the machine is still the window's. A resumed run goes on counting
+    // from where its pause left the figures (a jog meanwhile has its own).
+    if (resumed) {
+        machine_.ramp.health = pausedRunHealth_;
+    } else if (job != MotionJob::Claim) {
+        machine_.ramp.health.reset();
+    }
     if (jobStarted_) jobStarted_(job);
     jobId_ = thread_.submit(job, std::move(body));
     return true;
@@ -94,10 +101,8 @@ Refusal MotionSession::startProgram(std::shared_ptr<const std::string> entryText
     if (const Refusal r = inputRefusal(MotionJob::Program); r != Refusal::None) return r;
     takeEntryAndFile(std::move(entryText), std::move(fileName));
     runResult_.reset();
-    startJob(MotionJob::Program, [this](Machine& machine) {
-        machine.ramp.health.reset();
-        runResult_ = runProgram(machine, runner_, published_);
-    });
+    startJob(MotionJob::Program,
+             [this](Machine& machine) { runResult_ = runProgram(machine, runner_, published_); });
     return Refusal::None;
 }
 
@@ -189,7 +194,10 @@ Refusal MotionSession::closeProgram() {
 
 void MotionSession::stopProgram() {
     if (paused()) return endPause();
-    if (!busy_ || !thread_.postStop()) requestStop(machine_.state);
+    // With no run under way (idle, another motion, or a run whose end is on its way back)
+    // there is nothing to stop: kept for later, the Stop would end the next Start after its
+    // first line.
+    if (programRunning()) thread_.postStop();
 }
 
 void MotionSession::emergencyStop() {
@@ -209,14 +217,21 @@ Refusal MotionSession::resume() {
     pausedJob_ = MotionJob::Claim;
     if (job == MotionJob::Program) {
         runResult_.reset();
-        startJob(job, [this](Machine& machine) {
-            runResult_ = resumeProgram(machine, runner_, published_);
-        });
+        startJob(
+            job,
+            [this](Machine& machine) { runResult_ = resumeProgram(machine, runner_, published_); },
+            true);
     } else {
         moveResult_.reset();
-        startJob(job, [this](Machine& machine) { moveResult_ = resumeHeldMove(machine); });
+        startJob(
+            job, [this](Machine& machine) { moveResult_ = resumeHeldMove(machine); }, true);
     }
     return Refusal::None;
+}
+
+void MotionSession::holdForResume(const TimingHealth& health) {
+    pausedJob_ = job_;
+    pausedRunHealth_ = health;
 }
 
 void MotionSession::endPause() {
@@ -270,19 +285,21 @@ std::optional<JobOutcome> MotionSession::finishJob(const JobEnd& end) {
     outcome.emergencyStopped = end.emergencyStopped;
     outcome.aborted = end.aborted;
     outcome.inputStop = end.inputStop;
+    // Any motion that made ramped steps is the last ramped run (a jog, a shuttle in the port
+    // test window); a program run on a ramped machine counts even when it made none.
+    const TimingHealth& health = machine_.ramp.health;
+    const bool rampedRun = job_ == MotionJob::Program && machine_.state.settings.ramps.anyOn();
+    if (rampedRun || health.steps > 0) lastRunTiming_ = health;
     switch (job_) {
         case MotionJob::Program:
             outcome.run = runResult_;
-            if (runResult_ && runResult_->end == RunEnd::Paused) pausedJob_ = job_;
-            if (machine_.state.settings.ramps.anyOn()) {
-                outcome.timing = machine_.ramp.health;
-                lastRunTiming_ = machine_.ramp.health;
-            }
+            if (runResult_ && runResult_->end == RunEnd::Paused) holdForResume(health);
+            if (rampedRun) outcome.timing = health;
             break;
         case MotionJob::Entry:
         case MotionJob::Origin:
             outcome.move = moveResult_;
-            if (moveResult_ == MoveResult::Held) pausedJob_ = job_;
+            if (moveResult_ == MoveResult::Held) holdForResume(health);
             break;
         case MotionJob::Jog:
             outcome.jog = jogResult_;

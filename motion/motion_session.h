@@ -93,7 +93,8 @@ public:
     // The settings last handed over (in force once a running motion has ended), and the last
     // scale that was a number.
     const PortSettings& settingsInForce() const { return settings_; }
-    // The timing figures of the last program run with ramps, if there was one.
+    // The timing figures of the last ramped motion: a program run on a machine with ramps,
+    // or any other motion that made ramped steps (a jog, a shuttle run); none before one.
     const std::optional<TimingHealth>& lastRunTiming() const { return lastRunTiming_; }
     float scaleInForce() const { return scale_; }
 
@@ -135,8 +136,8 @@ public:
     // safe approach (see resumeHeldMove). Refused while a motion runs; nothing when not paused.
     Refusal resume();
 
-    // Stop: ends the run after its current line; pending for the next Start when idle.
-    // While paused: the run ends there (the held move is dropped).
+    // Stop: ends the running program after its current line; while paused, the run ends
+    // there (the held move is dropped). Nothing otherwise: no Stop is kept for a later Start.
     void stopProgram();
     // The immediate stop: ends the running motion at its next step boundary; while paused
     // the run ends there.
@@ -166,13 +167,17 @@ public:
 
 private:
     std::optional<TimingHealth> lastRunTiming_;
+    TimingHealth pausedRunHealth_;  // a paused run's timing figures, for its resume
     static MotionThread::Hooks withIdlePoll(MotionThread::Hooks hooks, MotionSession* self);
-    bool startJob(MotionJob job, std::function<void(Machine&)> body);
+    // `resumed`: the job goes on with a paused run's timing figures instead of new ones.
+    bool startJob(MotionJob job, std::function<void(Machine&)> body, bool resumed = false);
     // The E-stop refuses every motion; a closed limit refuses programs.
     Refusal inputRefusal(MotionJob job) const;
     // Motion thread, between jobs: reads the inputs with the settings last handed over.
     void pollInputsIdle();
     void setPollSettings(const PortSettings& settings);
+    // The job that has just ended paused waits for resume(), with its timing figures so far.
+    void holdForResume(const TimingHealth& health);
     // Ends a paused run where it stands (idle).
     void endPause();
     // Refusal::Busy while a motion runs, Refusal::Paused while a run is paused.

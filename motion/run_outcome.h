@@ -11,7 +11,8 @@ namespace vorlath {
 enum class RunOutcome {
     Finished,          // an M2 line ended it
     EndOfFile,         // the file ended without M2
-    Stopped,           // Stop (or a stop pending from before Start) after a line
+    Stopped,           // Stop after a line (or while paused between two lines)
+    StoppedInLine,     // Stop while paused inside a line: the rest of the line is dropped
     EmergencyStopped,  // 急停 or Escape inside a line
     MoveRefused,       // a line's move was out of range and made no step
     NotRun,            // nothing ran (no program, the file already at its end, busy)

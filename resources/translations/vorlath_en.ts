@@ -971,11 +971,11 @@ Choose the interface language. It applies from the next start.</source>
     </message>
     <message>
         <source>运动进行中：请等它结束，或按急停（Esc）</source>
-        <translation>Motion under way: wait for it to end, or press E-stop (Esc)</translation>
+        <translation>Motion under way: wait for it to end, or press Halt (Esc)</translation>
     </message>
     <message>
         <source>急停：运动已在当前一步停下</source>
-        <translation>E-stop: the motion stopped at the current step</translation>
+        <translation>Halt: the motion stopped at the current step</translation>
     </message>
     <message>
         <source>端口地址为 0：不输出到任何端口</source>
@@ -1037,7 +1037,7 @@ Origin then does not move, and the next jog shows the old count again</translati
     </message>
     <message>
         <source>急停</source>
-        <translation>E-stop</translation>
+        <translation>Halt</translation>
     </message>
     <message>
         <source>立即停止当前运动（Esc）</source>
@@ -1301,7 +1301,7 @@ Origin then does not move, and the next jog shows the old count again</translati
     </message>
     <message>
         <source>已暂停：可以点动；继续先回到暂停点，停止或急停结束运行</source>
-        <translation>Paused: you may jog; Resume returns to the paused point first, Stop or E-stop ends the run</translation>
+        <translation>Paused: you may jog; Resume returns to the paused point first, Stop or Halt ends the run</translation>
     </message>
     <message>
         <source>不能从第 %1 行开始：没有打开程序，或程序没有这一行</source>
@@ -1408,7 +1408,7 @@ Move along this path and run from this line?</translation>
     </message>
     <message>
         <source>运动进行中，不能%1：请等它结束，或按急停（Esc）</source>
-        <translation>Motion under way, cannot %1: wait for it to end, or press E-stop (Esc)</translation>
+        <translation>Motion under way, cannot %1: wait for it to end, or press Halt (Esc)</translation>
     </message>
     <message>
         <source>未找到设置文件 CNC.ini：各项设置为 0</source>
@@ -1896,7 +1896,7 @@ Run it anyway?</translation>
     </message>
     <message>
         <source>急停：停在第 %1 行</source>
-        <translation>Emergency stop in line %1</translation>
+        <translation>Halted in line %1</translation>
     </message>
     <message>
         <source>已停止：第 %1 行超出范围</source>
@@ -1909,6 +1909,10 @@ Run it anyway?</translation>
     <message>
         <source>已暂停：第 %1 行（继续 / 停止）</source>
         <translation>Paused: line %1 (Resume / Stop)</translation>
+    </message>
+    <message>
+        <source>已停止：停在第 %1 行</source>
+        <translation>Stopped in line %1</translation>
     </message>
 </context>
 <context>

@@ -49,8 +49,8 @@ struct ControllerRig {
         finish();
     }
 
-    // Waits for the next job end and hands it to the session.
-    std::optional<JobOutcome> finish() { return session.finishJob(jobEnds.next()); }
+    // Waits for the next job end and hands it back, as the window does.
+    std::optional<JobOutcome> finish() { return controller.finishJob(jobEnds.next()); }
 
     // Starts a motion with `start`, stands inside its step `step`, runs `act` there, lets
     // the motion go on and returns how it came back.

@@ -169,6 +169,99 @@ TEST(RunFromLine, SaysWhyALineCannotBeStartedFrom) {
     EXPECT_TRUE(rig.controller.planFromLine(2).startable());
 }
 
+// --- Start after a stop --------------------------------------------------------------------
+
+// Line 1 raises Z (400 steps), line 2 travels to X2 Y2 (1600 steps of X/Y), line 3 plunges.
+constexpr const char* kSquare =
+    "G0 Z1\r\nG0 X2 Y2\r\nG1 Z-0.5\r\nG1 X6\r\nG1 Y6\r\nG1 X2\r\nG1 Y2\r\nG0 Z1\r\nM2\r\n";
+
+// A run of the square ended part-way (Stop after line 2, or paused inside it and stopped),
+// then the tool was moved or not: Start goes on as it is only where the run left the tool.
+TEST(StartAfterAStop, GoesOnOnlyWhereTheRunLeftTheTool) {
+    struct Case {
+        bool pausedFirst;
+        const char* moveBetween;  // a typed line after the stop; null: none
+        bool needsApproach;
+    };
+    for (const Case c : {Case{false, nullptr, false}, Case{true, nullptr, false},
+                         Case{false, "G0 X-4 Y-4", true}, Case{true, "G0 Z3", true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.pausedFirst << " " << (c.moveBetween ? c.moveBetween : "-"));
+        test::ControllerRig rig;
+        rig.startUp();
+        rig.open(kSquare);
+        rig.whileStepping(
+            600, [&] { ASSERT_EQ(rig.controller.start(), Refusal::None); },
+            [&] { c.pausedFirst ? rig.controller.pause() : rig.controller.stop(); });
+        if (c.pausedFirst) rig.controller.stop();
+        ASSERT_EQ(rig.s.lineNumber, 3);
+        if (c.moveBetween) rig.enter(c.moveBetween);
+
+        const std::optional<LinePlan> plan = rig.controller.startNeedsApproach();
+        ASSERT_EQ(plan.has_value(), c.needsApproach);
+        if (plan) {
+            EXPECT_TRUE(plan->startable());
+            EXPECT_EQ(plan->start.line, 3);
+            // Up to Z1, across to the corner, down to line 3's start (Z1 before it plunges).
+            EXPECT_EQ(plan->legs[2].to, (std::array<int32_t, kAxisCount>{800, 800, 400}));
+            EXPECT_EQ(rig.controller.startNeedsApproach()->start.line, 3);  // asked, not taken
+        }
+    }
+}
+
+// The approach taken, the run ends as a whole run; cut short on its way, the next Start
+// still asks; after an open or a run to M2 nothing is asked.
+TEST(StartAfterAStop, TheApproachRunsTheRestAndACutApproachAsksAgain) {
+    test::ControllerRig whole;
+    whole.startUp();
+    whole.open(kSquare);
+    ASSERT_EQ(whole.controller.start(), Refusal::None);
+    whole.finish();
+
+    test::ControllerRig rig;
+    rig.startUp();
+    rig.open(kSquare);
+    rig.whileStepping(
+        600, [&] { ASSERT_EQ(rig.controller.start(), Refusal::None); },
+        [&] { rig.controller.stop(); });
+    rig.enter("G0 X-4 Y-4");
+    rig.whileStepping(
+        10,
+        [&] {
+            ASSERT_EQ(rig.controller.startFromLine(*rig.controller.startNeedsApproach()),
+                      Refusal::None);
+        },
+        [&] { rig.controller.emergencyStop(); });
+    ASSERT_TRUE(rig.controller.startNeedsApproach());
+
+    ASSERT_EQ(rig.controller.startFromLine(*rig.controller.startNeedsApproach()), Refusal::None);
+    rig.finish();
+    for (int a = 0; a < kAxisCount; ++a) EXPECT_EQ(rig.s.position[a], whole.s.position[a]);
+    EXPECT_EQ(rig.s.lineNumber, 1);  // ended by its M2
+    rig.enter("G0 X-4 Y-4");
+    EXPECT_FALSE(rig.controller.startNeedsApproach());
+
+    rig.whileStepping(
+        600, [&] { ASSERT_EQ(rig.controller.start(), Refusal::None); },
+        [&] { rig.controller.stop(); });
+    rig.enter("G0 X-4 Y-4");
+    rig.open(kSquare);
+    EXPECT_FALSE(rig.controller.startNeedsApproach());
+}
+
+// Stop with no run has nothing to stop: the next Start runs the whole program.
+TEST(StartAfterAStop, AStopWithNothingRunningIsNotKept) {
+    test::ControllerRig rig;
+    rig.startUp();
+    rig.open(kSquare);
+    rig.controller.stop();
+    EXPECT_EQ(rig.s.stopRequested, 0);
+    ASSERT_EQ(rig.controller.start(), Refusal::None);
+    const std::optional<JobOutcome> run = rig.finish();
+    ASSERT_TRUE(run && run->run);
+    EXPECT_EQ(run->run->linesRun, 9);
+}
+
 // --- The kept position -----------------------------------------------------------------
 
 KeptPosition keptSample() {

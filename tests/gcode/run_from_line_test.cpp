@@ -74,6 +74,8 @@ TEST(RunFromLine, EndsExactlyAsARunFromTheFirstLine) {
         EXPECT_EQ(from.position(), (std::array<int32_t, kAxisCount>{0, 0, 0}));  // nothing moved
         const RunReport report =
             runFromLine(from.machine, from.runner, from.controls, start, start.highestZMm);
+        // The approach already shows the line it goes to, not the last one shown.
+        EXPECT_EQ(from.controls.lineNumbersShown.front(), std::to_string(line));
         EXPECT_EQ(report.end, RunEnd::Stopped);
         EXPECT_EQ(report.linesRun, 12 - line);  // progress counts from the chosen line
         EXPECT_EQ(from.position(), whole.position());

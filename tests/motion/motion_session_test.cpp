@@ -147,8 +147,9 @@ TEST(MotionSession, SettingsAndScaleDuringAMoveReachTheMachineWhenItEnds) {
     EXPECT_EQ(t.s.scale, 0.5f);
 }
 
-// Stop during a run ends it after the current line; Stop while idle waits for the next Start.
-TEST(MotionSession, StopEndsTheRunAfterItsLineAndWaitsWhenIdle) {
+// Stop during a run ends it after the current line; Stop with no run has nothing to stop and
+// is not kept for the next Start, during another motion or idle.
+TEST(MotionSession, StopEndsTheRunAfterItsLineAndIsNotKeptWithoutOne) {
     Session t;
     t.openProgram("G0 X1\r\nG0 X2\r\nM2\r\n");
     const auto outcome = t.whileStepping(
@@ -159,13 +160,47 @@ TEST(MotionSession, StopEndsTheRunAfterItsLineAndWaitsWhenIdle) {
     EXPECT_EQ(t.s.position[0], 400);
     EXPECT_EQ(t.s.stopRequested, 0);
 
+    t.whileStepping(
+        2, [&] { ASSERT_EQ(t.session.enterLine(text("G0 Z1"), ""), Refusal::None); },
+        [&] { t.session.stopProgram(); });
     t.session.stopProgram();
-    EXPECT_EQ(t.s.stopRequested, 1);
-    ASSERT_EQ(t.start(), Refusal::None);  // a pending stop lets exactly one line run
+    EXPECT_EQ(t.s.stopRequested, 0);
+    ASSERT_EQ(t.start(), Refusal::None);
     const auto next = t.finish();
     ASSERT_TRUE(next && next->run);
-    EXPECT_EQ(next->run->linesRun, 1);
+    EXPECT_EQ(next->run->linesRun, 2);  // the rest of the program, up to its M2
     EXPECT_EQ(t.s.position[0], 800);
+}
+
+// The last ramped run is the last motion that made ramped steps, whatever its kind; a run
+// resumed after a pause keeps counting its own steps across a jog made meanwhile.
+TEST(MotionSession, TheLastRampedRunIsTheLastMotionWithRampedSteps) {
+    Session t;
+    EXPECT_FALSE(t.session.lastRunTiming());
+    PortSettings ramped = test::sampleSettings();
+    for (AxisRamp& axis : ramped.ramps.axis) axis = {20, 60};
+    t.session.applySettings(ramped);
+    t.finish();  // the claim made no steps: still none
+    EXPECT_FALSE(t.session.lastRunTiming());
+
+    ASSERT_EQ(t.session.enterLine(text("G0 X1"), ""), Refusal::None);
+    t.finish();
+    ASSERT_TRUE(t.session.lastRunTiming());
+    EXPECT_EQ(t.session.lastRunTiming()->steps, 400);
+
+    t.openProgram("G1 X2\r\nG1 X3\r\nM2\r\n");
+    t.whileStepping(
+        100, [&] { ASSERT_EQ(t.start(), Refusal::None); }, [&] { t.session.pause(); });
+    ASSERT_TRUE(t.session.paused());
+    const int64_t beforePause = t.session.lastRunTiming()->steps;
+    ASSERT_EQ(t.session.jog(AxisId::Z, +1, 1.0f), Refusal::None);
+    t.finish();
+    ASSERT_EQ(t.session.resume(), Refusal::None);
+    t.finish();
+    // X0 to X3 is 1200 ramped steps, paused or not: the part before the pause counts, and
+    // the jog made meanwhile is no part of the run.
+    EXPECT_GT(beforePause, 0);
+    EXPECT_EQ(t.session.lastRunTiming()->steps, 1200);
 }
 
 // The immediate stop ends the motion after the step in progress; pressed while idle, or

@@ -146,6 +146,26 @@ struct Controller {
         idle();
     }
 
+    // The status bar's shown labels and buttons that got less width than their text needs at
+    // the window's size (cut off), each as "text (width of the width needed)"; empty when
+    // everything fits.
+    QStringList clippedInStatusBar() {
+        QStringList clipped;
+        auto* bar = find<QWidget>("状态条1");
+        for (QWidget* w : bar->findChildren<QWidget*>()) {
+            auto* label = qobject_cast<QLabel*>(w);
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            if ((label == nullptr && button == nullptr) || !w->isVisibleTo(bar)) continue;
+            if (w->width() < w->sizeHint().width()) {
+                clipped << QStringLiteral("%1 (%2 of %3 pixels)")
+                               .arg(label ? label->text() : button->text())
+                               .arg(w->width())
+                               .arg(w->sizeHint().width());
+            }
+        }
+        return clipped;
+    }
+
     std::string readout(AxisId axis) { return std::string(window().readouts().text(axis)); }
     QString readoutLabel(const char* name) { return find<QLabel>(name)->text(); }
 };

@@ -3,11 +3,13 @@
 //   pause FILE  runs it, pauses after a few seconds, lifts Z and jogs X away: the window then
 //               shows the paused run and its way back;
 //   line N FILE asks to run from line N: the window shows the approach and the question.
+// "en" anywhere before FILE shows the window in English.
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <string_view>
 
 #include "app/application.h"
 #include "ui/main_window/main_window.h"
@@ -22,6 +24,9 @@ int main(int argc, char* argv[]) {
         QFile::encodeName(QString::fromLocal8Bit(argv[argc - 1])).toStdString();
     vorlath::ApplicationOptions options;
     options.showSplash = [](QWidget*) {};
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "en") options.language = vorlath::Language::English;
+    }
     vorlath::Application application(options);
     vorlath::MainWindow& window = application.mainWindow();
     window.setProgramFileChooser([program] { return std::optional<std::string>(program); });

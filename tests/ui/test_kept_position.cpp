@@ -31,6 +31,7 @@ private slots:
     void restoreTakesBackPositionReadoutsAndWorkZero();
     void anExitWritesWhereTheMachineStandsAndAMoveWithdrawsTheQuestion();
     void aCloseDuringAMoveKeepsTheProgramPointAtTheTool();
+    void theQuestionFitsTheStatusBarInBothLanguages();
 };
 
 void TestKeptPosition::declinedRestoreLeavesEverythingAtZero() {
@@ -92,6 +93,25 @@ void TestKeptPosition::aCloseDuringAMoveKeepsTheProgramPointAtTheTool() {
     QVERIFY(kept.has_value());
     QCOMPARE(kept->positionSteps[0], 400);
     QCOMPARE(kept->programPoint[0], 1.0f);
+}
+
+// The question takes the port text's place while it is asked, with two raised buttons, and
+// none of it is cut at the form's width; once answered the port text is back.
+void TestKeptPosition::theQuestionFitsTheStatusBarInBothLanguages() {
+    for (Language language : {Language::Chinese, Language::English}) {
+        test::Controller c({.language = language, .keepPosition = true});
+        QVERIFY(saveKeptPosition(keptPath(c), keptSample()));
+        QVERIFY(c.start());
+        auto* port = c.find<QLabel>("portStatus");
+        QVERIFY(!port->isVisible());
+        QVERIFY2(c.clippedInStatusBar().isEmpty(), qPrintable(c.clippedInStatusBar().join(u'|')));
+        for (const char* answer : {"恢复", "从零开始"}) {
+            QVERIFY(!c.find<QPushButton>(answer)->isFlat());
+        }
+        c.click("恢复");
+        QVERIFY(port->isVisible());
+        QVERIFY2(c.clippedInStatusBar().isEmpty(), qPrintable(c.clippedInStatusBar().join(u'|')));
+    }
 }
 
 }  // namespace vorlath

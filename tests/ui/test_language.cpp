@@ -12,6 +12,7 @@
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
 #include "ui/import/import_note_texts.h"
+#include "ui/port_test/port_test_window.h"
 #include "ui/windows/dialog_resources.h"
 #include "ui/windows/language.h"
 #include "ui/windows/lower_layer_texts.h"
@@ -154,6 +155,9 @@ private slots:
         QCOMPARE(c.find<QAbstractButton>("按钮7")->text(), QStringLiteral("Start"));
         QCOMPARE(c.find<QAbstractButton>("急停")->toolTip(),
                  QStringLiteral("Stop the motion at once (Esc)"));
+        // The immediate stop button and the E-stop input go by different names.
+        QCOMPARE(c.find<QAbstractButton>("急停")->text(), QStringLiteral("Halt"));
+        QCOMPARE(PortTestWindow::inputRoleText(InputRole::EStop), QStringLiteral("E-stop"));
         // Form names stay: tests and the issues speak of the same controls in any language.
         QVERIFY(c.find<QLabel>("标签5") != nullptr);
         QCOMPARE(c.find<QLabel>("标签5")->text(), QStringLiteral("Line:"));

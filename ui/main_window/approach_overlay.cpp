@@ -64,7 +64,8 @@ void ApproachOverlay::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(kPathColour, 2));
     painter.drawEllipse(pixelOf(picture_.points.back()), 6, 6);  // where the program resumes
     painter.drawRect(QRectF(pixelOf(picture_.points.front()) - QPointF(3, 3), QSizeF(6, 6)));
-    const QRect box(6, 6, width() - 12, 60);
+    // The caption wraps and takes as many lines as it needs: none of it is cut.
+    const QRect box(6, 6, width() - 12, height() - 12);
     painter.setPen(Qt::black);
     painter.fillRect(
         painter.boundingRect(box, Qt::TextWordWrap, picture_.caption).adjusted(-3, -2, 3, 2),

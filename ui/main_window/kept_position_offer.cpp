@@ -32,14 +32,14 @@ KeptPositionOffer::KeptPositionOffer(const KeptPosition& kept,
     auto* zeroButton = new QPushButton(tr("从零开始"), this);
     zeroButton->setObjectName(QStringLiteral("从零开始"));
     for (QPushButton* button : {restoreButton, zeroButton}) {
-        button->setFlat(true);
-        button->setFixedHeight(18);
+        // Raised with a frame, so they read as the two answers to press, not as more text.
+        button->setFixedHeight(16);           // inside the bar's 20 pixels with its margins
         button->setFocusPolicy(Qt::NoFocus);  // keys never answer it by accident
     }
     layout->addWidget(label);
     layout->addWidget(restoreButton);
-    layout->addWidget(new QLabel(QStringLiteral("/"), this));
     layout->addWidget(zeroButton);
+    layout->addStretch(1);
     connect(restoreButton, &QPushButton::clicked, this, [this] { answer(true); });
     connect(zeroButton, &QPushButton::clicked, this, [this] { answer(false); });
 }

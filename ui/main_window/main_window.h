@@ -14,6 +14,7 @@
 
 #include "controller/operator_controller.h"
 #include "core/machine/machine.h"
+#include "motion/run_outcome.h"
 #include "platform/key_state.h"
 #include "platform/realtime.h"
 #include "settings/settings_file.h"
@@ -128,7 +129,7 @@ public:
     bool motionBusy() const { return controller_.session().busy(); }
     // Brings every published step record, readout and runner text into the panels now.
     void replayMotion();
-    // Status-bar message beside the port text, kept for a few seconds.
+    // Status-bar message in the port text's place, kept for a few seconds.
     void showNotice(const QString& text);
     QString noticeText() const;
 
@@ -181,8 +182,11 @@ private:
     void openSettings();
     void openPortTest(QWidget* over);
     void askRunFromLine();
+    void approachAndRun(int32_t line, const LinePlan& plan,
+                        std::function<bool(const QString&)> confirm);
     // 暂停 / 继续, the way back while paused, and the kept position (main_window_motion.cpp).
     void refreshPauseState();
+    std::optional<RunOutcome> pausedRunEnd(bool emergency) const;
     void offerKeptPosition();
     void restorePosition(const KeptPosition& kept);
 

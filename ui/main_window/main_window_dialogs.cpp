@@ -54,7 +54,7 @@ void MainWindow::openPortTest(QWidget* over) {
     host.busy = [this] { return motionBusy(); };
     host.settings = controller_.settingsInForce();
     host.portText = [this] { return portStatusText(); };
-    host.lastRunTiming = controller_.session().lastRunTiming();
+    host.lastRunTiming = [this] { return controller_.session().lastRunTiming(); };
     host.inputs = [this] { return controller_.session().inputs(); };
     openPortTestWindow(over, std::move(host));
 }
@@ -69,7 +69,13 @@ void MainWindow::askRunFromLine() {
 }
 
 void MainWindow::runFromLine(int32_t line, std::function<bool(const QString&)> confirm) {
-    const LinePlan plan = controller_.planFromLine(line);
+    approachAndRun(line, controller_.planFromLine(line), std::move(confirm));
+}
+
+// Draws the way to the line's start, asks once, and runs from the line when the answer is
+// yes; says why when the plan cannot be run.
+void MainWindow::approachAndRun(int32_t line, const LinePlan& plan,
+                                std::function<bool(const QString&)> confirm) {
     if (explainRefusal(plan.refusal)) return;
     if (plan.error != LineStartError::None) {
         showNotice(lineStartRefusal(plan.error, line));

@@ -110,18 +110,37 @@ void MainWindow::startProgram() {
     if (explainRefusal(controller_.startRefusal())) return;
     // The question is modal: a motion may have started while it was open.
     if (!checkPanel_->confirmStart()) return;
+    // The tool has left where a stopped run left it: going on from there would cut from the
+    // wrong place, so the way to the next line is drawn and asked about first.
+    if (const std::optional<LinePlan> plan = controller_.startNeedsApproach()) {
+        approachAndRun(plan->start.line, *plan, {});
+        return;
+    }
     explainRefusal(controller_.start());
 }
 
 void MainWindow::stopProgram() {
+    const std::optional<RunOutcome> pausedEnd = pausedRunEnd(false);
     controller_.stop();
+    if (pausedEnd) checkPanel_->pausedRunEnded(*pausedEnd, controller_.lineNumberText());
     refreshPauseState();  // a paused run ends here
 }
 
 void MainWindow::emergencyStop() {
     keyboard_->releaseAll();  // a held jog key must not start the next jog straight away
+    const std::optional<RunOutcome> pausedEnd = pausedRunEnd(true);
     controller_.emergencyStop();
+    if (pausedEnd) checkPanel_->pausedRunEnded(*pausedEnd, controller_.lineNumberText());
     refreshPauseState();
+}
+
+// How a paused run ends when 停止 or 急停 is pressed now: no job runs for it, so its text
+// comes from here. Inside a line the run stops in it; between lines, after the last.
+std::optional<RunOutcome> MainWindow::pausedRunEnd(bool emergency) const {
+    const MotionSession& session = controller_.session();
+    if (!session.paused()) return std::nullopt;
+    if (emergency) return RunOutcome::EmergencyStopped;
+    return session.machine().held.active ? RunOutcome::StoppedInLine : RunOutcome::Stopped;
 }
 
 void MainWindow::pauseMotion() { controller_.pause(); }

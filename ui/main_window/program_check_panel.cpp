@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 #include "ui/main_window/run_status.h"
 #include "ui/main_window/warning_list_dialog.h"
@@ -201,7 +202,7 @@ void ProgramCheckPanel::showRunProgress(bool programRunning, const std::string& 
     if (checked_.done) {
         text = tr("第 %1 / %2 行").arg(ok ? line : 0).arg(checked_.lines);
     }
-    text += tr("  已用 ") + runDuration(runClock_.elapsed() * 1000);
+    text += tr("  已用 ") + runDuration(runElapsedMs() * 1000);
     if (checked_.done && ok) {
         const int64_t left =
             remainingRunUs(checked_.totalUs, checked_.times.before(line),
@@ -214,18 +215,39 @@ void ProgramCheckPanel::showRunProgress(bool programRunning, const std::string& 
 
 void ProgramCheckPanel::showRunEnd(RunOutcome outcome, const std::string& lineNumberText) {
     wasRunning_ = false;
-    const QString text = runEndText(outcome, QString::fromStdString(lineNumberText).toInt(),
-                                    runClock_.isValid() ? runClock_.elapsed() * 1000 : 0);
+    pauseRunClock();
+    runPaused_ = outcome == RunOutcome::Paused;
+    const QString text =
+        runEndText(outcome, QString::fromStdString(lineNumberText).toInt(), runElapsedMs() * 1000);
     run_->setText(text);
     run_->setVisible(!text.isEmpty());
 }
 
+void ProgramCheckPanel::pausedRunEnded(RunOutcome outcome, const std::string& lineNumberText) {
+    if (runPaused_) showRunEnd(outcome, lineNumberText);
+}
+
 void ProgramCheckPanel::motionStarted(bool programRun) {
+    if (!programRun) {
+        if (!runPaused_) run_->hide();  // a jog while paused: the run still waits
+        return;
+    }
     run_->hide();
-    wasRunning_ = programRun;
-    if (!programRun) return;
+    wasRunning_ = true;
+    if (!std::exchange(runPaused_, false)) {
+        runBeforeMs_ = 0;
+        progressLine_ = -1;
+    }
     runClock_.start();
-    progressLine_ = -1;
+}
+
+int64_t ProgramCheckPanel::runElapsedMs() const {
+    return runBeforeMs_ + (runClock_.isValid() ? runClock_.elapsed() : 0);
+}
+
+void ProgramCheckPanel::pauseRunClock() {
+    runBeforeMs_ = runElapsedMs();
+    runClock_.invalidate();
 }
 
 QString ProgramCheckPanel::runText() const { return run_->isVisible() ? run_->text() : QString(); }

@@ -55,11 +55,16 @@ public:
     // Per frame: the run's line number box text while a program runs. The remaining time
     // counts down within a line as well as from line to line.
     void showRunProgress(bool programRunning, const std::string& lineNumberText);
-    // A run has ended: how, after which line (the line-number box's text) and in how long,
-    // kept until the next motion starts.
+    // A run has ended or paused: how, after which line (the line-number box's text) and in
+    // how long, kept until the next motion starts; a paused run's text stays through the
+    // jogs made while it waits.
     void showRunEnd(RunOutcome outcome, const std::string& lineNumberText);
+    // A paused run was ended by 停止 or 急停 (no job ran for it); nothing unless a paused
+    // run is shown.
+    void pausedRunEnded(RunOutcome outcome, const std::string& lineNumberText);
     // A motion is starting (a program run or another): the last run's end is no longer
-    // news; a run's clock starts.
+    // news, unless it is a paused run's. A run's clock starts; a paused run's, resumed by
+    // this one, goes on (the time spent paused is not counted).
     void motionStarted(bool programRun);
 
     void setPreviewVisible(bool visible);
@@ -98,10 +103,15 @@ private:
     QLabel* run_ = nullptr;
     QAction* previewAction_ = nullptr;
     QTimer progressTimer_;
-    QElapsedTimer runClock_;
+    int64_t runElapsedMs() const;
+    void pauseRunClock();
+
+    QElapsedTimer runClock_;   // since the run started or was last resumed; invalid: paused
+    int64_t runBeforeMs_ = 0;  // the run's time before its last resume
     QElapsedTimer lineClock_;  // since the line shown began
     int32_t progressLine_ = -1;
     bool wasRunning_ = false;
+    bool runPaused_ = false;  // the run shown is paused, waiting for 继续, 停止 or 急停
 
     std::unique_ptr<ProgramCheckJob> job_;  // the check under way
     uint64_t generation_ = 0;

@@ -18,6 +18,10 @@ QString runEndText(RunOutcome outcome, int32_t lastLine, int64_t elapsedUs) {
             text = QCoreApplication::translate("vorlath::RunStatus", "已停止：第 %1 行之后")
                        .arg(lastLine);
             break;
+        case RunOutcome::StoppedInLine:
+            text = QCoreApplication::translate("vorlath::RunStatus", "已停止：停在第 %1 行")
+                       .arg(lastLine);
+            break;
         case RunOutcome::EmergencyStopped:
             text = QCoreApplication::translate("vorlath::RunStatus", "急停：停在第 %1 行")
                        .arg(lastLine);

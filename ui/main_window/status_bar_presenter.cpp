@@ -1,6 +1,7 @@
 // StatusBarPresenter: the status bar's labels, and the port text's wording.
 #include "ui/main_window/status_bar_presenter.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -67,18 +68,21 @@ QString portStatusText(const PortStatusFacts& facts) {
 }
 
 StatusBarPresenter::StatusBarPresenter(QStatusBar* bar, QWidget* readoutGroup, QObject* parent)
-    : QObject(parent) {
+    : QObject(parent), bar_(bar) {
+    // The port text and a notice share the bar's free room, one at a time: a notice is news
+    // and takes the port text's place while it stays; then the port text is back. Side by
+    // side, beside a run's progress, neither would fit the form's width.
     port_ = new QLabel(bar);
     port_->setObjectName(QStringLiteral("portStatus"));
     bar->addWidget(port_, 1);
     notice_ = new QLabel(bar);
     notice_->setObjectName(QStringLiteral("notice"));
-    // Set apart from the port text, in the colour of a refusal.
-    notice_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; padding-left: 12px; }"));
-    bar->addWidget(notice_, 2);
+    notice_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));  // a refusal's colour
+    notice_->hide();
+    bar->addWidget(notice_, 1);
     noticeTimer_.setSingleShot(true);
     noticeTimer_.setInterval(kNoticeMs);
-    connect(&noticeTimer_, &QTimer::timeout, notice_, &QLabel::clear);
+    connect(&noticeTimer_, &QTimer::timeout, this, [this] { setNotice(QString()); });
 
     inputs_ = new QLabel(bar);
     inputs_->setObjectName(QStringLiteral("inputStatus"));
@@ -98,14 +102,37 @@ StatusBarPresenter::StatusBarPresenter(QStatusBar* bar, QWidget* readoutGroup, Q
 }
 
 void StatusBarPresenter::showNotice(const QString& text) {
-    notice_->setText(text);
+    setNotice(text);
     noticeTimer_.start();
 }
 
 QString StatusBarPresenter::noticeText() const { return notice_->text(); }
 
 void StatusBarPresenter::withdrawNotice(const QString& text) {
-    if (!text.isEmpty() && notice_->text() == text) notice_->clear();
+    if (!text.isEmpty() && notice_->text() == text) setNotice(QString());
+}
+
+void StatusBarPresenter::setNotice(const QString& text) {
+    notice_->setText(text);
+    notice_->setVisible(!text.isEmpty());
+    refreshPortPlace();
+}
+
+void StatusBarPresenter::showQuestion(QWidget* question) {
+    question_ = question;
+    bar_->addWidget(question, 1);
+    question->installEventFilter(this);
+    refreshPortPlace();
+}
+
+bool StatusBarPresenter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == question_ && event->type() == QEvent::Hide) refreshPortPlace();
+    return QObject::eventFilter(watched, event);
+}
+
+void StatusBarPresenter::refreshPortPlace() {
+    const bool asking = question_ != nullptr && !question_->isHidden();
+    port_->setVisible(notice_->text().isEmpty() && !asking);
 }
 
 void StatusBarPresenter::showPort(const QString& text) {

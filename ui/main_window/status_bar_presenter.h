@@ -46,19 +46,31 @@ public:
     // controls stay in place.
     StatusBarPresenter(QStatusBar* bar, QWidget* readoutGroup, QObject* parent = nullptr);
 
-    // A notice beside the port text, kept for a few seconds.
+    // A notice in the port text's place, kept for a few seconds.
     void showNotice(const QString& text);
     QString noticeText() const;
     // Takes the notice away while it still says `text`.
     void withdrawNotice(const QString& text);
     void showPort(const QString& text);
     void showInputs(const InputSnapshot& inputs);
+    // A question in the bar (the kept position's at start-up): like a notice it takes the
+    // port text's place, until it hides itself once answered. The bar takes ownership.
+    void showQuestion(QWidget* question);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setNotice(const QString& text);  // empty: the port text again
+    // The port text shows while neither a notice nor a question takes its place.
+    void refreshPortPlace();
+
     QLabel* port_ = nullptr;
     QLabel* notice_ = nullptr;
     QLabel* inputs_ = nullptr;       // the active inputs, red
     QLabel* unknownMark_ = nullptr;  // 位置未知, beside the readouts
+    QWidget* question_ = nullptr;    // shown until answered; null: none asked
+    QStatusBar* bar_ = nullptr;
     QTimer noticeTimer_;
 };
 

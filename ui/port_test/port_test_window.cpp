@@ -162,9 +162,9 @@ PortTestWindow::PortTestWindow(PortTestHost host, QWidget* parent)
     layout->addWidget(buildPulseGroup());
     layout->addWidget(buildShuttleGroup());
     layout->addWidget(buildLatencyGroup());
-    layout->addWidget(namedLabel(QStringLiteral("上次运行"),
-                                 host_.lastRunTiming ? timingSummary(*host_.lastRunTiming)
-                                                     : tr("上次运行：没有加减速运行的记录")));
+    lastRun_ = namedLabel(QStringLiteral("上次运行"), QString());
+    layout->addWidget(lastRun_);
+    showLastRun();
 
     auto* bottom = new QHBoxLayout;
     status_ = namedLabel(QStringLiteral("状态"), tr("空闲"));
@@ -393,10 +393,18 @@ void PortTestWindow::done(int result) {
     QDialog::done(result);
 }
 
+void PortTestWindow::showLastRun() {
+    const std::optional<TimingHealth> last =
+        host_.lastRunTiming ? host_.lastRunTiming() : std::nullopt;
+    const QString text = last ? timingSummary(*last) : tr("上次运行：没有加减速运行的记录");
+    if (lastRun_->text() != text) lastRun_->setText(text);
+}
+
 void PortTestWindow::refresh() {
     showInputs();
     if (latencyShown_) showLatency();
     if (!running_ || (host_.busy && host_.busy())) return;
+    showLastRun();  // the test that has just ended may have made ramped steps
     running_ = false;
     stopButton_->setEnabled(false);
     load_.stop();

@@ -34,8 +34,9 @@ struct PortTestHost {
     PortSettings settings{};
     // "端口 888 (0x378) …" with the backend that drives it.
     std::function<QString()> portText;
-    // The timing figures of the last program run with ramps, if there was one.
-    std::optional<TimingHealth> lastRunTiming;
+    // The timing figures of the last ramped motion, if there was one (empty: none); read
+    // again as the window refreshes, so a shuttle run shows its own.
+    std::function<std::optional<TimingHealth>()> lastRunTiming;
     // The inputs as the motion thread last read them (empty: the inputs rows stay blank).
     std::function<InputSnapshot()> inputs;
 };
@@ -85,6 +86,7 @@ private:
     void startLatencyTest();
     void refresh();
     void showLatency();
+    void showLastRun();
     void setStatus(const QString& text);
 
     PortTestHost host_;
@@ -98,6 +100,7 @@ private:
     QString runningWhat_;
 
     QLabel* status_ = nullptr;
+    QLabel* lastRun_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     QComboBox* pulseAxis_ = nullptr;
     QComboBox* pulseDirection_ = nullptr;
