@@ -321,6 +321,26 @@ TEST(MotorPulses, RampedTakeUpLiesWithinTheAcceleration) {
     EXPECT_GT(peak, 300 * 0.8);
 }
 
+// Where an axis with play starts at a junction it may take up its play, at the tick rate
+// whatever its share of the move: the path stops there at the start speed. Y joins an X
+// move with a tenth of the ticks (without play the path runs through at several times the
+// start speed) and its take-up starts at Y's start speed: the first two intervals, from the
+// last X step on, as after any rest.
+TEST(MotorPulses, TakeUpAtAJunctionComesAtTheStartSpeed) {
+    PulseRig rig;
+    rig.machine.state.settings.backlash = BacklashSettings{{0.0f, 0.1f, 0.0f}};  // 40 steps
+    rig.run("G1 X5\nG1 X10 Y0.5\nM2\n");
+    const std::vector<StepEdge> ticks = mergedEdges(rig.edges(kX), rig.edges(kY));
+    std::size_t first = 0;
+    while (first < ticks.size() && ticks[first].time != rig.edges(kY).front().time) ++first;
+    ASSERT_EQ(first, 2000u);
+    ASSERT_TRUE(rig.edges(kY).front().takeUp);
+    for (std::size_t i = first; i < first + 2; ++i) {
+        EXPECT_GE(static_cast<double>(ticks[i].time - ticks[i - 1].time), rig.startInterval(kY))
+            << "tick " << i;
+    }
+}
+
 // Jogs and return to origin take up the play too; a jog the way the axis last moved (by any
 // motion) does not, and a homing-like run of real steps leaves the direction known.
 TEST(MotorPulses, JogsAndReturnToOriginTakeUpThePlay) {
