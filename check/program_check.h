@@ -122,7 +122,7 @@ private:
     // observer, the moves wait here for it, in order.
     std::optional<RampedTime> ramped_;
     std::deque<CheckedMove> untimed_;
-    std::string lastMessage_;  // the latest operator message the run passed
+    std::string lastMessage_;                // the latest operator message the run passed
     std::array<int64_t, 3> takeUpBefore_{};  // the record's take-up pulses at the start
 };
 

@@ -26,8 +26,8 @@ int64_t unrampedUs(int64_t steps, int64_t perStepUs) {
 
 }  // namespace
 
-void RampedTime::addMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz,
-                         int64_t tag, int64_t takeUpXY, int64_t takeUpZ) {
+void RampedTime::addMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz, int64_t tag,
+                         int64_t takeUpXY, int64_t takeUpZ) {
     if (dx == 0 && dy == 0 && dz == 0) return;
     Pending& move =
         pending_[(pendingFront_ + static_cast<std::size_t>(planner_.size())) % kPendingSlots];
@@ -87,9 +87,8 @@ void RampedTime::timeFront() {
     if (move.ex + move.ey > 0) {
         if (move.xy.on) {
             const double exit = move.ez != 0 ? 0.0 : plannedExit;
-            const Trapezoid plan =
-                rampPlan(move.xy, move.ex + move.ey + move.takeUpXY, entry * move.ticksPerMm,
-                         exit * move.ticksPerMm);
+            const Trapezoid plan = rampPlan(move.xy, move.ex + move.ey + move.takeUpXY,
+                                            entry * move.ticksPerMm, exit * move.ticksPerMm);
             const PartCounts counts = partCounts(plan, frequency, previousInterval);
             peak_[0] = std::max(peak_[0], plan.peakRate());
             if (previousInterval < 0) elapsed_ = saturatingAdd(elapsed_, pendingTrailing_);
@@ -116,7 +115,8 @@ void RampedTime::timeFront() {
             elapsed_ = saturatingAdd(elapsed_, counts.toLastRise);
             pendingTrailing_ = counts.trailing;
         } else {
-            elapsed_ = saturatingAdd(elapsed_, unrampedUs(move.ez + move.takeUpZ, move.unrampedStepUs));
+            elapsed_ =
+                saturatingAdd(elapsed_, unrampedUs(move.ez + move.takeUpZ, move.unrampedStepUs));
         }
     }
     if (timed_) timed_(move.tag, elapsedUs());

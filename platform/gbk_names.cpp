@@ -16,8 +16,8 @@ struct CharPair {
 
 // Every character of "端口设置", of the fifteen keys (并口地址, X步进, X方向, X反相,
 // X脉冲数, ..., 最大进给速度, 最大铣削速度) and of the keys after them (X加速度, X起始速度,
-// 程序暂停, 选择停, 安全高度, 驱动细分, 换刀位置X, 换刀后对刀, 对刀位置X, X反向间隙); the Latin letters are
-// plain ASCII.
+// 程序暂停, 选择停, 安全高度, 驱动细分, 换刀位置X, 换刀后对刀, 对刀位置X, X反向间隙); the Latin
+// letters are plain ASCII.
 constexpr std::array<CharPair, 46> kTable{{
     {"\xB6\xCB", "\xE7\xAB\xAF"},  // 端
     {"\xBF\xDA", "\xE5\x8F\xA3"},  // 口

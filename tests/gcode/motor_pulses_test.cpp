@@ -20,10 +20,10 @@
 namespace vorlath {
 namespace {
 
+using test::EdgeRun;
 using test::gapsOf;
 using test::mergedEdges;
 using test::PulsePort;
-using test::EdgeRun;
 using test::reversalsOf;
 using test::runsOf;
 using test::StepEdge;
@@ -256,8 +256,8 @@ TEST(MotorPulses, BacklashIsTakenUpExactlyWhereAnAxisChangesDirection) {
     const char* program =
         "G1 X1\nG1 X0.5\nG1 X2 Y1\nG1 X2 Y0\nG1 X0 Y0.5 Z-0.5\nG1 Z-1\nG1 X-1 Z0\nM2\n";
     using Runs = std::vector<EdgeRun>;
-    const Runs x = {{true, 20},   {false, 400}, {true, -20}, {false, -200},
-                    {true, 20},   {false, 600}, {true, -20}, {false, -1200}};
+    const Runs x = {{true, 20}, {false, 400}, {true, -20}, {false, -200},
+                    {true, 20}, {false, 600}, {true, -20}, {false, -1200}};
     const Runs y = {{true, 10}, {false, 400}, {true, -10}, {false, -400}, {true, 10}, {false, 200}};
     const Runs z = {{true, -40}, {false, -400}, {true, 40}, {false, 400}};
     for (const bool ramped : {false, true}) {

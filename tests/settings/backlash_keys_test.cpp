@@ -22,9 +22,8 @@ TEST(BacklashKeys, AbsentOrZeroMeansNoPlayAndNothingToWrite) {
         readExtraKeys(backlashDocument(body), kPortSettingsSection, backlashKeys(), s);
         EXPECT_EQ(s.backlash, BacklashSettings{}) << body;
         EXPECT_FALSE(s.backlash.anyOn());
-        EXPECT_TRUE(
-            extraItemsToWrite(backlashDocument(""), kPortSettingsSection, backlashKeys(), s)
-                .empty());
+        EXPECT_TRUE(extraItemsToWrite(backlashDocument(""), kPortSettingsSection, backlashKeys(), s)
+                        .empty());
     }
 }
 

@@ -255,7 +255,8 @@ TEST_F(CheckAgainstDryRun, BacklashTakeUpEqualsSteppingWithAndWithoutRamps) {
     }
     // The take-up is really there: the chords reverse X and Y, and the check says so.
     SimOptions options;
-    options.settingsPath = write("CNC.ini", test::cncIni(kSample) + backlashKeys("0.05", "0.1", "0"));
+    options.settingsPath =
+        write("CNC.ini", test::cncIni(kSample) + backlashKeys("0.05", "0.1", "0"));
     options.programPath = write("c.GC", chords);
     const DryRunReport dry = std::get<DryRunReport>(runDry(options, scratch.path()));
     EXPECT_TRUE(dry.backlash);

@@ -10,8 +10,8 @@
 
 #include "settings/extra_keys.h"
 #include "tests/support/file_bytes.h"
-#include "ui/settings/machine_settings_dialog.h"
 #include "ui/settings/backlash_settings_page.h"
+#include "ui/settings/machine_settings_dialog.h"
 #include "ui/settings/pause_settings_page.h"
 
 using namespace vorlath;

@@ -22,11 +22,11 @@ BacklashSettingsPage::BacklashSettingsPage(QWidget* parent) : MachineSettingsPag
         fields_[static_cast<std::size_t>(a)] = field;
         layout->addRow(tr("%1 反向间隙 (mm)：").arg(QChar(u"XYZ"[a])), field);
     }
-    auto* hint = new QLabel(
-        tr("轴每次反向时先走这段距离的补偿步，不计入位置和显示。空或 0：不补偿。\n"
-           "测量：把百分表顶在该轴上，在端口测试的往返测试里以 1 mm 的行程往返几次；"
-           "指针每次摆动比 1 mm 少的量就是间隙（说明见 README）。"),
-        this);
+    auto* hint =
+        new QLabel(tr("轴每次反向时先走这段距离的补偿步，不计入位置和显示。空或 0：不补偿。\n"
+                      "测量：把百分表顶在该轴上，在端口测试的往返测试里以 1 mm 的行程往返几次；"
+                      "指针每次摆动比 1 mm 少的量就是间隙（说明见 README）。"),
+                   this);
     hint->setObjectName(QStringLiteral("backlashHint"));
     hint->setWordWrap(true);
     layout->addRow(hint);
