@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/machine/backlash.h"
 #include "core/machine/step_output.h"
 #include "core/machine/step_sequence.h"
 #include "core/numbers.h"
@@ -81,7 +82,14 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
                               : axis == AxisId::Z ? zRampLimits(state, 1, state.stepDelayUs)
                               : axis == AxisId::X ? xyRampLimits(state, 1, 0, state.stepDelayUs)
                                                   : xyRampLimits(state, 0, 1, state.stepDelayUs);
+    // A jog against the way the axis last moved takes up its play first, within the ramp.
+    const int32_t takeUp = takeUpNeeded(state, index(axis), direction);
     if (!limits.on) {
+        EqualStepWaits waits{machine};
+        for (int32_t i = 0; i < takeUp; ++i) {
+            if (machine.flags.abortRequested) return JogResult::Aborted;
+            takeUpPulseWith(machine, axis, direction, waits);
+        }
         for (int32_t i = 0; i < steps; ++i) {
             if (machine.flags.abortRequested) return JogResult::Aborted;
             stepAxis(machine, axis, direction);
@@ -90,7 +98,11 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
     }
     // With a ramp on the axis the jog starts and ends at its start speed like any move (a
     // pause or Stop of a program does not shorten it: only an immediate stop ends it early).
-    RampPacer pacer(machine, limits, steps, 0.0, 0.0);
+    RampPacer pacer(machine, limits, int64_t{steps} + takeUp, 0.0, 0.0);
+    for (int32_t i = 0; i < takeUp; ++i) {
+        if (machine.flags.abortRequested) return JogResult::Aborted;
+        takeUpPulseWith(machine, axis, direction, pacer);
+    }
     for (int32_t i = 0; i < steps; ++i) {
         if (machine.flags.abortRequested) return JogResult::Aborted;
         stepAxisWith(machine, axis, direction, pacer);
