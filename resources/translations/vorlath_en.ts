@@ -934,6 +934,14 @@ Choose the interface language. It applies from the next start.</source>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>未保存：CNC.ini 还没有端口设置。请先在“端口设置”窗口填写各栏（或按“从示例设置开始”），再保存。</source>
+        <translation>Not saved: CNC.ini has no port settings yet. Fill in the fields of the “Port settings” window (or start from the sample settings) first, then save.</translation>
+    </message>
+    <message>
+        <source>未保存：CNC.ini 还没有端口设置，而“端口设置”窗口中的%1不是数字。</source>
+        <translation>Not saved: CNC.ini has no port settings yet, and %1 in the “Port settings” window is not a number.</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::MainWindow</name>
@@ -1992,6 +2000,18 @@ Run it anyway?</translation>
     <message>
         <source>CNC.ini 不是普通文件</source>
         <translation>CNC.ini is not a regular file</translation>
+    </message>
+    <message>
+        <source>X反相</source>
+        <translation>X inv</translation>
+    </message>
+    <message>
+        <source>Y反相</source>
+        <translation>Y inv</translation>
+    </message>
+    <message>
+        <source>Z反相</source>
+        <translation>Z inv</translation>
     </message>
 </context>
 <context>

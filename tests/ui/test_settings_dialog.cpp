@@ -22,6 +22,7 @@
 #include "tests/support/settings_keys_gbk.h"
 #include "tests/support/write_call_faults.h"
 #include "tests/ui/modal_helpers.h"
+#include "ui/settings/machine_settings_dialog.h"
 #include "ui/settings/settings_dialog.h"
 
 using namespace vorlath;
@@ -357,6 +358,54 @@ private slots:
         QVERIFY(!feed.isEmpty());
         QVERIFY(!fileBeforeSave);
         QCOMPARE(QFile::exists(iniPath()), close == QStringLiteral("按钮1"));
+    }
+
+    // Without a CNC.ini, 保存 on the machine settings window would write a file holding
+    // only its own keys, and every one of the fifteen would then load as 0: it writes the
+    // port window's fields with them, sample-filled or typed, or refuses and writes nothing.
+    void machineSaveWithoutFileWritesTheFifteenOrRefuses_data() {
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("fields empty") << "empty" << false;
+        QTest::newRow("one field empty") << "partly" << false;
+        QTest::newRow("sample taken") << "sample" << true;
+        QTest::newRow("typed") << "typed" << true;
+    }
+    void machineSaveWithoutFileWritesTheFifteenOrRefuses() {
+        QFETCH(QString, fill);
+        QFETCH(bool, written);
+        bool machineSaved = !written;
+        QString machineNote;
+        test::SettingsTexts fields;
+        open([&](SettingsDialog* dialog) {
+            if (fill == QStringLiteral("sample")) button(dialog, "示例设置按钮")->click();
+            if (fill == QStringLiteral("typed") || fill == QStringLiteral("partly")) {
+                for (int i = 0; i < kSettingsKeyCount; ++i) dialog->setFieldText(i, kTyped[i]);
+            }
+            if (fill == QStringLiteral("partly")) dialog->setFieldText(13, QString());
+            for (int i = 0; i < kSettingsKeyCount; ++i) fields[i] = dialog->savedTexts()[i];
+            whenModal<MachineSettingsDialog>([&](MachineSettingsDialog* machine) {
+                button(machine, "机床设置保存")->click();
+                machineSaved = machine->saved();
+                machineNote = machine->noteText();
+            });
+            button(dialog, "机床设置按钮")->click();
+            button(dialog, "按钮2")->click();
+        });
+        QCOMPARE(machineSaved, written);
+        QCOMPARE(QFile::exists(iniPath()), written);
+        if (!written) {
+            QVERIFY2(machineNote.startsWith(QStringLiteral("未保存：")), qPrintable(machineNote));
+            return;
+        }
+        PortSettings loaded;
+        QVERIFY(loadPortSettings(file_, loaded));
+        Values expected{};
+        for (int i = 0; i < kSettingsKeyCount; ++i) {
+            expected[i] = QByteArray::fromStdString(fields[i]).toInt();
+        }
+        QCOMPARE(fieldsOf(loaded), expected);
+        QVERIFY(loaded.maxFeedSpeed > 0);
     }
 
     void withAFileNoSampleIsOffered() {

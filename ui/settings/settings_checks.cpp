@@ -39,9 +39,11 @@ const char* keyName(SettingsKey key) {
         case SettingsKey::MaxMillingSpeed:
             return QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "最大铣削速度");
         case SettingsKey::XInvert:
+            return QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "X反相");
         case SettingsKey::YInvert:
+            return QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Y反相");
         case SettingsKey::ZInvert:
-            break;
+            return QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Z反相");
     }
     return "";
 }
@@ -63,6 +65,11 @@ QString reasonText(const SettingsProblem& p) {
 }
 
 }  // namespace
+
+QString settingsKeyName(int keyIndex) {
+    return QCoreApplication::translate("vorlath::SettingsChecks",
+                                       keyName(static_cast<SettingsKey>(keyIndex)));
+}
 
 std::vector<SettingsProblemText> settingsProblemTexts(
     const std::array<std::string, kSettingsKeyCount>& texts) {

@@ -19,6 +19,9 @@ struct SettingsProblemText {
 std::vector<SettingsProblemText> settingsProblemTexts(
     const std::array<std::string, kSettingsKeyCount>& texts);
 
+// The settings window's label of key `keyIndex` (0-based, in CNC.ini's order): "X步进".
+QString settingsKeyName(int keyIndex);
+
 // Why a save failed, for the operator: "设置未保存：文件只读（没有写入权限）".
 QString saveFailureText(int error);
 

@@ -268,8 +268,15 @@ void SettingsDialog::addMachineSettingsButton() {
     QPushButton* button = formButton(this, "机床设置按钮", tr("机床设置…"), {272, 292, 140, 20});
     button->setAutoDefault(false);
     button->setToolTip(tr("加减速等 CNC.ini 中其余的机床设置。"));
-    connect(button, &QPushButton::clicked, this,
-            [this] { openMachineSettingsWindow(this, store_); });
+    // Without port settings in the file, the machine settings' save writes these fields
+    // with its own keys; they are then what the file holds.
+    connect(button, &QPushButton::clicked, this, [this] {
+        const MachineSettingsClose closed =
+            openMachineSettingsWindow(this, store_, [this] { return savedTexts(); });
+        if (closed != MachineSettingsClose::SavedWithPortSettings) return;
+        shownTexts_ = savedTexts();
+        if (auto* sample = findChild<QPushButton*>(QStringLiteral("示例设置按钮"))) sample->hide();
+    });
 }
 
 QWidget* SettingsDialog::field(int keyIndex) const { return fields_.at(keyIndex); }
