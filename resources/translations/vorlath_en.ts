@@ -2013,6 +2013,10 @@ Run it anyway?</translation>
         <source>Z反相</source>
         <translation>Z inv</translation>
     </message>
+    <message>
+        <source>%1 “%2” 不是数字</source>
+        <translation>%1 “%2” is not a number</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::SettingsDialog</name>
@@ -2175,6 +2179,10 @@ Values typed and not saved do not take effect (you are asked first).</translatio
     <message>
         <source>加减速等 CNC.ini 中其余的机床设置。</source>
         <translation>Ramps and the other machine settings in CNC.ini.</translation>
+    </message>
+    <message>
+        <source>不能保存：</source>
+        <translation>Cannot be saved: </translation>
     </message>
 </context>
 <context>

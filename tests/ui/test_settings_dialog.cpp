@@ -560,6 +560,49 @@ private slots:
         QVERIFY(readIni().contains("X\xB2\xBD\xBD\xF8=12\r\n"));
     }
 
+    // A speed that is no number would load as 0, and a G0 at speed 0 crawls and looks
+    // hung: Save refuses it and says why where it can be read, and since nothing reached the
+    // file, opening and cancelling the window again leaves the speed in force as it was.
+    void aValueThatIsNoNumberIsRefusedAtSave() {
+        writeIni(iniWith(kFileA));
+        const QByteArray before = readIni();
+        bool stillOpen = false;
+        QString note;
+        bool noteReadable = false;
+        open([&](SettingsDialog* dialog) {
+            dialog->setFieldText(13, "abc");
+            QVERIFY(dialog->isMarked(13));
+            button(dialog, "按钮1")->click();
+            stillOpen = dialog->isVisible();
+            note = dialog->noteText();
+            auto* label = dialog->findChild<QLabel*>(QStringLiteral("checkNote"));
+            noteReadable = test::labelFitsAndIsUncovered(label);
+            button(dialog, "按钮2")->click();
+        });
+        QVERIFY(stillOpen);
+        QCOMPARE(note, QStringLiteral("设置未保存：最大进给速度 “abc” 不是数字"));
+        QVERIFY(noteReadable);
+        QCOMPARE(readIni(), before);
+        open([&](SettingsDialog* dialog) { button(dialog, "按钮2")->click(); });
+        QCOMPARE(settings_.maxFeedSpeed, 600);
+    }
+
+    // The reasons under the buttons are read in full, whichever the window says.
+    void theNoteFitsBesideTheButtons() {
+        writeIni(iniWith(kFileB));
+        open([&](SettingsDialog* dialog) {
+            auto* label = dialog->findChild<QLabel*>(QStringLiteral("checkNote"));
+            dialog->setFieldText(0, "70000");
+            dialog->setFieldText(8, "0");
+            QVERIFY2(test::labelFitsAndIsUncovered(label), qPrintable(label->text()));
+            dialog->setFieldText(0, "888");
+            dialog->setFieldText(8, "50");
+            dialog->setFieldText(13, "abc");
+            QVERIFY2(test::labelFitsAndIsUncovered(label), qPrintable(label->text()));
+            button(dialog, "按钮2")->click();
+        });
+    }
+
     // A save that fails says so and why, keeps the window open and the file as it was.
     void failedSaveSaysWhyAndKeepsTheFile() {
         writeIni(iniWith(kFileA));

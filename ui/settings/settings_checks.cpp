@@ -54,6 +54,9 @@ QString reasonText(const SettingsProblem& p) {
             return QCoreApplication::translate("vorlath::SettingsChecks",
                                                "并口地址 %1 不是任何端口的地址（0 或 1–65535）")
                 .arg(p.value);
+        case SettingsProblemCode::NotANumber:
+            return QCoreApplication::translate("vorlath::SettingsChecks", "%1 “%2” 不是数字")
+                .arg(settingsKeyName(index(p.key)), QString::fromStdString(p.text));
         case SettingsProblemCode::OutOfRange:
             break;
     }
@@ -75,7 +78,7 @@ std::vector<SettingsProblemText> settingsProblemTexts(
     const std::array<std::string, kSettingsKeyCount>& texts) {
     std::vector<SettingsProblemText> worded;
     for (const SettingsProblem& p : checkSettingsTexts(texts)) {
-        worded.push_back({index(p.key), reasonText(p)});
+        worded.push_back({index(p.key), reasonText(p), p.code == SettingsProblemCode::NotANumber});
     }
     return worded;
 }
@@ -102,7 +105,11 @@ QString saveFailureText(int error) {
             why = QString::fromLocal8Bit(std::strerror(error));
             break;
     }
-    return QCoreApplication::translate("vorlath::SettingsChecks", "设置未保存：%1").arg(why);
+    return notSavedText(why);
+}
+
+QString notSavedText(const QString& reason) {
+    return QCoreApplication::translate("vorlath::SettingsChecks", "设置未保存：%1").arg(reason);
 }
 
 }  // namespace vorlath
