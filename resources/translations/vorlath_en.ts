@@ -1367,6 +1367,22 @@ Move along this path and run from this line?</translation>
         <source>对刀被拒绝：抬刀距离超过Z轴的最大行程</source>
         <translation>Touch-off refused: the retract is longer than the maximum travel of Z</translation>
     </message>
+    <message>
+        <source>位置未知：请先回零（或在机床菜单中确认位置）</source>
+        <translation>Position unknown: home first (or confirm the position in the Machine menu)</translation>
+    </message>
+    <message>
+        <source>机床位置已知？</source>
+        <translation>Is the machine&apos;s position known?</translation>
+    </message>
+    <message>
+        <source>回零会找到机床的位置。只有确定机床就在读数所示的位置时才选“是”。</source>
+        <translation>Homing finds the machine&apos;s position. Choose “Yes” only when you are sure the machine stands where the readouts say.</translation>
+    </message>
+    <message>
+        <source>只有确定机床就在读数所示的位置时才选“是”。</source>
+        <translation>Choose “Yes” only when you are sure the machine stands where the readouts say.</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::OperatorNotices</name>
