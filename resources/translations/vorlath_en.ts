@@ -1748,6 +1748,22 @@ Move along this path and run from this line?</translation>
         <source>关</source>
         <translation>off</translation>
     </message>
+    <message>
+        <source>模拟急停：按下</source>
+        <translation>Simulated E-stop: press</translation>
+    </message>
+    <message>
+        <source>按下或松开模拟机床的急停开关</source>
+        <translation>Presses or releases the simulated machine&apos;s E-stop switch</translation>
+    </message>
+    <message>
+        <source>没有设置急停输入（机床设置 → 输入/输出）</source>
+        <translation>No E-stop input is set (Machine settings → Inputs/outputs)</translation>
+    </message>
+    <message>
+        <source>模拟急停：松开</source>
+        <translation>Simulated E-stop: release</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::ProgramCheckPanel</name>

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -125,6 +126,38 @@ private slots:
         // Shown at the window's next poll (the position, unknown until homed, shows already).
         QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(QStringLiteral("急停")), 10000);
         QVERIFY(status->isVisible());
+    }
+
+    // On the simulated machine the port test window has its E-stop switch: pressed, the
+    // input shows active and every motion is refused; released, motion runs again.
+    void portTestWindowPressesTheSimulatedEStop() {
+        Bench b;
+        QVERIFY(b.started());
+        bool found = false;
+        test::whenModal<PortTestWindow>([&](PortTestWindow* w) {
+            auto* eStop = w->findChild<QPushButton*>(QStringLiteral("模拟急停"));
+            found = eStop != nullptr && eStop->isVisible() && eStop->isEnabled();
+            if (!found) return;
+            eStop->click();
+            QTRY_COMPARE_WITH_TIMEOUT(b.label(w, "引脚13状态")->text(), QStringLiteral("有效"),
+                                      10000);
+            w->reject();
+        });
+        b.item(QStringLiteral("设置(&S)"), QStringLiteral("端口测试…"))->trigger();
+        QVERIFY(found);
+        QVERIFY(b.app->session().inputs().eStop);
+        b.item(QStringLiteral("机床(&M)"), QStringLiteral("回零"))->trigger();
+        QCOMPARE(b.window().noticeText(), QStringLiteral("急停输入有效：禁止一切运动"));
+
+        test::whenModal<PortTestWindow>([&](PortTestWindow* w) {
+            auto* eStop = w->findChild<QPushButton*>(QStringLiteral("模拟急停"));
+            QVERIFY(eStop->isChecked());  // the switch stayed pressed
+            eStop->click();
+            QTRY_COMPARE_WITH_TIMEOUT(b.label(w, "引脚13状态")->text(), QString(), 10000);
+            w->reject();
+        });
+        b.item(QStringLiteral("设置(&S)"), QStringLiteral("端口测试…"))->trigger();
+        QVERIFY(!b.app->session().inputs().eStop);
     }
 
     void aLimitStopIsShownAndRefusesPrograms() {
