@@ -1845,6 +1845,14 @@ Run it anyway?</translation>
         <source>  剩余约 </source>
         <translation>  left about </translation>
     </message>
+    <message>
+        <source>检查：无危险警告，提示 %1 条</source>
+        <translation>Check: no danger warnings, %1 notes</translation>
+    </message>
+    <message>
+        <source>危险警告 %1 条，提示 %2 条</source>
+        <translation>%1 danger warnings, %2 notes</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::RampSettingsPage</name>
@@ -2292,6 +2300,22 @@ To support the author, click below.</translation>
     <message>
         <source>从此行开始</source>
         <translation>Run from line</translation>
+    </message>
+    <message>
+        <source>类别</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>危险</source>
+        <translation>Danger</translation>
+    </message>
+    <message>
+        <source>危险警告 %1 条，提示 %2 条</source>
+        <translation>%1 danger warnings, %2 notes</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
     </message>
 </context>
 </TS>
