@@ -894,6 +894,22 @@ One switch can be the home and limit of one axis.</translation>
         <source>从零开始</source>
         <translation>Start from zero</translation>
     </message>
+    <message>
+        <source>确认位置</source>
+        <translation>Confirm position</translation>
+    </message>
+    <message>
+        <source>机床位置已知？</source>
+        <translation>Is the machine&apos;s position known?</translation>
+    </message>
+    <message>
+        <source>回零会找到机床的位置。只有确定机床就在读数所示的位置时才选“是”。</source>
+        <translation>Homing finds the machine&apos;s position. Choose “Yes” only when you are sure the machine stands where the readouts say.</translation>
+    </message>
+    <message>
+        <source>只有确定机床就在读数所示的位置时才选“是”。</source>
+        <translation>Choose “Yes” only when you are sure the machine stands where the readouts say.</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::LanguageMenu</name>
@@ -1370,18 +1386,6 @@ Move along this path and run from this line?</translation>
     <message>
         <source>位置未知：请先回零（或在机床菜单中确认位置）</source>
         <translation>Position unknown: home first (or confirm the position in the Machine menu)</translation>
-    </message>
-    <message>
-        <source>机床位置已知？</source>
-        <translation>Is the machine&apos;s position known?</translation>
-    </message>
-    <message>
-        <source>回零会找到机床的位置。只有确定机床就在读数所示的位置时才选“是”。</source>
-        <translation>Homing finds the machine&apos;s position. Choose “Yes” only when you are sure the machine stands where the readouts say.</translation>
-    </message>
-    <message>
-        <source>只有确定机床就在读数所示的位置时才选“是”。</source>
-        <translation>Choose “Yes” only when you are sure the machine stands where the readouts say.</translation>
     </message>
 </context>
 <context>

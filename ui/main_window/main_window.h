@@ -196,9 +196,6 @@ private:
     void onMotionEnded(const JobEnd& end);
     void refreshPortStatus();
     void refreshInputStatus();
-    // 机床 → 确认位置: while the position is unknown, asks once whether the machine is
-    // where the readouts say, and takes the answer yes as the position found.
-    void confirmPosition();
 
     MainWindowServices services_;
     OperatorController& controller_;

@@ -1,7 +1,6 @@
 // MainWindow: what comes back from the motion thread (job ends, replay, the status bar),
 // 暂停 / 继续 with the way back drawn before it is taken, and the position kept across
 // restarts, offered in the status bar at start-up.
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -147,20 +146,5 @@ void MainWindow::refreshPortStatus() {
 }
 
 void MainWindow::refreshInputStatus() { status_->showInputs(controller_.session().inputs()); }
-
-void MainWindow::confirmPosition() {
-    if (!controller_.positionUnknown()) return;
-    QMessageBox ask(QMessageBox::Question, tr("确认位置"), tr("机床位置已知？"),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    ask.setObjectName(QStringLiteral("确认位置问题"));
-    ask.setInformativeText(
-        controller_.homesToSwitches()
-            ? tr("回零会找到机床的位置。只有确定机床就在读数所示的位置时才选“是”。")
-            : tr("只有确定机床就在读数所示的位置时才选“是”。"));
-    ask.setDefaultButton(QMessageBox::No);
-    if (ask.exec() != QMessageBox::Yes) return;
-    controller_.confirmPosition();
-    refreshInputStatus();
-}
 
 }  // namespace vorlath
