@@ -78,8 +78,11 @@ Application::Application(ApplicationOptions options)
       controller_(session_, settingsFile_, options_.keptPositionPath) {
     attachSimulatedMachine();
     useCjkFont();
-    window_ = std::make_unique<MainWindow>(
-        MainWindowServices{controller_, router_.get(), options_.showSplash, &realtimeGrant_});
+    MainWindowServices services{controller_, router_.get(), options_.showSplash, &realtimeGrant_};
+    if (SimulatedMachine* machine = simulatedMachine_.get()) {
+        services.pressSimulatedEStop = [machine](bool pressed) { machine->pressEStop(pressed); };
+    }
+    window_ = std::make_unique<MainWindow>(std::move(services));
     MainWindow& window = *window_;
     stopReach_ = std::make_unique<StopReach>(
         *window.findChild<QPushButton*>(QStringLiteral("急停")),

@@ -16,6 +16,14 @@ std::vector<CheckWarning> dangerWarnings(const std::vector<CheckWarning>& warnin
     return dangers;
 }
 
+std::vector<CheckWarning> infoWarnings(const std::vector<CheckWarning>& warnings) {
+    std::vector<CheckWarning> notes;
+    for (const CheckWarning& w : warnings) {
+        if (warningInfo(w.code).severity == Severity::Info) notes.push_back(w);
+    }
+    return notes;
+}
+
 ProgramCheckJob::ProgramCheckJob(std::string path, const MachineState& startUp,
                                  std::function<void()> finished)
     : path_(std::move(path)),
@@ -67,6 +75,7 @@ void ProgramCheckJob::run() {
         r.endLine = report->endLine;
         r.totalUs = report->run.elapsedUs;
         r.dangers = dangerWarnings(report->warnings);
+        r.notes = infoWarnings(report->warnings);
     } else {
         r.error = std::get<std::string>(outcome);
     }

@@ -27,11 +27,14 @@ struct CheckedProgram {
     int32_t endLine = 0;
     int64_t totalUs = 0;
     std::vector<CheckWarning> dangers;  // the warnings of severity danger, by line
+    std::vector<CheckWarning> notes;    // the others (severity info), by line
     LineTimeTable times;
 };
 
 // The warnings of severity danger among `warnings`, in their order.
 std::vector<CheckWarning> dangerWarnings(const std::vector<CheckWarning>& warnings);
+// The warnings of severity info among `warnings`, in their order.
+std::vector<CheckWarning> infoWarnings(const std::vector<CheckWarning>& warnings);
 
 // Checks the program at `path` from `startUp` on its own thread, started by the
 // constructor. `finished` is called once on that thread when the result is complete

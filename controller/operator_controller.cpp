@@ -30,7 +30,56 @@ void OperatorController::startUp() {
         settingsFileMissing_ = !std::filesystem::exists(store_.path(), ignored);
     }
     session_.adoptSettings(store_.inForce());
+    if (homesToSwitches()) session_.positionUnknownUntilHomed();
     chooseJogDistance(kJogDistanceItems.front());
+}
+
+bool OperatorController::homesToSwitches() const {
+    const IoSettings& io = store_.inForce().io;
+    for (int a = 0; a < kAxisCount; ++a) {
+        if (homeInputOf(io, a) >= 0) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// An entry line that names X, Y or Z moves to coordinates; M3, M5 or a G4 do not. Letters
+// in a comment (parentheses, or after a semicolon) name nothing.
+bool namesCoordinates(std::string_view line) {
+    bool inComment = false;
+    for (const char c : line) {
+        if (c == ';') return false;
+        if (c == '(') inComment = true;
+        if (c == ')') inComment = false;
+        if (inComment) continue;
+        switch (c) {
+            case 'X':
+            case 'x':
+            case 'Y':
+            case 'y':
+            case 'Z':
+            case 'z':
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Refusal OperatorController::positionRefusal(bool program) const {
+    const InputSnapshot inputs = session_.inputs();
+    if (!inputs.positionUnknown || inputs.eStop) return Refusal::None;
+    if (program && inputs.anyLimit()) return Refusal::None;  // the session's LimitActive
+    return Refusal::PositionUnknown;
+}
+
+Refusal OperatorController::startRefusal() const {
+    if (session_.busy()) return Refusal::Busy;
+    return positionRefusal(true);
 }
 
 bool OperatorController::settingsFileAppeared() {
@@ -65,7 +114,10 @@ Refusal OperatorController::closeProgram() {
     return refusal;
 }
 
-Refusal OperatorController::start() { return session_.startProgram(entryLine_, fileName_); }
+Refusal OperatorController::start() {
+    if (const Refusal r = startRefusal(); r != Refusal::None) return r;
+    return session_.startProgram(entryLine_, fileName_);
+}
 
 namespace {
 
@@ -107,9 +159,17 @@ std::optional<JobOutcome> OperatorController::finishJob(const JobEnd& end) {
     return outcome;
 }
 
-Refusal OperatorController::enter() { return session_.enterLine(entryLine_, fileName_); }
+Refusal OperatorController::enter() {
+    if (!session_.busy() && namesCoordinates(*entryLine_)) {
+        if (const Refusal r = positionRefusal(false); r != Refusal::None) return r;
+    }
+    return session_.enterLine(entryLine_, fileName_);
+}
 
 Refusal OperatorController::returnToOrigin(const std::array<double, kAxisCount>& readoutsMm) {
+    if (!session_.busy()) {
+        if (const Refusal r = positionRefusal(false); r != Refusal::None) return r;
+    }
     return session_.returnToOrigin(readoutsMm);
 }
 
@@ -118,7 +178,11 @@ Refusal OperatorController::startPortBench(std::function<void(Machine&)> body) {
 }
 
 Refusal OperatorController::pauseOrResume() {
-    if (session_.paused()) return session_.resume();
+    if (session_.paused()) {
+        // The way back to the paused point is a move to coordinates.
+        if (const Refusal r = positionRefusal(true); r != Refusal::None) return r;
+        return session_.resume();
+    }
     session_.pause();  // only a program run or a typed line is paused
     return Refusal::None;
 }
@@ -143,7 +207,10 @@ ScaleChange OperatorController::setScaleText(std::string_view text) {
 SettingsApply OperatorController::applySettings(const PortSettings& settings) {
     if (store_.refused()) return SettingsApply::Refused;
     if (settings == store_.inForce()) return SettingsApply::Unchanged;
+    const bool homedBefore = homesToSwitches();
     store_.putInForce(settings);
+    // Switches newly configured have not been homed to.
+    if (!homedBefore && homesToSwitches()) session_.positionUnknownUntilHomed();
     return session_.applySettings(settings) ? SettingsApply::AtMotionEnd : SettingsApply::InForce;
 }
 
@@ -151,6 +218,7 @@ LinePlan OperatorController::planFromLine(int32_t line) {
     LinePlan plan;
     plan.refusal =
         session_.busy() ? Refusal::Busy : (session_.paused() ? Refusal::Paused : Refusal::None);
+    if (plan.refusal == Refusal::None) plan.refusal = positionRefusal(true);
     if (plan.refusal != Refusal::None) return plan;
     plan.error = session_.prepareLineStart(line, fileName_, plan.start);
     if (plan.error != LineStartError::None) return plan;
@@ -167,6 +235,9 @@ LinePlan OperatorController::planFromLine(int32_t line) {
 }
 
 Refusal OperatorController::startFromLine(const LinePlan& plan) {
+    if (!session_.busy()) {
+        if (const Refusal r = positionRefusal(true); r != Refusal::None) return r;
+    }
     const Refusal refusal = session_.startFromLine(plan.start, plan.safeZMm);
     runFromLine_ = refusal == Refusal::None;
     return refusal;
@@ -175,11 +246,7 @@ Refusal OperatorController::startFromLine(const LinePlan& plan) {
 // Where homing switches are configured, homing finds the machine's position and nothing is
 // offered (the position is still kept, for a machine set up without them).
 std::optional<KeptPosition> OperatorController::offerKeptPosition() {
-    if (keptPositionPath_.empty()) return std::nullopt;
-    const IoSettings& io = store_.inForce().io;
-    for (int a = 0; a < kAxisCount; ++a) {
-        if (homeInputOf(io, a) >= 0) return std::nullopt;
-    }
+    if (keptPositionPath_.empty() || homesToSwitches()) return std::nullopt;
     std::optional<KeptPosition> kept = loadKeptPosition(keptPositionPath_);
     // A machine left at 0 with its work zero there is where every start begins.
     if (!kept || *kept == KeptPosition{}) return std::nullopt;

@@ -94,8 +94,9 @@ public:
     // Close: no program file, line number 0.
     Refusal closeProgram();
 
-    // Start: refused while a motion runs (before anything is asked), then by the session.
-    Refusal startRefusal() const { return session_.busy() ? Refusal::Busy : Refusal::None; }
+    // Start: refused while a motion runs and while the position is unknown (before anything
+    // is asked), then by the session.
+    Refusal startRefusal() const;
     Refusal start();
     // Start after a run that ended part-way goes on with its next line only from where that
     // end left the tool. When the tool has moved since (a jog, a typed line, homing), the way
@@ -109,8 +110,17 @@ public:
     Refusal startTouchOff() { return session_.startTouchOff(); }
     Refusal startPortBench(std::function<void(Machine&)> body);
     void stop() { session_.stopProgram(); }
-    // The operator's word that the machine is where the readouts say after a limit stop.
+    // The operator's word that the machine is where the readouts say (after a limit stop, or
+    // instead of homing).
     void confirmPosition() { session_.confirmPosition(); }
+    // Not homed until homed: with homing switches configured the position is unknown from
+    // start-up (and from settings that add them) until homing finds it or the operator
+    // confirms it; so is it after a limit stop. Meanwhile programs (Start, run from a line,
+    // 继续) and moves to coordinates (an entry line naming X, Y or Z, return to origin) are
+    // refused; jogs, homing, the touch-off and lines without coordinates are not. An active
+    // E-stop or limit is left to the session, whose refusal says more.
+    bool positionUnknown() const { return session_.inputs().positionUnknown; }
+    bool homesToSwitches() const;
     // The window wants to close: true when it may now (see MotionSession::requestClose).
     bool requestClose() { return session_.requestClose(); }
     // A job's end carried over from the motion thread.
@@ -174,6 +184,10 @@ public:
     }
 
 private:
+    // PositionUnknown when a program (`program`) or a move to coordinates must wait for
+    // homing; None otherwise.
+    Refusal positionRefusal(bool program) const;
+
     MotionSession& session_;
     SettingsStore store_;
     std::string keptPositionPath_;

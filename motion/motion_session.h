@@ -23,14 +23,15 @@ namespace vorlath {
 
 // Why a request was not carried out; the window words it.
 enum class Refusal : uint8_t {
-    None,          // carried out (started, posted to the running motion, or applied)
-    Busy,          // a motion runs: one motion at a time
-    NoUsableAxis,  // no axis has usable pulses per mm: a typed line would move nothing
-    UnusableAxis,  // the jogged axis has no usable pulses per mm
-    InsideJog,     // a jog while a jog runs: the held key's next jog waits (nothing is said)
-    EStop,         // the E-stop input is active: every motion is refused
-    LimitActive,   // a limit switch is closed: programs are refused until it opens
-    Paused,        // a run or a line is paused: only 继续, 停止, 急停 and jogs act
+    None,             // carried out (started, posted to the running motion, or applied)
+    Busy,             // a motion runs: one motion at a time
+    NoUsableAxis,     // no axis has usable pulses per mm: a typed line would move nothing
+    UnusableAxis,     // the jogged axis has no usable pulses per mm
+    InsideJog,        // a jog while a jog runs: the held key's next jog waits (nothing is said)
+    EStop,            // the E-stop input is active: every motion is refused
+    LimitActive,      // a limit switch is closed: programs are refused until it opens
+    Paused,           // a run or a line is paused: only 继续, 停止, 急停 and jogs act
+    PositionUnknown,  // not homed (or confirmed) yet: programs and moves to coordinates wait
 };
 
 // How the motion that has just ended came back, for the window's notices. Only the result
@@ -122,6 +123,9 @@ public:
     // the readouts say after a limit stop.
     InputSnapshot inputs() const { return inputs_.snapshot(); }
     void confirmPosition() { inputs_.confirmPosition(); }
+    // The position is not known (homing switches are configured and have not been homed to):
+    // so until homing finds it or the operator confirms it.
+    void positionUnknownUntilHomed() { inputs_.positionLost(); }
     // A port bench job (the port test window); refused while a motion runs.
     Refusal startPortBench(std::function<void(Machine&)> body);
     // Open and close the program file (refused while a motion runs). Open asks `controls`

@@ -1,6 +1,8 @@
 // The range of each checked key, and the checks over the typed texts.
 #include "settings/settings_checks.h"
 
+#include <algorithm>
+
 #include "core/numbers.h"
 #include "settings/settings_file.h"
 
@@ -48,16 +50,26 @@ std::vector<SettingsProblem> checkSettingsTexts(
     const std::array<std::string, kSettingsKeyCount>& texts) {
     const PortSettings settings = settingsFromTexts(texts);
     std::vector<SettingsProblem> problems;
+    for (int key = 0; key < kSettingsKeyCount; ++key) {
+        const std::string& text = texts[std::size_t(key)];
+        if (blank(text) || beginsWithNumber(text)) continue;
+        problems.push_back({SettingsKey(key), SettingsProblemCode::NotANumber, 0, 0, 0, text});
+    }
     for (const Range& r : kRanges) {
         const int key = index(r.key);
-        if (blank(texts[std::size_t(key)])) continue;
+        const std::string& text = texts[std::size_t(key)];
+        if (blank(text) || !beginsWithNumber(text)) continue;
         const int32_t value = portSettingsField(settings, key);
         if (value >= r.low && value <= r.high) continue;
         const SettingsProblemCode code = r.key == SettingsKey::PortAddress
                                              ? SettingsProblemCode::NotAPortAddress
                                              : SettingsProblemCode::OutOfRange;
-        problems.push_back({r.key, code, value, r.low, r.high});
+        problems.push_back({r.key, code, value, r.low, r.high, {}});
     }
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const SettingsProblem& a, const SettingsProblem& b) {
+                         return index(a.key) < index(b.key);
+                     });
     return problems;
 }
 

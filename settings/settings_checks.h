@@ -1,5 +1,6 @@
 // The plausibility checks of typed settings: values no machine uses, found key by key.
-// They are still saved as typed; the settings window words each problem before Save.
+// Values out of range are still saved as typed, texts that are no number are not; the
+// settings window words each problem before Save.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@ namespace vorlath {
 enum class SettingsProblemCode : uint8_t {
     NotAPortAddress,  // the port address is neither 0 (no port) nor an I/O address
     OutOfRange,       // a pin, pulses per mm or a speed outside the key's range
+    NotANumber,       // a text that does not begin with a number: it would load as 0
 };
 
 struct SettingsProblem {
@@ -23,9 +25,13 @@ struct SettingsProblem {
     int32_t value;  // the text as the settings file's reader reads it
     int32_t low;    // the key's range, both ends included
     int32_t high;
+    std::string text;  // NotANumber: the text as typed
 };
 
-// Checks each non-empty text, read as the settings file's reader reads it: port address
+// Checks each non-empty text. A text that does not begin with a number (any of the
+// fifteen) is NotANumber: the reader would take it as 0, and a speed or pulses per mm of 0
+// stalls the machine; the window refuses to save it. The others are read as the settings
+// file's reader reads them: port address
 // 0 (no port) or an I/O address 1–65535, step and direction pins 2–9, pulses per mm and
 // both speeds 1–100,000. Invert flags are not checked (every value but 1 means "not
 // inverted"). Blank texts are not checked: nothing has been typed. In key order.

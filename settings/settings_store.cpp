@@ -1,11 +1,13 @@
 // SettingsStore: the load, the save and the set in force.
 #include "settings/settings_store.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
 #include "core/machine/start_up_reset.h"
 #include "core/machine/step_delay.h"
+#include "core/numbers.h"
 
 namespace vorlath {
 
@@ -25,6 +27,33 @@ const SettingsLoad& SettingsStore::reload() {
     load.refusal = file_.refusal;
     lastLoad_ = std::move(load);
     return lastLoad_;
+}
+
+FeatureSaveResult SettingsStore::saveFeatures(
+    const PortSettings& features,
+    const std::optional<std::array<std::string, kSettingsKeyCount>>& portTexts) {
+    FeatureSaveResult result;
+    if (lastLoad_.found) {
+        result.save = save({std::nullopt, features});
+        return result;
+    }
+    const auto typed = [](const std::string& text) {
+        return text.find_first_not_of(" \t") != std::string::npos;
+    };
+    if (!portTexts || std::none_of(portTexts->begin(), portTexts->end(), typed)) {
+        result.refusal = FeatureSaveRefusal::NoPortSettings;
+        return result;
+    }
+    for (int i = 0; i < kSettingsKeyCount; ++i) {
+        if (!beginsWithNumber((*portTexts)[std::size_t(i)])) {
+            result.refusal = FeatureSaveRefusal::NotANumber;
+            result.keyIndex = i;
+            return result;
+        }
+    }
+    result.save = save({portTexts, features});
+    result.wrotePortSettings = result.save.saved;
+    return result;
 }
 
 void SettingsStore::putInForce(const PortSettings& settings) {

@@ -21,6 +21,20 @@ struct SettingsLoad {
     std::optional<SettingsRefusal> refusal;
 };
 
+// Why a save of the keys after the fifteen wrote nothing.
+enum class FeatureSaveRefusal : uint8_t {
+    None,
+    NoPortSettings,  // the file has no port settings yet and none were typed
+    NotANumber,      // the file has no port settings yet and one typed is no number
+};
+
+struct FeatureSaveResult {
+    FeatureSaveRefusal refusal = FeatureSaveRefusal::None;
+    int keyIndex = -1;               // NotANumber: the key (0-based, in CNC.ini's order)
+    bool wrotePortSettings = false;  // the fifteen were written with them
+    SettingsSaveResult save;         // how the write went (nothing written when refused)
+};
+
 // What the machine works out from a set of settings.
 struct DerivedSettings {
     std::array<float, kAxisCount> stepSizeMm{};  // 0: the axis is unusable
@@ -51,6 +65,14 @@ public:
     // Writes the fifteen's texts and/or the keys after them, in one replacement of the file
     // (saveSettings). What is in force does not change.
     SettingsSaveResult save(const SettingsToSave& what) { return saveSettings(file_, what); }
+    // Writes the keys after the fifteen from `features`. When the last load found no port
+    // settings (no file, or no section), a file of these keys alone would load every one of
+    // the fifteen as 0: the fifteen are written with them from `portTexts` (as the port
+    // settings window holds them), and when there are none, or one of them is no number,
+    // nothing is written.
+    FeatureSaveResult saveFeatures(
+        const PortSettings& features,
+        const std::optional<std::array<std::string, kSettingsKeyCount>>& portTexts);
 
     // The set in force and what derives from it, recomputed on every change.
     const PortSettings& inForce() const { return inForce_; }

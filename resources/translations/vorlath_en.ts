@@ -915,6 +915,22 @@ One switch can be the home and limit of one axis.</translation>
         <source>从零开始</source>
         <translation>Start from zero</translation>
     </message>
+    <message>
+        <source>确认位置</source>
+        <translation>Confirm position</translation>
+    </message>
+    <message>
+        <source>机床位置已知？</source>
+        <translation>Is the machine&apos;s position known?</translation>
+    </message>
+    <message>
+        <source>回零会找到机床的位置。只有确定机床就在读数所示的位置时才选“是”。</source>
+        <translation>Homing finds the machine&apos;s position. Choose “Yes” only when you are sure the machine stands where the readouts say.</translation>
+    </message>
+    <message>
+        <source>只有确定机床就在读数所示的位置时才选“是”。</source>
+        <translation>Choose “Yes” only when you are sure the machine stands where the readouts say.</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::LanguageMenu</name>
@@ -954,6 +970,14 @@ Choose the interface language. It applies from the next start.</source>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>未保存：CNC.ini 还没有端口设置。请先在“端口设置”窗口填写各栏（或按“从示例设置开始”），再保存。</source>
+        <translation>Not saved: CNC.ini has no port settings yet. Fill in the fields of the “Port settings” window (or start from the sample settings) first, then save.</translation>
+    </message>
+    <message>
+        <source>未保存：CNC.ini 还没有端口设置，而“端口设置”窗口中的%1不是数字。</source>
+        <translation>Not saved: CNC.ini has no port settings yet, and %1 in the “Port settings” window is not a number.</translation>
     </message>
 </context>
 <context>
@@ -1380,6 +1404,10 @@ Move along this path and run from this line?</translation>
         <source>对刀被拒绝：抬刀距离超过Z轴的最大行程</source>
         <translation>Touch-off refused: the retract is longer than the maximum travel of Z</translation>
     </message>
+    <message>
+        <source>位置未知：请先回零（或在机床菜单中确认位置）</source>
+        <translation>Position unknown: home first (or confirm the position in the Machine menu)</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::OperatorNotices</name>
@@ -1745,6 +1773,22 @@ Move along this path and run from this line?</translation>
         <source>关</source>
         <translation>off</translation>
     </message>
+    <message>
+        <source>模拟急停：按下</source>
+        <translation>Simulated E-stop: press</translation>
+    </message>
+    <message>
+        <source>按下或松开模拟机床的急停开关</source>
+        <translation>Presses or releases the simulated machine&apos;s E-stop switch</translation>
+    </message>
+    <message>
+        <source>没有设置急停输入（机床设置 → 输入/输出）</source>
+        <translation>No E-stop input is set (Machine settings → Inputs/outputs)</translation>
+    </message>
+    <message>
+        <source>模拟急停：松开</source>
+        <translation>Simulated E-stop: release</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::ProgramCheckPanel</name>
@@ -1825,6 +1869,14 @@ Run it anyway?</translation>
     <message>
         <source>  剩余约 </source>
         <translation>  left about </translation>
+    </message>
+    <message>
+        <source>检查：无危险警告，提示 %1 条</source>
+        <translation>Check: no danger warnings, %1 notes</translation>
+    </message>
+    <message>
+        <source>危险警告 %1 条，提示 %2 条</source>
+        <translation>%1 danger warnings, %2 notes</translation>
     </message>
 </context>
 <context>
@@ -2014,6 +2066,22 @@ Run it anyway?</translation>
         <source>CNC.ini 不是普通文件</source>
         <translation>CNC.ini is not a regular file</translation>
     </message>
+    <message>
+        <source>X反相</source>
+        <translation>X inv</translation>
+    </message>
+    <message>
+        <source>Y反相</source>
+        <translation>Y inv</translation>
+    </message>
+    <message>
+        <source>Z反相</source>
+        <translation>Z inv</translation>
+    </message>
+    <message>
+        <source>%1 “%2” 不是数字</source>
+        <translation>%1 “%2” is not a number</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::SettingsDialog</name>
@@ -2177,6 +2245,10 @@ Values typed and not saved do not take effect (you are asked first).</translatio
         <source>加减速等 CNC.ini 中其余的机床设置。</source>
         <translation>Ramps and the other machine settings in CNC.ini.</translation>
     </message>
+    <message>
+        <source>不能保存：</source>
+        <translation>Cannot be saved: </translation>
+    </message>
 </context>
 <context>
     <name>vorlath::SplashPicture</name>
@@ -2253,6 +2325,22 @@ To support the author, click below.</translation>
     <message>
         <source>从此行开始</source>
         <translation>Run from line</translation>
+    </message>
+    <message>
+        <source>类别</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>危险</source>
+        <translation>Danger</translation>
+    </message>
+    <message>
+        <source>危险警告 %1 条，提示 %2 条</source>
+        <translation>%1 danger warnings, %2 notes</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
     </message>
 </context>
 </TS>

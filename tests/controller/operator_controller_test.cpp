@@ -272,6 +272,55 @@ KeptPosition keptSample() {
     return kept;
 }
 
+// Not homed until homed: with a homing switch in CNC.ini the position is unknown from the
+// start, and programs and moves to coordinates wait for homing or the operator's word;
+// jogs and lines without coordinates run meanwhile.
+TEST(NotHomed, ProgramsAndMovesToCoordinatesWaitForHomingOrTheOperatorsWord) {
+    test::ControllerRig rig;
+    std::ofstream(rig.folder.file("CNC.ini"), std::ios::app) << "Input10=home-x\r\n";
+    rig.startUp();
+    ASSERT_TRUE(rig.controller.homesToSwitches());
+    ASSERT_TRUE(rig.controller.positionUnknown());
+    rig.open("G0 X1\r\nM2\r\n");
+    EXPECT_EQ(rig.controller.startRefusal(), Refusal::PositionUnknown);
+    EXPECT_EQ(rig.controller.start(), Refusal::PositionUnknown);
+    EXPECT_EQ(rig.controller.planFromLine(1).refusal, Refusal::PositionUnknown);
+    EXPECT_EQ(rig.controller.returnToOrigin({1, 0, 0}), Refusal::PositionUnknown);
+    for (const char* line : {"G0 X1", "g1 y2", "G0 (over) Z-1"}) {
+        rig.controller.setEntryLine(std::make_shared<const std::string>(line));
+        EXPECT_EQ(rig.controller.enter(), Refusal::PositionUnknown) << line;
+    }
+    rig.enter("M5 (spindle off, not X)");
+    ASSERT_EQ(rig.controller.jog(AxisId::X, +1), Refusal::None);
+    rig.finish();
+    EXPECT_EQ(rig.s.position[0], 4);
+
+    rig.controller.confirmPosition();
+    EXPECT_FALSE(rig.controller.positionUnknown());
+    ASSERT_EQ(rig.controller.start(), Refusal::None);
+    rig.finish();
+    EXPECT_EQ(rig.s.position[0], 4 + 400);  // the jog moved the program's zero with the tool
+}
+
+// A machine without homing switches starts with its position known, as it always has;
+// settings that add a homing switch make it unknown until homed.
+TEST(NotHomed, WithoutHomingSwitchesThePositionIsKnownUntilSomeAreAdded) {
+    test::ControllerRig rig;
+    rig.startUp();
+    EXPECT_FALSE(rig.controller.homesToSwitches());
+    EXPECT_FALSE(rig.controller.positionUnknown());
+    rig.enter("G0 X1");
+    EXPECT_EQ(rig.s.position[0], 400);
+
+    PortSettings settings = rig.controller.settingsInForce();
+    settings.io.inputs[0].role = InputRole::HomeX;
+    rig.controller.applySettings(settings);
+    rig.finish();
+    EXPECT_TRUE(rig.controller.positionUnknown());
+    rig.controller.setEntryLine(std::make_shared<const std::string>("G0 X2"));
+    EXPECT_EQ(rig.controller.enter(), Refusal::PositionUnknown);
+}
+
 TEST(KeptPosition, NothingIsOfferedAtZeroOrWhereHomingSwitchesFindThePosition) {
     {
         test::ControllerRig rig(true, /*keepPosition=*/true);

@@ -48,13 +48,33 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{SettingsKey::ZDirPin, "9.9", false, 9},  // read as 9
                       RangeCase{SettingsKey::ZDirPin, "10", true, 10},
                       RangeCase{SettingsKey::YPulsesPerMm, "0", true, 0},
-                      RangeCase{SettingsKey::YPulsesPerMm, "abc", true, 0},
                       RangeCase{SettingsKey::YPulsesPerMm, "100000", false, 100000},
                       RangeCase{SettingsKey::MaxFeedSpeed, "100001", true, 100001},
                       RangeCase{SettingsKey::MaxMillingSpeed, "1", false, 1},
                       RangeCase{SettingsKey::XInvert, "7", false, 0},    // never checked
                       RangeCase{SettingsKey::XStepPin, " \t", false, 0}  // nothing typed
                       ));
+
+// A text that does not begin with a number would load as 0 whatever the key: it is told
+// apart from a number out of range (the window refuses to save it), for every key, the
+// invert flags too; a leading number with anything after it is a number.
+TEST(SettingsChecks, TextsThatAreNoNumberAreToldApart) {
+    Texts texts = sampleTexts();
+    texts[std::size_t(index(SettingsKey::MaxFeedSpeed))] = "abc";
+    texts[std::size_t(index(SettingsKey::YInvert))] = "x1";
+    texts[std::size_t(index(SettingsKey::XStepPin))] = "12abc";  // 12: out of range
+    texts[std::size_t(index(SettingsKey::ZPulsesPerMm))] = "400mm";
+    const std::vector<SettingsProblem> problems = checkSettingsTexts(texts);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].key, SettingsKey::XStepPin);
+    EXPECT_EQ(problems[0].code, SettingsProblemCode::OutOfRange);
+    EXPECT_EQ(problems[1].key, SettingsKey::YInvert);
+    EXPECT_EQ(problems[1].code, SettingsProblemCode::NotANumber);
+    EXPECT_EQ(problems[1].text, "x1");
+    EXPECT_EQ(problems[2].key, SettingsKey::MaxFeedSpeed);
+    EXPECT_EQ(problems[2].code, SettingsProblemCode::NotANumber);
+    EXPECT_EQ(problems[2].text, "abc");
+}
 
 TEST(SettingsChecks, ProblemsComeInKeyOrderAndTheTextsGiveTheSettings) {
     Texts texts = sampleTexts();

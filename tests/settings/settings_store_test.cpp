@@ -12,6 +12,7 @@
 #include "core/machine/step_delay.h"
 #include "settings/extra_keys.h"
 #include "settings/key_table.h"
+#include "tests/support/settings_fields.h"
 #include "tests/support/settings_keys_gbk.h"
 #include "tests/support/temp_files.h"
 
@@ -146,6 +147,62 @@ TEST(SettingsStore, ASaveWritesOnlyWhatItHolds) {
     texts[0] = "632";
     ASSERT_TRUE(plain.store.save({texts, std::nullopt}).saved);
     EXPECT_EQ(test::readBytes(plain.path()), test::cncIni(texts));
+}
+
+// The feature keys alone in a new file would load every one of the fifteen as 0: without
+// port settings in the file, the typed fifteen go first, or nothing is written at all.
+TEST(SettingsStore, FeatureKeysNeverGoIntoAFileWithoutTheFifteen) {
+    PortSettings features;
+    features.ramps.axis[0] = {250, 90};
+    test::SettingsTexts blank;
+    test::SettingsTexts noNumber = kStoreMachine;
+    noNumber[index(SettingsKey::MaxFeedSpeed)] = "abc";
+    test::SettingsTexts oneBlank = kStoreMachine;
+    oneBlank[index(SettingsKey::ZDirPin)] = " ";
+    const struct {
+        const char* what;
+        std::optional<test::SettingsTexts> texts;
+        FeatureSaveRefusal refusal;
+        int keyIndex;
+    } refused[] = {
+        {"no fields", std::nullopt, FeatureSaveRefusal::NoPortSettings, -1},
+        {"blank fields", blank, FeatureSaveRefusal::NoPortSettings, -1},
+        {"no number", noNumber, FeatureSaveRefusal::NotANumber, index(SettingsKey::MaxFeedSpeed)},
+        {"one blank", oneBlank, FeatureSaveRefusal::NotANumber, index(SettingsKey::ZDirPin)},
+    };
+    for (const auto& c : refused) {
+        test::TempFolder folder;
+        SettingsFile file{folder.path(), {}, {}, 0, {}};
+        SettingsStore store(file);
+        store.reload();
+        const FeatureSaveResult result = store.saveFeatures(features, c.texts);
+        EXPECT_EQ(result.refusal, c.refusal) << c.what;
+        EXPECT_EQ(result.keyIndex, c.keyIndex) << c.what;
+        EXPECT_FALSE(result.save.saved) << c.what;
+        EXPECT_TRUE(test::folderEntries(folder.path()).empty()) << c.what;
+    }
+
+    test::TempFolder folder;
+    SettingsFile file{folder.path(), {}, {}, 0, {}};
+    SettingsStore store(file);
+    store.reload();
+    const FeatureSaveResult result = store.saveFeatures(features, kStoreMachine);
+    EXPECT_EQ(result.refusal, FeatureSaveRefusal::None);
+    EXPECT_TRUE(result.wrotePortSettings);
+    ASSERT_TRUE(result.save.saved);
+    const SettingsLoad& loaded = store.reload();
+    ASSERT_TRUE(loaded.found);
+    PortSettings expected =
+        test::settingsOf({888, 2, 3, 0, 400, 4, 5, 0, 400, 6, 7, 0, 400, 600, 300});
+    expected.ramps = features.ramps;
+    EXPECT_EQ(loaded.settings, expected);
+
+    // With the port settings in the file the typed fifteen are not written.
+    test::SettingsTexts other = kStoreMachine;
+    other[0] = "632";
+    const FeatureSaveResult again = store.saveFeatures(PortSettings(expected), other);
+    EXPECT_FALSE(again.wrotePortSettings);
+    EXPECT_EQ(store.reload().settings.portAddress, 888);
 }
 
 TEST(SettingsStore, NothingIsSavedBeforeALoadHasSaidWhereTheFileIs) {

@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <string>
 
 #include "tests/ui/controller_fixture.h"
 #include "tests/ui/modal_helpers.h"
 #include "ui/import/import_dialog.h"
 #include "ui/main_window/warning_list_dialog.h"
+#include "ui/settings/machine_settings_dialog.h"
 #include "ui/windows/help_window.h"
 #include "ui/windows/language.h"
 #include "ui/windows/splash_window.h"
@@ -58,6 +61,25 @@ int main(int argc, char* argv[]) {
         settings->findChild<QLineEdit*>(QStringLiteral("编辑框2"))->setText(QStringLiteral("0"));
         QTest::qWait(200);
         save(settings, "settings_bad_value");
+    });
+    itemByIndex(c.window(), 2, 0)->trigger();
+    test::whenModal<QDialog>([](QDialog* settings) {
+        // A text that is no number: Save refuses it and the note under the buttons says why.
+        settings->findChild<QLineEdit*>(QStringLiteral("编辑框2"))->setText(QStringLiteral("abc"));
+        test::click(settings, "按钮1");
+        QTest::qWait(200);
+        save(settings, "settings_not_a_number");
+    });
+    itemByIndex(c.window(), 2, 0)->trigger();
+    test::whenModal<QDialog>([](QDialog* settings) {
+        test::whenModal<MachineSettingsDialog>([](MachineSettingsDialog* machine) {
+            for (int i = 0; i < machine->tabs()->count(); ++i) {
+                machine->tabs()->setCurrentIndex(i);
+                QTest::qWait(200);
+                save(machine, ("machine_settings_" + std::to_string(i)).c_str());
+            }
+        });
+        test::click(settings, "机床设置按钮");
     });
     itemByIndex(c.window(), 2, 0)->trigger();
     saveModal<QDialog>("port_test", [&] { itemByIndex(c.window(), 2, 1)->trigger(); });

@@ -51,4 +51,17 @@ inline QString labelText(QWidget* window, const char* name) {
     return label ? label->text() : QStringLiteral("<missing>");
 }
 
+// True when all of `label`'s text shows: it is visible, its word-wrapped text fits its
+// height, and no sibling button covers any part of it.
+inline bool labelFitsAndIsUncovered(QLabel* label) {
+    if (label == nullptr || !label->isVisible()) return false;
+    if (label->heightForWidth(label->width()) > label->height()) return false;
+    const QRect area = label->geometry();
+    for (QPushButton* b :
+         label->parentWidget()->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (b->isVisible() && b->geometry().intersects(area)) return false;
+    }
+    return true;
+}
+
 }  // namespace vorlath::test

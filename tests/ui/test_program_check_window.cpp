@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "tests/ui/controller_fixture.h"
@@ -83,12 +84,13 @@ private slots:
         QCOMPARE(check.checked().dangers.size(), 8u);
         auto* button = c.find<QAbstractButton>("checkWarnings");
         QVERIFY(button != nullptr && button->isVisible() && button->isEnabled());
-        QCOMPARE(button->text(), QStringLiteral("危险警告 8 条"));
+        QCOMPARE(check.checked().notes.size(), 2u);
+        QCOMPARE(button->text(), QStringLiteral("危险警告 8 条，提示 2 条"));
 
         button->click();
         auto* list = c.window().findChild<WarningListDialog*>();
         QVERIFY(list != nullptr && list->isVisible());
-        QCOMPARE(list->rowCount(), 8);
+        QCOMPARE(list->rowCount(), 8 + 2);
         // The first is the comment on line 2 that names Z: that line, marked, with its
         // neighbours.
         list->choose(0);
@@ -101,6 +103,40 @@ private slots:
         QVERIFY(openChecked(c, "clean.GC", kClean));
         QCOMPARE(button->text(), QStringLiteral("检查：无危险警告"));
         QVERIFY(!button->isEnabled());
+    }
+
+    // What the check notes without danger (an ignored feed, no M2, the output pin, a tool
+    // change) is listed too, after the dangers and marked apart, so the operator can see
+    // where the run will switch the output or stop.
+    void notesShowInTheListAfterTheDangers() {
+        Controller c;
+        QVERIFY(c.start());
+        QVERIFY(openChecked(c, "notes.GC", "G0 X5\r\nG1 Y5 F300\r\n"));
+        auto* button = c.find<QAbstractButton>("checkWarnings");
+        QCOMPARE(button->text(), QStringLiteral("检查：无危险警告，提示 2 条"));
+        QVERIFY(button->isEnabled());
+        button->click();
+        auto* list = c.window().findChild<WarningListDialog*>();
+        QVERIFY(list != nullptr && list->isVisible());
+        QCOMPARE(list->rowCount(), 2);
+        auto* table = list->findChild<QTableWidget*>(QStringLiteral("warningTable"));
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("提示"));
+        list->choose(1);
+        QVERIFY2(list->shownLines().contains(QStringLiteral(">      2  G1 Y5 F300")),
+                 qPrintable(list->shownLines()));
+
+        // With dangers the notes follow them.
+        QVERIFY(openChecked(c, "mixed.GC", "G0 X5 F100\r\nM30\r\nM2\r\n"));
+        QCOMPARE(button->text(), QStringLiteral("危险警告 1 条，提示 1 条"));
+        button->click();
+        list = c.window().findChild<WarningListDialog*>();
+        table = list->findChild<QTableWidget*>(QStringLiteral("warningTable"));
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("危险"));
+        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("1"));
+        QCOMPARE(table->item(1, 1)->text(), QStringLiteral("提示"));
     }
 
     // A big program's check shows its progress and stops at 取消; the program then starts

@@ -22,6 +22,7 @@
 #include "tests/support/settings_keys_gbk.h"
 #include "tests/support/write_call_faults.h"
 #include "tests/ui/modal_helpers.h"
+#include "ui/settings/machine_settings_dialog.h"
 #include "ui/settings/settings_dialog.h"
 
 using namespace vorlath;
@@ -359,6 +360,54 @@ private slots:
         QCOMPARE(QFile::exists(iniPath()), close == QStringLiteral("按钮1"));
     }
 
+    // Without a CNC.ini, 保存 on the machine settings window would write a file holding
+    // only its own keys, and every one of the fifteen would then load as 0: it writes the
+    // port window's fields with them, sample-filled or typed, or refuses and writes nothing.
+    void machineSaveWithoutFileWritesTheFifteenOrRefuses_data() {
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("fields empty") << "empty" << false;
+        QTest::newRow("one field empty") << "partly" << false;
+        QTest::newRow("sample taken") << "sample" << true;
+        QTest::newRow("typed") << "typed" << true;
+    }
+    void machineSaveWithoutFileWritesTheFifteenOrRefuses() {
+        QFETCH(QString, fill);
+        QFETCH(bool, written);
+        bool machineSaved = !written;
+        QString machineNote;
+        test::SettingsTexts fields;
+        open([&](SettingsDialog* dialog) {
+            if (fill == QStringLiteral("sample")) button(dialog, "示例设置按钮")->click();
+            if (fill == QStringLiteral("typed") || fill == QStringLiteral("partly")) {
+                for (int i = 0; i < kSettingsKeyCount; ++i) dialog->setFieldText(i, kTyped[i]);
+            }
+            if (fill == QStringLiteral("partly")) dialog->setFieldText(13, QString());
+            for (int i = 0; i < kSettingsKeyCount; ++i) fields[i] = dialog->savedTexts()[i];
+            whenModal<MachineSettingsDialog>([&](MachineSettingsDialog* machine) {
+                button(machine, "机床设置保存")->click();
+                machineSaved = machine->saved();
+                machineNote = machine->noteText();
+            });
+            button(dialog, "机床设置按钮")->click();
+            button(dialog, "按钮2")->click();
+        });
+        QCOMPARE(machineSaved, written);
+        QCOMPARE(QFile::exists(iniPath()), written);
+        if (!written) {
+            QVERIFY2(machineNote.startsWith(QStringLiteral("未保存：")), qPrintable(machineNote));
+            return;
+        }
+        PortSettings loaded;
+        QVERIFY(loadPortSettings(file_, loaded));
+        Values expected{};
+        for (int i = 0; i < kSettingsKeyCount; ++i) {
+            expected[i] = QByteArray::fromStdString(fields[i]).toInt();
+        }
+        QCOMPARE(fieldsOf(loaded), expected);
+        QVERIFY(loaded.maxFeedSpeed > 0);
+    }
+
     void withAFileNoSampleIsOffered() {
         writeIni(iniWith(kFileA));
         bool offered = true;
@@ -509,6 +558,49 @@ private slots:
         dialog.setFieldText(8, QString::fromLatin1(kFileB[8]));
         dialog.saveSettings();
         QVERIFY(readIni().contains("X\xB2\xBD\xBD\xF8=12\r\n"));
+    }
+
+    // A speed that is no number would load as 0, and a G0 at speed 0 crawls and looks
+    // hung: Save refuses it and says why where it can be read, and since nothing reached the
+    // file, opening and cancelling the window again leaves the speed in force as it was.
+    void aValueThatIsNoNumberIsRefusedAtSave() {
+        writeIni(iniWith(kFileA));
+        const QByteArray before = readIni();
+        bool stillOpen = false;
+        QString note;
+        bool noteReadable = false;
+        open([&](SettingsDialog* dialog) {
+            dialog->setFieldText(13, "abc");
+            QVERIFY(dialog->isMarked(13));
+            button(dialog, "按钮1")->click();
+            stillOpen = dialog->isVisible();
+            note = dialog->noteText();
+            auto* label = dialog->findChild<QLabel*>(QStringLiteral("checkNote"));
+            noteReadable = test::labelFitsAndIsUncovered(label);
+            button(dialog, "按钮2")->click();
+        });
+        QVERIFY(stillOpen);
+        QCOMPARE(note, QStringLiteral("设置未保存：最大进给速度 “abc” 不是数字"));
+        QVERIFY(noteReadable);
+        QCOMPARE(readIni(), before);
+        open([&](SettingsDialog* dialog) { button(dialog, "按钮2")->click(); });
+        QCOMPARE(settings_.maxFeedSpeed, 600);
+    }
+
+    // The reasons under the buttons are read in full, whichever the window says.
+    void theNoteFitsBesideTheButtons() {
+        writeIni(iniWith(kFileB));
+        open([&](SettingsDialog* dialog) {
+            auto* label = dialog->findChild<QLabel*>(QStringLiteral("checkNote"));
+            dialog->setFieldText(0, "70000");
+            dialog->setFieldText(8, "0");
+            QVERIFY2(test::labelFitsAndIsUncovered(label), qPrintable(label->text()));
+            dialog->setFieldText(0, "888");
+            dialog->setFieldText(8, "50");
+            dialog->setFieldText(13, "abc");
+            QVERIFY2(test::labelFitsAndIsUncovered(label), qPrintable(label->text()));
+            button(dialog, "按钮2")->click();
+        });
     }
 
     // A save that fails says so and why, keeps the window open and the file as it was.

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -121,14 +123,49 @@ private slots:
         b.item(QStringLiteral("设置(&S)"), QStringLiteral("端口测试…"))->trigger();
         QVERIFY(ran);
         auto* status = b.window().findChild<QLabel*>(QStringLiteral("inputStatus"));
-        QTRY_VERIFY_WITH_TIMEOUT(status->isVisible(), 10000);  // shown at the window's next poll
-        QVERIFY(status->text().contains(QStringLiteral("急停")));
+        // Shown at the window's next poll (the position, unknown until homed, shows already).
+        QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(QStringLiteral("急停")), 10000);
+        QVERIFY(status->isVisible());
+    }
+
+    // On the simulated machine the port test window has its E-stop switch: pressed, the
+    // input shows active and every motion is refused; released, motion runs again.
+    void portTestWindowPressesTheSimulatedEStop() {
+        Bench b;
+        QVERIFY(b.started());
+        bool found = false;
+        test::whenModal<PortTestWindow>([&](PortTestWindow* w) {
+            auto* eStop = w->findChild<QPushButton*>(QStringLiteral("模拟急停"));
+            found = eStop != nullptr && eStop->isVisible() && eStop->isEnabled();
+            if (!found) return;
+            eStop->click();
+            QTRY_COMPARE_WITH_TIMEOUT(b.label(w, "引脚13状态")->text(), QStringLiteral("有效"),
+                                      10000);
+            w->reject();
+        });
+        b.item(QStringLiteral("设置(&S)"), QStringLiteral("端口测试…"))->trigger();
+        QVERIFY(found);
+        QVERIFY(b.app->session().inputs().eStop);
+        b.item(QStringLiteral("机床(&M)"), QStringLiteral("回零"))->trigger();
+        QCOMPARE(b.window().noticeText(), QStringLiteral("急停输入有效：禁止一切运动"));
+
+        test::whenModal<PortTestWindow>([&](PortTestWindow* w) {
+            auto* eStop = w->findChild<QPushButton*>(QStringLiteral("模拟急停"));
+            QVERIFY(eStop->isChecked());  // the switch stayed pressed
+            eStop->click();
+            QTRY_COMPARE_WITH_TIMEOUT(b.label(w, "引脚13状态")->text(), QString(), 10000);
+            w->reject();
+        });
+        b.item(QStringLiteral("设置(&S)"), QStringLiteral("端口测试…"))->trigger();
+        QVERIFY(!b.app->session().inputs().eStop);
     }
 
     void aLimitStopIsShownAndRefusesPrograms() {
         Bench b;
         QVERIFY(b.started());
-        b.enter("G0 X15");  // 10 mm beyond the start: the switch at 20 mm
+        b.item(QStringLiteral("机床(&M)"), QStringLiteral("回零"))->trigger();  // X0 at 0 mm
+        QVERIFY(b.idle());
+        b.enter("G0 X25");  // 5 mm beyond the switch at 20 mm
         QVERIFY(b.idle());
         const SimulatedMachine& sim = *b.app->simulatedMachine();
         QVERIFY2(std::abs(sim.positionMm(AxisId::X) - 20.0) <= 1.0 / 400 + 1e-9,
@@ -151,6 +188,52 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !status->isVisible(); }, 10000));
         QVERIFY(!b.window().findChild<QLabel*>(QStringLiteral("positionUnknown"))->isVisible());
         QCOMPARE(b.window().noticeText(), QStringLiteral("回零完成"));
+    }
+
+    // With home switches the position is not known until homed: the mark shows from the
+    // start, programs and moves to coordinates are refused (lines without coordinates are
+    // not), and 确认位置 asks once before it takes the operator's word.
+    void notHomedUntilHomed() {
+        Bench b;
+        QVERIFY(b.started());
+        const SimulatedMachine& sim = *b.app->simulatedMachine();
+        auto* mark = b.window().findChild<QLabel*>(QStringLiteral("positionUnknown"));
+        QTRY_VERIFY_WITH_TIMEOUT(mark->isVisible(), 5000);
+        const QString refused = QStringLiteral("位置未知：请先回零（或在机床菜单中确认位置）");
+
+        b.enter("G0 X2");
+        QVERIFY(b.idle());
+        QCOMPARE(b.window().noticeText(), refused);
+        QCOMPARE(sim.positionMm(AxisId::X), 10.0);
+        QTest::mouseClick(b.window().findChild<QAbstractButton*>(QStringLiteral("按钮7")),
+                          Qt::LeftButton);  // Start
+        QCOMPARE(b.window().noticeText(), refused);
+        QVERIFY(!b.window().motionBusy());
+        b.enter("M3");  // no coordinates: not refused
+        QVERIFY(b.idle());
+        QVERIFY(b.app->session().inputs().outputOn);
+
+        int asked = 0;
+        QString question;
+        const auto answer = [&](QMessageBox::StandardButton with) {
+            test::whenModal<QMessageBox>([&, with](QMessageBox* box) {
+                ++asked;
+                question = box->text();
+                box->button(with)->click();
+            });
+            b.item(QStringLiteral("机床(&M)"), QStringLiteral("确认位置"))->trigger();
+        };
+        answer(QMessageBox::No);
+        QCOMPARE(asked, 1);
+        QCOMPARE(question, QStringLiteral("机床位置已知？"));
+        QVERIFY(b.app->session().inputs().positionUnknown);
+        answer(QMessageBox::Yes);
+        QCOMPARE(asked, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!mark->isVisible(), 5000);
+        b.enter("G0 X2");  // from the confirmed position: the counter's 0 stands at 10 mm
+        QVERIFY(b.idle());
+        QVERIFY2(std::abs(sim.positionMm(AxisId::X) - 12.0) < 1e-9,
+                 qPrintable(QString::number(sim.positionMm(AxisId::X))));
     }
 
     void theTabKeepsWhatItShowsAndRefusesAClash() {

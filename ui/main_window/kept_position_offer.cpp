@@ -1,8 +1,9 @@
-// The kept position's question in the status bar.
+// The kept position's question in the status bar, and 确认位置's.
 #include "ui/main_window/kept_position_offer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "core/millimetre_text.h"
@@ -49,6 +50,19 @@ void KeptPositionOffer::answer(bool restore) {
     pending_ = false;
     hide();
     if (answered_) answered_(restore);
+}
+
+bool askPositionKnown(QWidget* parent, bool homesToSwitches) {
+    QMessageBox ask(QMessageBox::Question, KeptPositionOffer::tr("确认位置"),
+                    KeptPositionOffer::tr("机床位置已知？"), QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    ask.setObjectName(QStringLiteral("确认位置问题"));
+    ask.setInformativeText(
+        homesToSwitches ? KeptPositionOffer::tr(
+                              "回零会找到机床的位置。只有确定机床就在读数所示的位置时才选“是”。")
+                        : KeptPositionOffer::tr("只有确定机床就在读数所示的位置时才选“是”。"));
+    ask.setDefaultButton(QMessageBox::No);
+    return ask.exec() == QMessageBox::Yes;
 }
 
 }  // namespace vorlath

@@ -1,5 +1,6 @@
-// The status bar's question at start-up: take back the position kept at the last exit, or
-// start from zero. Nothing is assumed until the operator answers.
+// The operator's word on the machine's position: the status bar's question at start-up (take
+// back the position kept at the last exit, or start from zero), and 确认位置's question.
+// Nothing is assumed until the operator answers.
 #pragma once
 
 #include <QWidget>
@@ -32,5 +33,9 @@ private:
     std::function<void(bool restore)> answered_;
     bool pending_ = true;
 };
+
+// 机床 → 确认位置 while the position is unknown: "机床位置已知？" (default No), modal over
+// `parent`; true when the answer is yes. `homesToSwitches`: the note says homing finds it.
+bool askPositionKnown(QWidget* parent, bool homesToSwitches);
 
 }  // namespace vorlath

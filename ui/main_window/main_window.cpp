@@ -153,7 +153,10 @@ void MainWindow::connectMenus(const MainMenus& m) {
     on(m.portTest, [this] { openPortTest(this); });
     on(m.home, [this] { explainRefusal(controller_.startHoming(), QT_TR_NOOP("回零")); });
     on(m.touchOff, [this] { explainRefusal(controller_.startTouchOff(), QT_TR_NOOP("对刀")); });
+    // While the position is unknown, asks once; yes is the position found.
     on(m.confirmPosition, [this] {
+        if (!controller_.positionUnknown()) return;
+        if (!askPositionKnown(this, controller_.homesToSwitches())) return;
         controller_.confirmPosition();
         refreshInputStatus();
     });

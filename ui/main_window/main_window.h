@@ -68,6 +68,9 @@ struct MainWindowServices {
     // What the motion thread was granted of its real-time options; final once the first
     // motion job has ended.
     const RealtimeGrant* realtimeGrant = nullptr;
+    // Presses or releases the simulated machine's E-stop switch; empty when the simulated
+    // machine is not in use.
+    std::function<void(bool)> pressSimulatedEStop;
 };
 
 // Assembles the window: the form's controls and panels (MainWindowForm), the menus, the

@@ -56,6 +56,7 @@ void MainWindow::openPortTest(QWidget* over) {
     host.portText = [this] { return portStatusText(); };
     host.lastRunTiming = [this] { return controller_.session().lastRunTiming(); };
     host.inputs = [this] { return controller_.session().inputs(); };
+    host.pressSimulatedEStop = services_.pressSimulatedEStop;
     openPortTestWindow(over, std::move(host));
 }
 

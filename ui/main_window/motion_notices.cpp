@@ -45,6 +45,8 @@ QString refusalNotice(Refusal refusal, const char* action, AxisId axis) {
             return MainWindow::tr("限位开关已触发：程序不能开始，请先移开");
         case Refusal::Paused:
             return MainWindow::tr("程序已暂停：请按继续，或按停止结束这次运行");
+        case Refusal::PositionUnknown:
+            return MainWindow::tr("位置未知：请先回零（或在机床菜单中确认位置）");
     }
     return {};
 }

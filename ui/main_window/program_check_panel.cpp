@@ -156,10 +156,11 @@ void ProgramCheckPanel::showIdle() {
     cancel_->hide();
     warnings_->setText(warningsText());
     const bool danger = checked_.done && !checked_.dangers.empty();
+    const bool listed = checked_.done && (danger || !checked_.notes.empty());
     warnings_->setIcon(danger ? window_.style()->standardIcon(QStyle::SP_MessageBoxWarning)
                               : QIcon());
-    warnings_->setEnabled(danger);
-    warnings_->setToolTip(danger ? tr("点击查看警告列表") : QString());
+    warnings_->setEnabled(listed);
+    warnings_->setToolTip(listed ? tr("点击查看警告列表") : QString());
     warnings_->setVisible(!warnings_->text().isEmpty());
 }
 
@@ -167,8 +168,12 @@ QString ProgramCheckPanel::warningsText() const {
     if (!checked_.error.empty()) return tr("检查失败");
     if (checked_.cancelled) return tr("检查已取消");
     if (!checked_.done) return QString();
-    if (checked_.dangers.empty()) return tr("检查：无危险警告");
-    return tr("危险警告 %1 条").arg(checked_.dangers.size());
+    const std::size_t notes = checked_.notes.size();
+    if (checked_.dangers.empty()) {
+        return notes == 0 ? tr("检查：无危险警告") : tr("检查：无危险警告，提示 %1 条").arg(notes);
+    }
+    if (notes == 0) return tr("危险警告 %1 条").arg(checked_.dangers.size());
+    return tr("危险警告 %1 条，提示 %2 条").arg(checked_.dangers.size()).arg(notes);
 }
 
 bool ProgramCheckPanel::confirmStart() {
@@ -270,9 +275,9 @@ void ProgramCheckPanel::fitView() {
 }
 
 WarningListDialog* ProgramCheckPanel::openWarningList() {
-    if (!checked_.done || checked_.dangers.empty()) return nullptr;
+    if (!checked_.done || (checked_.dangers.empty() && checked_.notes.empty())) return nullptr;
     if (list_ == nullptr) {
-        list_ = new WarningListDialog(checked_.path, checked_.dangers, &window_);
+        list_ = new WarningListDialog(checked_.path, checked_.dangers, checked_.notes, &window_);
         list_->setAttribute(Qt::WA_DeleteOnClose);
         connect(list_, &WarningListDialog::runFromLineRequested, &window_, [this](int line) {
             if (runFromLine_) runFromLine_(line);

@@ -1,6 +1,7 @@
 // WarningListDialog: the table of warnings and the program text around the chosen one.
 #include "ui/main_window/warning_list_dialog.h"
 
+#include <QColor>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -26,16 +27,20 @@ QString utf8(std::string_view text) {
 }  // namespace
 
 WarningListDialog::WarningListDialog(std::string programPath,
-                                     const std::vector<CheckWarning>& warnings, QWidget* parent)
+                                     const std::vector<CheckWarning>& dangers,
+                                     const std::vector<CheckWarning>& notes, QWidget* parent)
     : QDialog(parent), path_(std::move(programPath)) {
     setObjectName(QStringLiteral("警告列表"));
-    setWindowTitle(tr("危险警告 - %1 条").arg(warnings.size()));
-    resize(560, 420);
+    setWindowTitle(notes.empty()
+                       ? tr("危险警告 - %1 条").arg(dangers.size())
+                       : tr("危险警告 %1 条，提示 %2 条").arg(dangers.size()).arg(notes.size()));
+    resize(600, 420);
     auto* layout = new QVBoxLayout(this);
-    const int rows = static_cast<int>(std::min<std::size_t>(warnings.size(), kMaxRows));
-    table_ = new QTableWidget(rows, 3, this);
+    const std::size_t total = dangers.size() + notes.size();
+    const int rows = static_cast<int>(std::min<std::size_t>(total, kMaxRows));
+    table_ = new QTableWidget(rows, 4, this);
     table_->setObjectName(QStringLiteral("warningTable"));
-    table_->setHorizontalHeaderLabels({tr("行"), tr("代码"), tr("说明")});
+    table_->setHorizontalHeaderLabels({tr("行"), tr("类别"), tr("代码"), tr("说明")});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -43,16 +48,21 @@ WarningListDialog::WarningListDialog(std::string programPath,
     table_->horizontalHeader()->setStretchLastSection(true);
     lines_.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
-        const CheckWarning& w = warnings[static_cast<std::size_t>(r)];
+        const bool danger = static_cast<std::size_t>(r) < dangers.size();
+        const CheckWarning& w = danger ? dangers[static_cast<std::size_t>(r)]
+                                       : notes[static_cast<std::size_t>(r) - dangers.size()];
         const WarningInfo& info = warningInfo(w.code);
         table_->setItem(r, 0, new QTableWidgetItem(QString::number(w.line)));
-        table_->setItem(r, 1, new QTableWidgetItem(utf8(info.code)));
-        table_->setItem(r, 2, new QTableWidgetItem(warningText(info)));
+        auto* kind = new QTableWidgetItem(danger ? tr("危险") : tr("提示"));
+        if (danger) kind->setForeground(QColor(0xc0, 0, 0));
+        table_->setItem(r, 1, kind);
+        table_->setItem(r, 2, new QTableWidgetItem(utf8(info.code)));
+        table_->setItem(r, 3, new QTableWidgetItem(warningText(info)));
         lines_.push_back(w.line);
     }
     table_->resizeColumnsToContents();
     layout->addWidget(table_, 3);
-    if (warnings.size() > static_cast<std::size_t>(kMaxRows)) {
+    if (total > static_cast<std::size_t>(kMaxRows)) {
         layout->addWidget(new QLabel(tr("只列出前 %1 条").arg(kMaxRows), this));
     }
     text_ = new QPlainTextEdit(this);

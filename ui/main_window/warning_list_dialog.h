@@ -1,4 +1,4 @@
-// The list of a program's danger warnings, opened from the status bar.
+// The list of a program's warnings, opened from the status bar: the dangers, then the notes.
 #pragma once
 
 #include <QDialog>
@@ -13,15 +13,17 @@ class QTableWidget;
 
 namespace vorlath {
 
-// One row per warning (行, 代码, 说明), in line order; at most kMaxRows of them. Choosing
-// a row shows that program line with two lines either side, read from the file.
+// One row per warning (行, 类别, 代码, 说明): the dangers in line order, then the notes
+// (what the run does without danger: the output pin, a tool change, an ignored feed) in line
+// order, their 类别 telling them apart; at most kMaxRows rows. Choosing a row shows that
+// program line with two lines either side, read from the file.
 class WarningListDialog final : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxRows = 10000;
 
-    WarningListDialog(std::string programPath, const std::vector<CheckWarning>& warnings,
-                      QWidget* parent = nullptr);
+    WarningListDialog(std::string programPath, const std::vector<CheckWarning>& dangers,
+                      const std::vector<CheckWarning>& notes, QWidget* parent = nullptr);
 
     int rowCount() const;
     // Selects row `row` (as a click does) and shows its line.

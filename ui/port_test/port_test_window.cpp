@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include "core/machine/step_delay.h"
+#include "core/switches/io_settings.h"
 #include "motion/axis_shuttle.h"
 #include "motion/port_bench.h"
 #include "ui/main_window/operator_notices.h"
@@ -126,6 +127,25 @@ QWidget* PortTestWindow::buildInputGroup() {
     grid->addWidget(new QLabel(outputText), kInputPinCount, 0, 1, 2);
     outputState_ = namedLabel(QStringLiteral("输出状态"));
     grid->addWidget(outputState_, kInputPinCount, 2, 1, 2);
+    if (host_.pressSimulatedEStop) {
+        // The simulated machine's E-stop switch, to try the E-stop without hardware.
+        QPushButton* eStop = namedButton(QStringLiteral("模拟急停"), tr("模拟急停：按下"));
+        eStop->setCheckable(true);
+        eStop->setChecked(host_.inputs && host_.inputs().eStop);
+        const bool wired = inputWithRole(host_.settings.io, InputRole::EStop) >= 0;
+        eStop->setEnabled(wired);
+        eStop->setToolTip(wired ? tr("按下或松开模拟机床的急停开关")
+                                : tr("没有设置急停输入（机床设置 → 输入/输出）"));
+        const auto label = [eStop](bool pressed) {
+            eStop->setText(pressed ? tr("模拟急停：松开") : tr("模拟急停：按下"));
+        };
+        label(eStop->isChecked());
+        connect(eStop, &QPushButton::toggled, this, [this, label](bool pressed) {
+            host_.pressSimulatedEStop(pressed);
+            label(pressed);
+        });
+        grid->addWidget(eStop, kInputPinCount + 1, 0, 1, 2);
+    }
     grid->setColumnStretch(3, 1);
     showInputs();
     return group;

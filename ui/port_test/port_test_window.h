@@ -39,10 +39,15 @@ struct PortTestHost {
     std::function<std::optional<TimingHealth>()> lastRunTiming;
     // The inputs as the motion thread last read them (empty: the inputs rows stay blank).
     std::function<InputSnapshot()> inputs;
+    // Presses (true) or releases the simulated machine's E-stop switch; empty when the
+    // simulated machine is not in use (no button then).
+    std::function<void(bool)> pressSimulatedEStop;
 };
 
 // The input rows are named 引脚N用途, 引脚N电平, 引脚N状态 (N = 10, 11, 12, 13, 15) and the
-// output's 输出状态; they follow the inputs live. The pin rows are named 引脚N用途, 引脚N置1,
+// output's 输出状态; they follow the inputs live. With the simulated machine in use, the
+// check button 模拟急停 presses its E-stop switch and releases it again; the switch stays as
+// left when the window closes, as a real one would. The pin rows are named 引脚N用途, 引脚N置1,
 // 引脚N置0, 引脚N方波 (N = 2..9); the axis row 脉冲轴, 脉冲方向, 脉冲步数, 脉冲频率, 脉冲发送; the
 // latency row 延迟时长, 延迟负载, 延迟开始, 延迟结果, 安全频率, 延迟直方图; and 状态, 停止测试,
 // 关闭.

@@ -65,24 +65,46 @@ void MachineSettingsDialog::saveMachineSettings() {
             return;
         }
     }
-    const SettingsSaveResult result = store_.save({std::nullopt, edited});
-    if (!result.saved) {
-        note_->setText(saveFailureText(result.error));  // stays open: 取消 leaves it
+    std::optional<std::array<std::string, kSettingsKeyCount>> portTexts;
+    if (portTexts_) portTexts = portTexts_();
+    const FeatureSaveResult result = store_.saveFeatures(edited, portTexts);
+    switch (result.refusal) {
+        case FeatureSaveRefusal::NoPortSettings:
+            note_->setText(
+                tr("未保存：CNC.ini 还没有端口设置。请先在“端口设置”窗口填写各栏"
+                   "（或按“从示例设置开始”），再保存。"));
+            return;
+        case FeatureSaveRefusal::NotANumber:
+            note_->setText(tr("未保存：CNC.ini 还没有端口设置，而“端口设置”窗口中的%1不是数字。")
+                               .arg(settingsKeyName(result.keyIndex)));
+            return;
+        case FeatureSaveRefusal::None:
+            break;
+    }
+    if (!result.save.saved) {
+        note_->setText(saveFailureText(result.save.error));  // stays open: 取消 leaves it
         return;
     }
     saved_ = true;
+    wrotePortSettings_ = result.wrotePortSettings;
     accept();
 }
 
-bool openMachineSettingsWindow(QWidget* parent, SettingsStore& store) {
+MachineSettingsClose openMachineSettingsWindow(QWidget* parent, SettingsStore& store,
+                                               PortTextsSource portTexts) {
     // Held by a guard pointer: a parent destroyed meanwhile takes the window with it.
     QPointer<MachineSettingsDialog> dialog =
         new MachineSettingsDialog(store, machineSettingsPages(), parent);
+    dialog->setPortTexts(std::move(portTexts));
     dialog->showMachineSettings();
     dialog->exec();
-    const bool saved = dialog && dialog->saved();
+    MachineSettingsClose closed = MachineSettingsClose::Cancelled;
+    if (dialog && dialog->saved()) {
+        closed = dialog->wrotePortSettings() ? MachineSettingsClose::SavedWithPortSettings
+                                             : MachineSettingsClose::Saved;
+    }
     delete dialog;
-    return saved;
+    return closed;
 }
 
 }  // namespace vorlath

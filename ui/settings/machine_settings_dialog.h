@@ -3,7 +3,9 @@
 // feature shows its fields on a tab of its own.
 //
 // Opening has the settings store reload CNC.ini and shows what it holds; 保存 has the
-// store write the fields' values as the keys after the fifteen (extra_keys.h) and closes;
+// store write the fields' values as the keys after the fifteen (extra_keys.h) and closes
+// (without port settings in the file yet, the port settings window's fifteen go with them,
+// or nothing is written: SettingsStore::saveFeatures);
 // 取消, Escape and the frame change nothing. As with the fifteen, a saved value goes into
 // force with 应用 in the port settings window. A tab that finds a value no machine can use
 // keeps the window open and says why.
@@ -11,8 +13,10 @@
 
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "settings/settings_store.h"
@@ -40,6 +44,9 @@ public:
 
 using MachineSettingsPageFactory = MachineSettingsPage* (*)(QWidget* parent);
 
+// The fifteen texts as the port settings window holds them (SettingsDialog::savedTexts).
+using PortTextsSource = std::function<std::array<std::string, kSettingsKeyCount>()>;
+
 // The tabs of the application's window, in order (machine_settings_pages.cpp).
 std::span<const MachineSettingsPageFactory> machineSettingsPages();
 
@@ -50,6 +57,9 @@ public:
     // `store` is the controller's settings store and must outlive the window.
     MachineSettingsDialog(SettingsStore& store, std::span<const MachineSettingsPageFactory> pages,
                           QWidget* parent);
+    // Where a save finds the fifteen when the file has no port settings yet; none: such a
+    // save is refused.
+    void setPortTexts(PortTextsSource portTexts) { portTexts_ = std::move(portTexts); }
 
     // Reloads CNC.ini into the fields of every tab.
     void showMachineSettings();
@@ -61,16 +71,28 @@ public:
     // What the window says about the last refused or failed save; empty: nothing.
     QString noteText() const;
     bool saved() const { return saved_; }
+    // The save wrote the port settings window's fifteen too.
+    bool wrotePortSettings() const { return wrotePortSettings_; }
 
 private:
     SettingsStore& store_;
     PortSettings loaded_{};  // the file's values at the opening: keys no tab shows stay as read
     QTabWidget* tabs_ = nullptr;
     QLabel* note_ = nullptr;
+    PortTextsSource portTexts_;
     bool saved_ = false;
+    bool wrotePortSettings_ = false;
 };
 
-// Opens the window modally over `parent`; true when it saved.
-bool openMachineSettingsWindow(QWidget* parent, SettingsStore& store);
+// How the machine settings window was left.
+enum class MachineSettingsClose {
+    Cancelled,
+    Saved,                  // the keys after the fifteen were written
+    SavedWithPortSettings,  // and the port settings window's fifteen with them
+};
+
+// Opens the window modally over `parent`; `portTexts` as for setPortTexts.
+MachineSettingsClose openMachineSettingsWindow(QWidget* parent, SettingsStore& store,
+                                               PortTextsSource portTexts = {});
 
 }  // namespace vorlath

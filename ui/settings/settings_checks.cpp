@@ -39,9 +39,11 @@ const char* keyName(SettingsKey key) {
         case SettingsKey::MaxMillingSpeed:
             return QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "最大铣削速度");
         case SettingsKey::XInvert:
+            return QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "X反相");
         case SettingsKey::YInvert:
+            return QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Y反相");
         case SettingsKey::ZInvert:
-            break;
+            return QT_TRANSLATE_NOOP("vorlath::SettingsChecks", "Z反相");
     }
     return "";
 }
@@ -52,6 +54,9 @@ QString reasonText(const SettingsProblem& p) {
             return QCoreApplication::translate("vorlath::SettingsChecks",
                                                "并口地址 %1 不是任何端口的地址（0 或 1–65535）")
                 .arg(p.value);
+        case SettingsProblemCode::NotANumber:
+            return QCoreApplication::translate("vorlath::SettingsChecks", "%1 “%2” 不是数字")
+                .arg(settingsKeyName(index(p.key)), QString::fromStdString(p.text));
         case SettingsProblemCode::OutOfRange:
             break;
     }
@@ -64,11 +69,16 @@ QString reasonText(const SettingsProblem& p) {
 
 }  // namespace
 
+QString settingsKeyName(int keyIndex) {
+    return QCoreApplication::translate("vorlath::SettingsChecks",
+                                       keyName(static_cast<SettingsKey>(keyIndex)));
+}
+
 std::vector<SettingsProblemText> settingsProblemTexts(
     const std::array<std::string, kSettingsKeyCount>& texts) {
     std::vector<SettingsProblemText> worded;
     for (const SettingsProblem& p : checkSettingsTexts(texts)) {
-        worded.push_back({index(p.key), reasonText(p)});
+        worded.push_back({index(p.key), reasonText(p), p.code == SettingsProblemCode::NotANumber});
     }
     return worded;
 }
@@ -95,7 +105,11 @@ QString saveFailureText(int error) {
             why = QString::fromLocal8Bit(std::strerror(error));
             break;
     }
-    return QCoreApplication::translate("vorlath::SettingsChecks", "设置未保存：%1").arg(why);
+    return notSavedText(why);
+}
+
+QString notSavedText(const QString& reason) {
+    return QCoreApplication::translate("vorlath::SettingsChecks", "设置未保存：%1").arg(reason);
 }
 
 }  // namespace vorlath

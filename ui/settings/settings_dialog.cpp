@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "ui/main_window/operator_notices.h"
 #include "ui/settings/machine_settings_dialog.h"
@@ -78,6 +79,9 @@ constexpr QSize kComboSize{40, 20};
 constexpr const char* kComboStyle =
     "QComboBox { padding: 0px 0px 0px 2px; } QComboBox::drop-down { width: 11px; }";
 constexpr QSize kConnectorBox{184, 64};
+// The window's note, under the machine-settings button: four lines of the small font, so
+// the longest reason reads in full in either language.
+constexpr QRect kNoteGeometry{246, 316, 204, 56};
 
 // Every combo box accepts typed text: the loaded value may lie outside its list (a pin
 // of 0 from an empty key), and the pulses per mm have no list at all. Typed text is not
@@ -114,7 +118,7 @@ void showSettingsPath(QWidget* dialog, const std::string& path) {
     if (label == nullptr) {
         label = new QLabel(dialog);
         label->setObjectName(QStringLiteral("settingsPathLabel"));
-        label->setGeometry(246, 332, 204, 16);
+        label->setGeometry(246, kNoteGeometry.bottom() + 3, 204, 16);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setEnabled(false);  // greyed: information, not a control
     }
@@ -136,7 +140,7 @@ SettingsDialog::SettingsDialog(SettingsStore& store, PortSettings& settings, QWi
     buildAxisGroup();
     buildSpeedGroup();
     buildButtons();
-    note_ = formLabel(this, "checkNote", QString(), {246, 292, 204, 38});
+    note_ = formLabel(this, "checkNote", QString(), kNoteGeometry);
     note_->setWordWrap(true);
     note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont small = note_->font();
@@ -268,8 +272,15 @@ void SettingsDialog::addMachineSettingsButton() {
     QPushButton* button = formButton(this, "机床设置按钮", tr("机床设置…"), {272, 292, 140, 20});
     button->setAutoDefault(false);
     button->setToolTip(tr("加减速等 CNC.ini 中其余的机床设置。"));
-    connect(button, &QPushButton::clicked, this,
-            [this] { openMachineSettingsWindow(this, store_); });
+    // Without port settings in the file, the machine settings' save writes these fields
+    // with its own keys; they are then what the file holds.
+    connect(button, &QPushButton::clicked, this, [this] {
+        const MachineSettingsClose closed =
+            openMachineSettingsWindow(this, store_, [this] { return savedTexts(); });
+        if (closed != MachineSettingsClose::SavedWithPortSettings) return;
+        shownTexts_ = savedTexts();
+        if (auto* sample = findChild<QPushButton*>(QStringLiteral("示例设置按钮"))) sample->hide();
+    });
 }
 
 QWidget* SettingsDialog::field(int keyIndex) const { return fields_.at(keyIndex); }
@@ -334,11 +345,16 @@ void SettingsDialog::refreshChecks() {
         w->setStyleSheet(marked ? base + QStringLiteral(" QComboBox, QLineEdit { color: #c00000; }")
                                 : base);
     }
+    // A text that is no number comes first: Save refuses it, the rest are saved as typed.
+    const auto refusing = std::find_if(problems.begin(), problems.end(),
+                                       [](const SettingsProblemText& p) { return p.refusesSave; });
     QString note;
-    if (!problems.empty()) {
+    if (refusing != problems.end()) {
+        note = tr("不能保存：") + refusing->reason;
+    } else if (!problems.empty()) {
         note = tr("仍按输入保存，但：") + problems.front().reason;
-        if (problems.size() > 1) note += tr("（另有 %1 项）").arg(problems.size() - 1);
     }
+    if (problems.size() > 1) note += tr("（另有 %1 项）").arg(problems.size() - 1);
     setNote(note);
 }
 
@@ -380,6 +396,14 @@ void SettingsDialog::showPortSettings() {
 }
 
 bool SettingsDialog::writeFields() {
+    // A text that is no number would load as 0 (a speed of 0 crawls and looks hung): never
+    // written, so no later opening or Apply can put it in force.
+    for (const SettingsProblemText& p : settingsProblemTexts(savedTexts())) {
+        if (!p.refusesSave) continue;
+        setNote(notSavedText(p.reason));
+        field(p.keyIndex)->setFocus();
+        return false;
+    }
     const SettingsSaveResult result = store_.save({savedTexts(), std::nullopt});
     if (!result.saved && result.error != 0) {
         setNote(saveFailureText(result.error));  // the window stays open: Cancel leaves it

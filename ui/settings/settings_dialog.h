@@ -7,8 +7,9 @@
 // (按钮3) has the store reload the file into the copy, dropping unsaved edits; Cancel
 // (按钮2) and any other close (Escape, the frame) do nothing. Each of the three buttons
 // closes the window, but a Save that fails (or is refused for a read-only file) keeps it
-// open and says why. What is typed is saved as typed; values no machine uses are marked,
-// and the window says why, as they are typed. Beside each speed the window shows the feed
+// open and says why. What is typed is saved as typed, but for a text that is no number,
+// which Save refuses; values no machine uses are marked, and the window says why, as they
+// are typed. Beside each speed the window shows the feed
 // it actually gives with the typed X pulses per mm.
 #pragma once
 
@@ -28,10 +29,10 @@ namespace vorlath {
 // The form is 459 x 320 with its Windows frame. Frames differ between window managers, so
 // the client area is sized instead: the form's width less its 3-pixel borders, and room
 // for the lowest control (the speed group ends at 295) plus a 5-pixel margin.
-// The speed group is 8 pixels taller than the form's, for the actual-feed hints, and 44
-// pixels below it hold, under the port-test button, the window's note on typed values or a
-// failed save and the path of the file being edited.
-inline constexpr QSize kSettingsClientSize{459 - 6, 303 + 5 + 44};
+// The speed group is 8 pixels taller than the form's, for the actual-feed hints, and 86
+// pixels below it hold, under the machine-settings button, the window's note on typed values
+// or a failed save (four lines) and the path of the file being edited.
+inline constexpr QSize kSettingsClientSize{459 - 6, 303 + 5 + 86};
 
 // How the settings window was left.
 enum class SettingsClose {
