@@ -121,8 +121,8 @@ int main(int argc, char* argv[]) {
     QTest::qWait(100);
     save(&overwrite, "import_kept");
 
-    WarningListDialog warnings(VORLATH_DIALECT_PROGRAM,
-                               {{1, WarningCode::FeedIgnored}, {4, WarningCode::Arc}}, nullptr);
+    WarningListDialog warnings(VORLATH_DIALECT_PROGRAM, {{4, WarningCode::Arc}},
+                               {{1, WarningCode::FeedIgnored}}, nullptr);
     warnings.show();
     warnings.choose(1);
     QTest::qWait(100);
