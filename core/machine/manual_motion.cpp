@@ -64,7 +64,54 @@ MoveResult moveHome(Machine& machine) {
     return result;
 }
 
+// The limits of a move of `axis` alone at the step delay in force; off without a ramp on it.
+RampLimits jogRampLimits(const MachineState& state, AxisId axis) {
+    if (!state.settings.ramps.anyOn()) return {};
+    switch (axis) {
+        case AxisId::Z:
+            return zRampLimits(state, 1, state.stepDelayUs);
+        case AxisId::X:
+            return xyRampLimits(state, 1, 0, state.stepDelayUs);
+        default:
+            return xyRampLimits(state, 0, 1, state.stepDelayUs);
+    }
+}
+
+// A held-key jog runs until its key is released; this bounds it only in arithmetic.
+constexpr int64_t kHeldJogMaxSteps = 2147483647;
+
 }  // namespace
+
+bool jogRamps(const MachineState& state, AxisId axis) {
+    return state.stepSizeMm[index(axis)] > 0.0f && jogRampLimits(state, axis).on;
+}
+
+JogResult jogWhileHeld(Machine& machine, AxisId axis, int direction,
+                       const std::atomic<bool>& held) {
+    if (direction != 1 && direction != -1) return JogResult::NoSteps;
+    const RampLimits limits = jogRampLimits(machine.state, axis);
+    if (!limits.on || !(machine.state.stepSizeMm[index(axis)] > 0.0f)) return JogResult::NoSteps;
+    // One plan toward the step delay's rate over more steps than any axis has; the release
+    // turns it into a ramp down from the rate reached, as a pause does a program's move.
+    RampPacer pacer(machine, limits, kHeldJogMaxSteps, 0.0, 0.0);
+    bool released = false;
+    JogResult result = JogResult::Done;
+    for (int64_t made = 0; made < kHeldJogMaxSteps; ++made) {
+        if (machine.flags.abortRequested) {
+            result = JogResult::Aborted;
+            break;
+        }
+        // A tap makes at least one step; after it, the key is read before every step.
+        if (made > 0 && !released && !held.load(std::memory_order_relaxed)) {
+            released = true;
+            machine.ramp.slowToStop.store(true, std::memory_order_relaxed);
+        }
+        if (!pacer.mayStep()) break;
+        stepAxisWith(machine, axis, direction, pacer);
+    }
+    machine.ramp.slowToStop.store(false, std::memory_order_relaxed);
+    return result;
+}
 
 // Beyond the float range the distance is an infinity of its sign: jogStepCount refuses
 // +infinity and moves nothing for -infinity.
@@ -76,11 +123,7 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
     const JogResult count = jogStepCount(jogDistance, machine.state.stepSizeMm[index(axis)], steps);
     if (count != JogResult::Done) return count;
 
-    const MachineState& state = machine.state;
-    const RampLimits limits = !state.settings.ramps.anyOn() ? RampLimits{}
-                              : axis == AxisId::Z ? zRampLimits(state, 1, state.stepDelayUs)
-                              : axis == AxisId::X ? xyRampLimits(state, 1, 0, state.stepDelayUs)
-                                                  : xyRampLimits(state, 0, 1, state.stepDelayUs);
+    const RampLimits limits = jogRampLimits(machine.state, axis);
     if (!limits.on) {
         for (int32_t i = 0; i < steps; ++i) {
             if (machine.flags.abortRequested) return JogResult::Aborted;
