@@ -64,32 +64,20 @@ MoveResult moveHome(Machine& machine) {
     return result;
 }
 
-// The limits of a move of `axis` alone at the step delay in force; off without a ramp on it.
-RampLimits jogRampLimits(const MachineState& state, AxisId axis) {
-    if (!state.settings.ramps.anyOn()) return {};
-    switch (axis) {
-        case AxisId::Z:
-            return zRampLimits(state, 1, state.stepDelayUs);
-        case AxisId::X:
-            return xyRampLimits(state, 1, 0, state.stepDelayUs);
-        default:
-            return xyRampLimits(state, 0, 1, state.stepDelayUs);
-    }
-}
-
 // A held-key jog runs until its key is released; this bounds it only in arithmetic.
 constexpr int64_t kHeldJogMaxSteps = 2147483647;
 
 }  // namespace
 
 bool jogRamps(const MachineState& state, AxisId axis) {
-    return state.stepSizeMm[index(axis)] > 0.0f && jogRampLimits(state, axis).on;
+    return state.stepSizeMm[index(axis)] > 0.0f &&
+           axisRampLimits(state, axis, state.stepDelayUs).on;
 }
 
 JogResult jogWhileHeld(Machine& machine, AxisId axis, int direction,
                        const std::atomic<bool>& held) {
     if (direction != 1 && direction != -1) return JogResult::NoSteps;
-    const RampLimits limits = jogRampLimits(machine.state, axis);
+    const RampLimits limits = axisRampLimits(machine.state, axis, machine.state.stepDelayUs);
     if (!limits.on || !(machine.state.stepSizeMm[index(axis)] > 0.0f)) return JogResult::NoSteps;
     // One plan toward the step delay's rate over more steps than any axis has; the release
     // turns it into a ramp down from the rate reached, as a pause does a program's move.
@@ -123,7 +111,7 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
     const JogResult count = jogStepCount(jogDistance, machine.state.stepSizeMm[index(axis)], steps);
     if (count != JogResult::Done) return count;
 
-    const RampLimits limits = jogRampLimits(machine.state, axis);
+    const RampLimits limits = axisRampLimits(machine.state, axis, machine.state.stepDelayUs);
     if (!limits.on) {
         for (int32_t i = 0; i < steps; ++i) {
             if (machine.flags.abortRequested) return JogResult::Aborted;

@@ -356,10 +356,10 @@ TEST(HeldKeyJog, SlowsToAStopWithinTheBrakingDistanceOnceReleased) {
         AxisId axis;
         int32_t releaseAt;  // steps made when the key goes up
     };
-    for (const Case& c : {Case{AxisId::X, 100}, Case{AxisId::Y, 12}, Case{AxisId::Z, 150},
-                          Case{AxisId::X, 1}}) {
+    for (const Case& c :
+         {Case{AxisId::X, 100}, Case{AxisId::Y, 12}, Case{AxisId::Z, 150}, Case{AxisId::X, 1}}) {
         SCOPED_TRACE(::testing::Message() << index(c.axis) << " released at " << c.releaseAt);
-        RampMachine m(10, 30);            // 1000 steps/s^2 from 50 steps/s
+        RampMachine m(10, 30);               // 1000 steps/s^2 from 50 steps/s
         m.machine.state.stepDelayUs = 2500;  // toward 200 steps/s, 19 steps up to it
         std::atomic<bool> held{true};
         const int a = index(c.axis);
@@ -376,8 +376,8 @@ TEST(HeldKeyJog, SlowsToAStopWithinTheBrakingDistanceOnceReleased) {
         const std::vector<double> gaps = m.intervals();
         ASSERT_EQ(gaps.size() + 1, static_cast<std::size_t>(made));
         // The speed the key left it at: the interval into the step it was seen up at.
-        const double v = c.releaseAt > 1 ? 1e6 / gaps[static_cast<std::size_t>(c.releaseAt - 2)]
-                                         : 50.0;
+        const double v =
+            c.releaseAt > 1 ? 1e6 / gaps[static_cast<std::size_t>(c.releaseAt - 2)] : 50.0;
         const double braking = v * v / (2.0 * 1000.0);
         EXPECT_LE(static_cast<double>(made - c.releaseAt), braking + 1.0);
         EXPECT_GE(static_cast<double>(made - c.releaseAt), braking - 50.0 * 50.0 / 2000.0 - 1.0);

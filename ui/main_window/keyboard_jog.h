@@ -39,7 +39,7 @@ private:
     OperatorController& controller_;
     std::function<void(AxisId, int)> requestJog_;
     KeyState keys_;
-    QTimer timer_;  // 时钟1
+    QTimer timer_;            // 时钟1
     int32_t jogKeyCode_ = 0;  // the key of the last keyboard jog asked for; 0: none
 };
 
