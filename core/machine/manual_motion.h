@@ -43,8 +43,7 @@ bool jogRamps(const MachineState& state, AxisId axis);
 // far as the speed reached needs (v^2 / 2a) and no further: nothing is queued behind the
 // key. An immediate stop ends it at the next step, a limit switch as any motion. NoSteps
 // without a ramp on the axis (the caller jogs by the distance then).
-JogResult jogWhileHeld(Machine& machine, AxisId axis, int direction,
-                       const std::atomic<bool>& held);
+JogResult jogWhileHeld(Machine& machine, AxisId axis, int direction, const std::atomic<bool>& held);
 
 // The keyboard as the poll sees it: whether a key is held down right now, by key code.
 // The platform's KeyState implements it; tests use a fake.
