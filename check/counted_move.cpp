@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "core/machine/backlash.h"
+
 namespace vorlath {
 
 namespace {
@@ -19,7 +21,13 @@ int32_t wrappedAdd(int32_t position, int64_t delta) {
 }  // namespace
 
 MoveResult countMove(MachineState& s, AxisSteps& moved) {
+    AxisSteps takeUp{};
+    return countMove(s, moved, takeUp);
+}
+
+MoveResult countMove(MachineState& s, AxisSteps& moved, AxisSteps& takeUp) {
     moved = {};
+    takeUp = {};
     MovePlan plan;
     if (!planMove(s, plan)) return MoveResult::RefusedRange;
     const int64_t dx = plan.targetX - plan.startX;
@@ -40,6 +48,16 @@ MoveResult countMove(MachineState& s, AxisSteps& moved) {
     s.position[Z] = wrappedAdd(s.position[Z], dz);
     s.zStepsRemaining = 0;
     moved = {dx, dy, dz};
+    // Each axis that steps first takes up what play its direction needs; its steps then
+    // leave the nut on their side.
+    for (int a = 0; a < kAxisCount; ++a) {
+        if (moved[a] == 0) continue;
+        const int direction = moved[a] > 0 ? +1 : -1;
+        const int32_t pulses = takeUpNeeded(s, a, direction);
+        takeUp[static_cast<std::size_t>(a)] = pulses;
+        s.backlash.takeUpTotal[a] += pulses;
+        s.backlash.realStep(a, direction);
+    }
     return MoveResult::Done;
 }
 

@@ -20,4 +20,9 @@ using AxisSteps = std::array<int64_t, 3>;
 // signed steps of each axis; every step takes two half-periods of stepDelayUs.
 MoveResult countMove(MachineState& state, AxisSteps& moved);
 
+// The same, with the take-up pulses each axis makes before its steps (backlash.h) in
+// `takeUp` (unsigned, made toward the axis's steps), noted in the record's backlash state as
+// the step loop notes them.
+MoveResult countMove(MachineState& state, AxisSteps& moved, AxisSteps& takeUp);
+
 }  // namespace vorlath

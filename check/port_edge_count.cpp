@@ -53,10 +53,13 @@ void PortEdgeCount::interleaved(int bit, int a, bool highA, int64_t countA, int 
     level_[bit] = last == a ? levelAfter(bit, a, highA) : levelAfter(bit, b, highB);
 }
 
-void PortEdgeCount::addMove(const std::array<int64_t, 3>& moved) {
+void PortEdgeCount::addMove(const std::array<int64_t, 3>& moved,
+                            const std::array<int64_t, 3>& takeUp) {
     const int64_t dx = moved[X], dy = moved[Y];
     const bool highX = directionLevel(AxisId::X, dx > 0 ? +1 : -1, invert_[X]);
     const bool highY = directionLevel(AxisId::Y, dy > 0 ? +1 : -1, invert_[Y]);
+    for (int bit = 0; bit < 8; ++bit) run(bit, X, highX, takeUp[X]);
+    for (int bit = 0; bit < 8; ++bit) run(bit, Y, highY, takeUp[Y]);
     if (dx != 0 || dy != 0) {
         // The axis a step goes along while the deviation is >= 0 ("ahead"), by quadrant:
         // X in the first and third, Y in the second and fourth. The deviation starts at 0,
@@ -89,6 +92,7 @@ void PortEdgeCount::addMove(const std::array<int64_t, 3>& moved) {
         }
     }
     const bool highZ = directionLevel(AxisId::Z, moved[Z] > 0 ? +1 : -1, invert_[Z]);
+    for (int bit = 0; bit < 8; ++bit) run(bit, Z, highZ, takeUp[Z]);
     for (int bit = 0; bit < 8; ++bit) run(bit, Z, highZ, std::llabs(moved[Z]));
 }
 

@@ -22,7 +22,9 @@ public:
     explicit PortEdgeCount(const PortSettings& settings);
 
     // One move of executeMove with these signed steps (X, Y, Z): interpolation, then Z.
-    void addMove(const std::array<int64_t, 3>& moved);
+    // `takeUp`: the take-up pulses each axis makes toward its steps first (X then Y before
+    // the interpolation, Z before its steps).
+    void addMove(const std::array<int64_t, 3>& moved, const std::array<int64_t, 3>& takeUp = {});
 
     // Rising edges of data bit `bit` so far; 0 outside 0..7.
     int64_t risingEdges(int32_t bit) const;

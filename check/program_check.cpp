@@ -37,6 +37,7 @@ ProgramCheck::ProgramCheck(const MachineState& startUp)
     state_.stopRequested = 0;  // the program's own run, not the one line a pending stop allows
     report_.run.programPauses = startUp.settings.pauses.programPauses;
     for (int a = 0; a < kAxisCount; ++a) {
+        takeUpBefore_[static_cast<std::size_t>(a)] = startUp.backlash.takeUpTotal[a];
         unwrapped_[a] = startUp.position[a];
         extentSteps_[a] = {unwrapped_[a], unwrapped_[a]};
     }
@@ -72,15 +73,16 @@ void ProgramCheck::runLine(int32_t number, std::string_view line) {
     const MoveRecord record = interpretLine(s, number, line);
     noteToolChange(record, line);
     AxisSteps moved{};
-    const MoveResult result = countMove(s, moved);
+    AxisSteps takeUp{};
+    const MoveResult result = countMove(s, moved, takeUp);
     report_.run.linesRun += 1;
     if (result == MoveResult::RefusedRange) {
         for (int a = 0; a < kAxisCount; ++a) s.target[a] = s.start[a];
         endRun(number, CheckEnd::MoveRefused);
         return;
     }
-    account(moved);
-    noteMove(number, moved);
+    account(moved, takeUp);
+    noteMove(number, moved, takeUp);
     if (s.stopRequested != 0) {
         endRun(number, CheckEnd::EndWord);
         return;
@@ -99,14 +101,16 @@ void ProgramCheck::noteToolChange(const MoveRecord& record, std::string_view lin
     report_.toolChanges.push_back({record.line, record.tool, lastMessage_});
 }
 
-void ProgramCheck::noteMove(int32_t number, const std::array<int64_t, 3>& moved) {
+void ProgramCheck::noteMove(int32_t number, const std::array<int64_t, 3>& moved,
+                            const std::array<int64_t, 3>& takeUp) {
     if (moved[0] == 0 && moved[1] == 0 && moved[2] == 0) return;
     if (!ramped_) {
         if (observer_) observer_(CheckedMove{number, unwrapped_, report_.run.elapsedUs});
         return;
     }
     if (observer_) untimed_.push_back(CheckedMove{number, unwrapped_, 0});
-    ramped_->addMove(state_, moved[0], moved[1], moved[2], number);
+    ramped_->addMove(state_, moved[0], moved[1], moved[2], number, takeUp[0] + takeUp[1],
+                     takeUp[2]);
 }
 
 void ProgramCheck::noteWarnings(int32_t number, WarningSet found) {
@@ -117,12 +121,15 @@ void ProgramCheck::noteWarnings(int32_t number, WarningSet found) {
 }
 
 // Steps, time, extents and the readouts the step routine leaves for one move.
-void ProgramCheck::account(const std::array<int64_t, 3>& moved) {
-    edges_.addMove(moved);
+void ProgramCheck::account(const std::array<int64_t, 3>& moved,
+                           const std::array<int64_t, 3>& takeUp) {
+    edges_.addMove(moved, takeUp);
     int64_t steps = 0;
+    int64_t pulses = 0;  // steps and take-up pulses: each takes a step's time
     for (int a = 0; a < kAxisCount; ++a) {
         const int64_t count = std::llabs(moved[a]);
         steps += count;
+        pulses += count + takeUp[static_cast<std::size_t>(a)];
         if (count == 0) continue;
         unwrapped_[a] += moved[a];
         extentSteps_[a][0] = std::min(extentSteps_[a][0], unwrapped_[a]);
@@ -135,9 +142,9 @@ void ProgramCheck::account(const std::array<int64_t, 3>& moved) {
     const int64_t delayUs = std::max<int32_t>(state_.stepDelayUs, 0);
     const int64_t perStep = 2 * delayUs;
     const int64_t moveUs = perStep == 0 ? 0
-                           : steps > std::numeric_limits<int64_t>::max() / perStep
+                           : pulses > std::numeric_limits<int64_t>::max() / perStep
                                ? std::numeric_limits<int64_t>::max()
-                               : steps * perStep;
+                               : pulses * perStep;
     report_.run.elapsedUs = saturatingAdd(report_.run.elapsedUs, moveUs);
 }
 
@@ -172,6 +179,12 @@ ProgramCheckReport ProgramCheck::finish() {
     run.lineNumber = s.lineNumber;
     run.stopRequested = 0;  // every end of a run clears it
     run.stepDelayUs = s.stepDelayUs;
+    if (s.settings.backlash.anyOn()) {
+        run.backlash = true;
+        for (std::size_t i = 0; i < 3; ++i) {
+            run.backlashSteps[i] = s.backlash.takeUpTotal[i] - takeUpBefore_[i];
+        }
+    }
     if (ramped_) {
         run.ramped = true;
         for (std::size_t i = 0; i < 2; ++i) {

@@ -104,8 +104,9 @@ private:
     void runLine(int32_t number, std::string_view line);
     void noteWarnings(int32_t number, WarningSet found);
     void noteToolChange(const MoveRecord& record, std::string_view line);
-    void account(const std::array<int64_t, 3>& moved);
-    void noteMove(int32_t number, const std::array<int64_t, 3>& moved);
+    void account(const std::array<int64_t, 3>& moved, const std::array<int64_t, 3>& takeUp);
+    void noteMove(int32_t number, const std::array<int64_t, 3>& moved,
+                  const std::array<int64_t, 3>& takeUp);
     void endRun(int32_t number, CheckEnd end);
 
     MachineState state_;
@@ -121,7 +122,8 @@ private:
     // observer, the moves wait here for it, in order.
     std::optional<RampedTime> ramped_;
     std::deque<CheckedMove> untimed_;
-    std::string lastMessage_;  // the latest operator message the run passed
+    std::string lastMessage_;                // the latest operator message the run passed
+    std::array<int64_t, 3> takeUpBefore_{};  // the record's take-up pulses at the start
 };
 
 // How a caller off the window thread follows and stops a check of a file.

@@ -26,14 +26,16 @@ int64_t unrampedUs(int64_t steps, int64_t perStepUs) {
 
 }  // namespace
 
-void RampedTime::addMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz,
-                         int64_t tag) {
+void RampedTime::addMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz, int64_t tag,
+                         int64_t takeUpXY, int64_t takeUpZ) {
     if (dx == 0 && dy == 0 && dz == 0) return;
     Pending& move =
         pending_[(pendingFront_ + static_cast<std::size_t>(planner_.size())) % kPendingSlots];
     move.ex = std::llabs(dx);
     move.ey = std::llabs(dy);
     move.ez = std::llabs(dz);
+    move.takeUpXY = takeUpXY;
+    move.takeUpZ = takeUpZ;
     move.xy = xyLimits(state, dx, dy);
     move.z = zLimits(state, dz);
     move.unrampedStepUs = 2 * static_cast<int64_t>(std::max<int32_t>(state.stepDelayUs, 0));
@@ -85,8 +87,8 @@ void RampedTime::timeFront() {
     if (move.ex + move.ey > 0) {
         if (move.xy.on) {
             const double exit = move.ez != 0 ? 0.0 : plannedExit;
-            const Trapezoid plan = rampPlan(move.xy, move.ex + move.ey, entry * move.ticksPerMm,
-                                            exit * move.ticksPerMm);
+            const Trapezoid plan = rampPlan(move.xy, move.ex + move.ey + move.takeUpXY,
+                                            entry * move.ticksPerMm, exit * move.ticksPerMm);
             const PartCounts counts = partCounts(plan, frequency, previousInterval);
             peak_[0] = std::max(peak_[0], plan.peakRate());
             if (previousInterval < 0) elapsed_ = saturatingAdd(elapsed_, pendingTrailing_);
@@ -99,20 +101,22 @@ void RampedTime::timeFront() {
         } else {
             elapsed_ = saturatingAdd(elapsed_, pendingTrailing_);
             pendingTrailing_ = 0;
-            elapsed_ = saturatingAdd(elapsed_, unrampedUs(move.ex + move.ey, move.unrampedStepUs));
+            elapsed_ = saturatingAdd(
+                elapsed_, unrampedUs(move.ex + move.ey + move.takeUpXY, move.unrampedStepUs));
         }
     }
     if (move.ez > 0) {
         elapsed_ = saturatingAdd(elapsed_, pendingTrailing_);
         pendingTrailing_ = 0;
         if (move.z.on) {
-            const Trapezoid plan = rampPlan(move.z, move.ez, 0.0, 0.0);
+            const Trapezoid plan = rampPlan(move.z, move.ez + move.takeUpZ, 0.0, 0.0);
             const PartCounts counts = partCounts(plan, frequency, -1);
             peak_[1] = std::max(peak_[1], plan.peakRate());
             elapsed_ = saturatingAdd(elapsed_, counts.toLastRise);
             pendingTrailing_ = counts.trailing;
         } else {
-            elapsed_ = saturatingAdd(elapsed_, unrampedUs(move.ez, move.unrampedStepUs));
+            elapsed_ =
+                saturatingAdd(elapsed_, unrampedUs(move.ez + move.takeUpZ, move.unrampedStepUs));
         }
     }
     if (timed_) timed_(move.tag, elapsedUs());

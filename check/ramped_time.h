@@ -24,7 +24,10 @@ public:
     // settings) and its signed steps; moves without steps are transparent to the run's plan
     // and are not added. The settings are the same for every move of a RampedTime (a
     // check's run never reloads them): the limits worked out from them are kept.
-    void addMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz, int64_t tag);
+    // `takeUpXY`, `takeUpZ`: the take-up pulses the X/Y part and the Z part make first,
+    // ticks of their parts like the steps.
+    void addMove(const MachineState& state, int64_t dx, int64_t dy, int64_t dz, int64_t tag,
+                 int64_t takeUpXY = 0, int64_t takeUpZ = 0);
     // The run's plan ends after the last move added (M2, a refused line, the end of the
     // file): every move waiting is timed.
     void endChain();
@@ -38,6 +41,7 @@ private:
     struct Pending {
         RampLimits xy, z;
         int64_t ex = 0, ey = 0, ez = 0;
+        int64_t takeUpXY = 0, takeUpZ = 0;
         double ticksPerMm = 0.0;
         int64_t unrampedStepUs = 0;  // two half-periods of the step delay
         int64_t tag = 0;

@@ -29,6 +29,10 @@ struct DryRunReport {
     std::array<int64_t, 2> rampPeakStepsPerS{};
     int64_t rampReplans = 0;
     int64_t rampWorstLateUs = 0;
+    // With backlash set on any axis only: the take-up pulses each axis made (X, Y, Z), in
+    // `steps` too but never in the position.
+    bool backlash = false;
+    std::array<int64_t, 3> backlashSteps{};
 };
 
 }  // namespace vorlath

@@ -218,4 +218,10 @@ double OperatorController::toolZMm() const {
     return double(s.position[z]) * s.stepSizeMm[z];
 }
 
+std::optional<RunOutcome> OperatorController::pausedRunEnd(bool emergency) const {
+    if (!session_.paused()) return std::nullopt;
+    if (emergency) return RunOutcome::EmergencyStopped;
+    return session_.machine().held.active ? RunOutcome::StoppedInLine : RunOutcome::Stopped;
+}
+
 }  // namespace vorlath

@@ -13,6 +13,7 @@
 #include "core/machine/pause_resume.h"
 #include "gcode/run_from_line.h"
 #include "motion/motion_session.h"
+#include "motion/run_outcome.h"
 #include "settings/kept_position.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
@@ -116,6 +117,10 @@ public:
     std::optional<JobOutcome> finishJob(const JobEnd& end);
     void emergencyStop() { session_.emergencyStop(); }
     void pause() { session_.pause(); }
+    // How a paused run ends when 停止 (or, `emergency`, 急停) is pressed now: no job runs for
+    // it, so the window words it from this. Inside a line the run stops in it; between
+    // lines, after the last. None when no run is paused.
+    std::optional<RunOutcome> pausedRunEnd(bool emergency) const;
     // 暂停 / 继续 as one button: resumes a paused run, pauses a running one.
     Refusal pauseOrResume();
 

@@ -34,6 +34,8 @@ LookAheadMove lookAheadMove(const MachineState& state, int64_t dx, int64_t dy, i
     const double ticks = std::fabs(static_cast<double>(dx)) + std::fabs(static_cast<double>(dy));
     move.shareX = std::fabs(static_cast<double>(dx)) / ticks;
     move.shareY = std::fabs(static_cast<double>(dy)) / ticks;
+    move.playX = state.settings.backlash.mm[index(AxisId::X)] > 0.0f;
+    move.playY = state.settings.backlash.mm[index(AxisId::Y)] > 0.0f;
     return move;
 }
 
@@ -71,6 +73,12 @@ double junctionSpeed(const LookAheadMove& in, const LookAheadMove& out) {
     }
     if (in.dirY * out.dirY <= 0.0) {
         speed = std::min({speed, reversalSpeed(in, in.shareY), reversalSpeed(out, out.shareY)});
+    }
+    // An axis with play that starts or reverses here may take it up first: those pulses
+    // come at the tick rate whatever the axis's share, so the path stops.
+    if ((out.playX && out.dirX != 0.0 && in.dirX * out.dirX <= 0.0) ||
+        (out.playY && out.dirY != 0.0 && in.dirY * out.dirY <= 0.0)) {
+        speed = 0.0;
     }
     return std::clamp(speed, floor, ceiling);
 }

@@ -21,6 +21,8 @@ struct LookAheadMove {
     double shareX = 0.0;            // the fraction of the ticks that step X
     double shareY = 0.0;            // and Y
     bool ramped = false;            // the X/Y part has limits on
+    bool playX = false;             // X has backlash to take up at a reversal
+    bool playY = false;             // and Y
     bool endsAtStart = false;       // a Z part follows (or nothing can follow): end at startSpeed
     double exitSpeed = 0.0;         // mm/s, planned by the look-ahead
 };
@@ -63,6 +65,8 @@ inline bool chainsInto(const LookAheadMove& in, const LookAheadMove& out) {
 //    makes a third of the ticks or more (a path that turns back on itself, a zigzag) stops
 //    the path at the start speed; a minor axis that turns on a circle of chords steps too
 //    rarely near its turn to limit the feed;
+//  - an axis with backlash that starts or reverses here: its take-up pulses come first, at
+//    the tick rate, so the path stops at the start speed;
 // never less than the lower of the two start speeds (a motor starts and stops at that speed
 // anyway), never more than either's maximum.
 inline constexpr double kJunctionDeviationMm = 0.01;

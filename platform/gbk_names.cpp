@@ -16,9 +16,9 @@ struct CharPair {
 
 // Every character of "端口设置", of the fifteen keys (并口地址, X步进, X方向, X反相,
 // X脉冲数, ..., 最大进给速度, 最大铣削速度) and of the keys after them (X加速度, X起始速度,
-// 程序暂停, 选择停, 安全高度, 驱动细分, 换刀位置X, 换刀后对刀, 对刀位置X); the Latin letters are
-// plain ASCII.
-constexpr std::array<CharPair, 44> kTable{{
+// 程序暂停, 选择停, 安全高度, 驱动细分, 换刀位置X, 换刀后对刀, 对刀位置X, X反向间隙); the Latin
+// letters are plain ASCII.
+constexpr std::array<CharPair, 46> kTable{{
     {"\xB6\xCB", "\xE7\xAB\xAF"},  // 端
     {"\xBF\xDA", "\xE5\x8F\xA3"},  // 口
     {"\xC9\xE8", "\xE8\xAE\xBE"},  // 设
@@ -63,6 +63,8 @@ constexpr std::array<CharPair, 44> kTable{{
     {"\xCE\xBB", "\xE4\xBD\x8D"},  // 位
     {"\xBA\xF3", "\xE5\x90\x8E"},  // 后
     {"\xB6\xD4", "\xE5\xAF\xB9"},  // 对
+    {"\xBC\xE4", "\xE9\x97\xB4"},  // 间
+    {"\xCF\xB6", "\xE9\x9A\x99"},  // 隙
 }};
 
 bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }

@@ -3,6 +3,7 @@
 
 #include "platform/gbk_names.h"
 #include "platform/ini_document.h"
+#include "settings/backlash_keys.h"
 #include "settings/io_keys.h"
 #include "settings/pause_keys.h"
 #include "settings/ramp_keys.h"
@@ -18,6 +19,7 @@ std::vector<ExtraKey> extraKeys() {
     for (ExtraKey& key : ioKeys()) keys.push_back(key);
     keys.insert(keys.end(), pauseKeys().begin(), pauseKeys().end());
     keys.insert(keys.end(), toolChangeKeys().begin(), toolChangeKeys().end());
+    keys.insert(keys.end(), backlashKeys().begin(), backlashKeys().end());
     return keys;
 }
 

@@ -133,6 +133,12 @@ void fillDryRunReport(const Machine& machine, const ShadowedPortBits& port,
         report.rampReplans = health.replans;
         report.rampWorstLateUs = health.worstLateUs;
     }
+    if (s.settings.backlash.anyOn()) {
+        report.backlash = true;
+        for (int a = 0; a < kAxisCount; ++a) {
+            report.backlashSteps[static_cast<std::size_t>(a)] = s.backlash.takeUpTotal[a];
+        }
+    }
 }
 
 std::string initialiseMachineState(MachineState& state, const SimOptions& options,

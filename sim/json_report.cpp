@@ -54,6 +54,7 @@ std::string toJson(const DryRunReport& r) {
         appendField(out, "rampReplans", r.rampReplans);
         appendField(out, "rampWorstLateUs", r.rampWorstLateUs);
     }
+    if (r.backlash) appendField(out, "backlashSteps", r.backlashSteps);
     out += "\n}\n";
     return out;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/machine/backlash_settings.h"
 #include "core/machine/pause_settings.h"
 #include "core/machine/tool_change_settings.h"
 #include "core/ramps/ramp_settings.h"
@@ -37,6 +38,7 @@ struct PortSettings {
     PauseSettings pauses{};       // keys after the fifteen; all off when absent
     // Keys after the fifteen; off when absent.
     ToolChangeSettings toolChange{};
+    BacklashSettings backlash{};  // keys after the fifteen; no play when absent
 
     bool operator==(const PortSettings&) const = default;
 };
@@ -64,6 +66,7 @@ struct MachineState {
     bool outputWanted = false;  // M3/M4 asked for the spindle/laser output, M5 not (pin set)
     bool outputOn = false;      // what the output pin was last driven to
     int32_t tool = -1;          // the last T word read with tool change on; -1 before one
+    BacklashState backlash{};   // each motor within its play (backlash.h)
 };
 
 }  // namespace vorlath

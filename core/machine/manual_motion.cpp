@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/machine/backlash.h"
 #include "core/machine/step_output.h"
 #include "core/machine/step_sequence.h"
 #include "core/numbers.h"
@@ -82,9 +83,15 @@ JogResult jogWhileHeld(Machine& machine, AxisId axis, int direction,
     // One plan toward the step delay's rate over more steps than any axis has; the release
     // turns it into a ramp down from the rate reached, as a pause does a program's move.
     RampPacer pacer(machine, limits, kHeldJogMaxSteps, 0.0, 0.0);
+    // A jog against the way the axis last moved takes up its play first, within the ramp.
+    const int32_t takeUp = takeUpNeeded(machine.state, index(axis), direction);
+    for (int32_t i = 0; i < takeUp; ++i) {
+        if (machine.flags.abortRequested) return JogResult::Aborted;
+        takeUpPulseWith(machine, axis, direction, pacer);
+    }
     bool released = false;
     JogResult result = JogResult::Done;
-    for (int64_t made = 0; made < kHeldJogMaxSteps; ++made) {
+    for (int64_t made = 0; made < kHeldJogMaxSteps - takeUp; ++made) {
         if (machine.flags.abortRequested) {
             result = JogResult::Aborted;
             break;
@@ -111,8 +118,16 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
     const JogResult count = jogStepCount(jogDistance, machine.state.stepSizeMm[index(axis)], steps);
     if (count != JogResult::Done) return count;
 
-    const RampLimits limits = axisRampLimits(machine.state, axis, machine.state.stepDelayUs);
+    const MachineState& state = machine.state;
+    const RampLimits limits = axisRampLimits(state, axis, state.stepDelayUs);
+    // A jog against the way the axis last moved takes up its play first, within the ramp.
+    const int32_t takeUp = takeUpNeeded(state, index(axis), direction);
     if (!limits.on) {
+        EqualStepWaits waits{machine};
+        for (int32_t i = 0; i < takeUp; ++i) {
+            if (machine.flags.abortRequested) return JogResult::Aborted;
+            takeUpPulseWith(machine, axis, direction, waits);
+        }
         for (int32_t i = 0; i < steps; ++i) {
             if (machine.flags.abortRequested) return JogResult::Aborted;
             stepAxis(machine, axis, direction);
@@ -121,7 +136,11 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
     }
     // With a ramp on the axis the jog starts and ends at its start speed like any move (a
     // pause or Stop of a program does not shorten it: only an immediate stop ends it early).
-    RampPacer pacer(machine, limits, steps, 0.0, 0.0);
+    RampPacer pacer(machine, limits, int64_t{steps} + takeUp, 0.0, 0.0);
+    for (int32_t i = 0; i < takeUp; ++i) {
+        if (machine.flags.abortRequested) return JogResult::Aborted;
+        takeUpPulseWith(machine, axis, direction, pacer);
+    }
     for (int32_t i = 0; i < steps; ++i) {
         if (machine.flags.abortRequested) return JogResult::Aborted;
         stepAxisWith(machine, axis, direction, pacer);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/machine/backlash.h"
 #include "core/machine/pause_resume.h"
 #include "core/machine/step_output.h"
 #include "core/machine/step_sequence.h"
@@ -79,6 +80,41 @@ void runInterpolation(Machine& machine, Quadrant quadrant, Step&& step, MayStep&
     }
 }
 
+int directionOf(int32_t from, int32_t to) { return to > from ? 1 : (to < from ? -1 : 0); }
+
+// The take-up pulses a part makes before its first step, per axis in the order made.
+struct TakeUp {
+    AxisId axis[2]{};
+    int direction[2]{};
+    int32_t count[2]{};
+    int32_t total() const { return count[0] + count[1]; }
+};
+
+// X, then Y, of the interpolation toward targetSteps: each that steps against the way it
+// last moved takes up its play first.
+TakeUp xyTakeUp(const MachineState& s) {
+    TakeUp t;
+    const AxisId axes[2] = {AxisId::X, AxisId::Y};
+    for (int i = 0; i < 2; ++i) {
+        const int a = index(axes[i]);
+        t.axis[i] = axes[i];
+        t.direction[i] = directionOf(s.startSteps[a], s.targetSteps[a]);
+        t.count[i] = t.direction[i] == 0 ? 0 : takeUpNeeded(s, a, t.direction[i]);
+    }
+    return t;
+}
+
+// Makes the take-up pulses, `pulse(axis, direction)` making each, while `mayStep()` allows.
+template <class Pulse, class MayStep>
+void runTakeUp(Machine& machine, const TakeUp& t, Pulse&& pulse, MayStep&& mayStep) {
+    for (int i = 0; i < 2; ++i) {
+        for (int32_t k = 0; k < t.count[i]; ++k) {
+            if (machine.flags.abortRequested || !mayStep()) return;
+            pulse(t.axis[i], t.direction[i]);
+        }
+    }
+}
+
 // The rest of the interpolation (remaining ticks from the current deviation): ramped when
 // an axis of it has a ramp, entering and leaving at the given path speeds (mm/s).
 // Returns whether a slow-to-stop request held it.
@@ -87,7 +123,15 @@ bool runXY(Machine& machine, Quadrant quadrant, double entrySpeed, double exitSp
     MachineState& s = machine.state;
     const RampLimits limits =
         s.settings.ramps.anyOn() ? xyRampLimits(s, s.ex, s.ey, s.stepDelayUs) : RampLimits{};
+    // Take-up pulses come first and are ticks of the part like its steps: ramped, they
+    // lie within its acceleration.
+    const TakeUp takeUp = s.settings.backlash.anyOn() ? xyTakeUp(s) : TakeUp{};
     if (!limits.on) {
+        EqualStepWaits waits{machine};
+        runTakeUp(
+            machine, takeUp,
+            [&](AxisId axis, int direction) { takeUpPulseWith(machine, axis, direction, waits); },
+            [&] { return unrampedMayStep(machine); });
         runInterpolation(
             machine, quadrant,
             [&](AxisId axis, int direction) { stepAxis(machine, axis, direction); },
@@ -95,10 +139,14 @@ bool runXY(Machine& machine, Quadrant quadrant, double entrySpeed, double exitSp
         return s.remaining > 0 && !machine.flags.abortRequested;
     }
     const double perMm = xyTicksPerMm(s.ex, s.ey, s.stepSizeMm[X], s.stepSizeMm[Y]);
-    RampPacer pacer(machine, limits, s.remaining, entrySpeed * perMm, exitSpeed * perMm,
-                    previousRise, previousInterval);
+    RampPacer pacer(machine, limits, int64_t{s.remaining} + takeUp.total(), entrySpeed * perMm,
+                    exitSpeed * perMm, previousRise, previousInterval);
     double& peak = machine.ramp.health.peakStepsPerS[0];
     peak = std::max(peak, pacer.peakRate());
+    runTakeUp(
+        machine, takeUp,
+        [&](AxisId axis, int direction) { takeUpPulseWith(machine, axis, direction, pacer); },
+        [&] { return pacer.mayStep(); });
     runInterpolation(
         machine, quadrant,
         [&](AxisId axis, int direction) { stepAxisWith(machine, axis, direction, pacer); },
@@ -123,16 +171,29 @@ bool runZ(Machine& machine) {
     const RampLimits limits = s.settings.ramps.anyOn() && s.zStepsRemaining > 0
                                   ? zRampLimits(s, s.zStepsRemaining, s.stepDelayUs)
                                   : RampLimits{};
+    TakeUp takeUp;
+    takeUp.axis[0] = AxisId::Z;
+    takeUp.direction[0] = up ? +1 : -1;
+    if (s.zStepsRemaining > 0) takeUp.count[0] = takeUpNeeded(s, Z, takeUp.direction[0]);
     if (!limits.on) {
+        EqualStepWaits waits{machine};
+        runTakeUp(
+            machine, takeUp,
+            [&](AxisId axis, int direction) { takeUpPulseWith(machine, axis, direction, waits); },
+            [&] { return unrampedMayStep(machine); });
         while (s.zStepsRemaining > 0 && !machine.flags.abortRequested && unrampedMayStep(machine)) {
             stepAxis(machine, AxisId::Z, up ? +1 : -1);
             s.zStepsRemaining -= 1;
         }
         return s.zStepsRemaining > 0 && !machine.flags.abortRequested;
     }
-    RampPacer pacer(machine, limits, s.zStepsRemaining, 0.0, 0.0);
+    RampPacer pacer(machine, limits, int64_t{s.zStepsRemaining} + takeUp.total(), 0.0, 0.0);
     double& peak = machine.ramp.health.peakStepsPerS[1];
     peak = std::max(peak, pacer.peakRate());
+    runTakeUp(
+        machine, takeUp,
+        [&](AxisId axis, int direction) { takeUpPulseWith(machine, axis, direction, pacer); },
+        [&] { return pacer.mayStep(); });
     while (s.zStepsRemaining > 0 && !machine.flags.abortRequested && pacer.mayStep()) {
         stepAxisWith(machine, AxisId::Z, up ? +1 : -1, pacer);
         s.zStepsRemaining -= 1;

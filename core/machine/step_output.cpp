@@ -26,19 +26,8 @@ bool directionLevel(AxisId axis, int direction, int32_t invert) {
     return direction > 0 ? positiveLevel : !positiveLevel;
 }
 
-namespace {
-
-// Two waits of the step delay, read when each starts (a handler may have changed it).
-struct EqualWaits {
-    Machine& machine;
-    void low() { delayMicroseconds(machine.counter, machine.state.stepDelayUs); }
-    void high() { delayMicroseconds(machine.counter, machine.state.stepDelayUs); }
-};
-
-}  // namespace
-
 void stepAxis(Machine& machine, AxisId axis, int direction) {
-    EqualWaits waits{machine};
+    EqualStepWaits waits{machine};
     stepAxisWith(machine, axis, direction, waits);
 }
 

@@ -19,6 +19,14 @@ constexpr int32_t bitOfPin(int32_t pin) { return pin < INT32_MIN + 2 ? -1 : pin 
 // line high. X has the opposite sense to Y and Z; only invert == 1 inverts.
 bool directionLevel(AxisId axis, int direction, int32_t invert);
 
+// Two waits of the step delay, read when each starts (a handler may have changed it): the
+// waits of an unramped step.
+struct EqualStepWaits {
+    Machine& machine;
+    void low() { delayMicroseconds(machine.counter, machine.state.stepDelayUs); }
+    void high() { delayMicroseconds(machine.counter, machine.state.stepDelayUs); }
+};
+
 //        dir set   step low          step high (the step)
 //  step ‾‾‾‾‾‾‾‾‾‾‾|_____delay_____|‾‾‾‾‾delay‾‾‾‾‾
 //                  ^ plot / slider   ^ readout (+ sprite for Z)

@@ -21,6 +21,7 @@ inline void stepAxisWith(Machine& machine, AxisId axis, int direction, Waits& wa
     // Counters wrap instead of overflowing (2^31 steps is over a day of stepping).
     state.position[a] = static_cast<int32_t>(static_cast<uint32_t>(state.position[a]) +
                                              static_cast<uint32_t>(direction));
+    state.backlash.realStep(a, direction);  // the nut now bears on this side
 
     const AxisSettings& wiring = state.settings.axis[a];
     const int32_t port = state.settings.portAddress;

@@ -65,6 +65,27 @@
     </message>
 </context>
 <context>
+    <name>vorlath::BacklashSettingsPage</name>
+    <message>
+        <source>%1 反向间隙 (mm)：</source>
+        <translation>%1 backlash (mm):</translation>
+    </message>
+    <message>
+        <source>轴每次反向时先走这段距离的补偿步，不计入位置和显示。空或 0：不补偿。
+测量：把百分表顶在该轴上，在端口测试的往返测试里以 1 mm 的行程往返几次；指针每次摆动比 1 mm 少的量就是间隙（说明见 README）。</source>
+        <translation>At every reversal the axis first makes take-up steps for this distance, counted neither in the position nor in the readouts. Empty or 0: no compensation.
+To measure: put a dial indicator against the axis and run the port test&apos;s shuttle test on it a few times with a 1 mm length; what each swing of the needle falls short of 1 mm is the play (see the README).</translation>
+    </message>
+    <message>
+        <source>反向间隙</source>
+        <translation>Backlash</translation>
+    </message>
+    <message>
+        <source>%1 反向间隙应是 0 到 10 mm 之间的数：%2</source>
+        <translation>%1 backlash must be a number from 0 to 10 mm: %2</translation>
+    </message>
+</context>
+<context>
     <name>vorlath::CheckWarnings</name>
     <message>
         <source>注释中的词会被执行</source>

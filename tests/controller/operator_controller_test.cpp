@@ -398,5 +398,22 @@ TEST(KeptPosition, APausedRunIsEndedAndPlacedAtTheToolBeforeKeeping) {
     EXPECT_FLOAT_EQ(kept->programPoint[0], at / 400.0f);
 }
 
+// 停止 or 急停 pressed while a run is paused ends it with no job: the controller says how,
+// from where the pause left it (inside the line, or between two lines).
+TEST(PausedRunEnd, InsideALineOrBetweenLinesAndNoneWhenNothingIsPaused) {
+    test::ControllerRig rig(true, true);
+    rig.startUp();
+    EXPECT_EQ(rig.controller.pausedRunEnd(false), std::nullopt);
+    rig.open("G1 X10\r\nM2\r\n");
+    rig.whileStepping(
+        400, [&] { ASSERT_EQ(rig.controller.start(), Refusal::None); },
+        [&] { rig.controller.pause(); });
+    ASSERT_TRUE(rig.session.paused());
+    EXPECT_EQ(rig.controller.pausedRunEnd(false), RunOutcome::StoppedInLine);
+    EXPECT_EQ(rig.controller.pausedRunEnd(true), RunOutcome::EmergencyStopped);
+    rig.controller.stop();
+    EXPECT_EQ(rig.controller.pausedRunEnd(false), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vorlath

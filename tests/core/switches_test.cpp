@@ -158,6 +158,31 @@ TEST(Homing, FindsEachSwitchInOrderAndSetsThePositionWithinOneStep) {
     }
 }
 
+// Homing leaves the way each axis last moved known (its pull-off), so a move on that way
+// takes up no play and one against it does. The simulated machine has no play: it counts
+// every pulse, take-up pulses included, as motion of the axis.
+TEST(Homing, LeavesTheWayEachAxisLastMovedKnownForBacklash) {
+    SwitchBench bench(kTable, fullMachine);
+    bench.machine.state.settings.backlash = BacklashSettings{{0.05f, 0.0f, 0.1f}};  // 20, 40
+    ASSERT_EQ(homeMachine(bench.machine).outcome, HomingOutcome::Done);
+    ASSERT_NEAR(bench.at(AxisId::X), 1.0, kStepMm);
+    ASSERT_NEAR(bench.at(AxisId::Z), 29.0, kStepMm);
+    const MachineState& s = bench.machine.state;
+    const int64_t before[3] = {s.backlash.takeUpTotal[0], s.backlash.takeUpTotal[1],
+                               s.backlash.takeUpTotal[2]};
+    EXPECT_EQ(bench.moveTo(2, 1, 38), MoveResult::Done);  // the pull-offs' ways: none
+    EXPECT_NEAR(bench.at(AxisId::X), 3.0, kStepMm);
+    EXPECT_NEAR(bench.at(AxisId::Z), 28.0, kStepMm);
+    EXPECT_EQ(s.backlash.takeUpTotal[0], before[0]);
+    EXPECT_EQ(s.backlash.takeUpTotal[2], before[2]);
+    EXPECT_EQ(bench.moveTo(1, 1, 39), MoveResult::Done);  // both reverse
+    EXPECT_NEAR(bench.at(AxisId::X), 3.0 - 1.0 - 0.05, kStepMm);
+    EXPECT_NEAR(bench.at(AxisId::Z), 28.0 + 1.0 + 0.1, kStepMm);
+    EXPECT_EQ(s.backlash.takeUpTotal[0], before[0] + 20);
+    EXPECT_EQ(s.backlash.takeUpTotal[2], before[2] + 40);
+    EXPECT_EQ(s.position[0], 400);
+}
+
 // Stopped by a shared home and limit switch at the far end, homing leaves that switch
 // toward home first instead of backing off further into the far end.
 TEST(Homing, LeavesASharedSwitchAtTheFarEndTowardHome) {

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "core/machine/manual_motion.h"
 #include "core/machine/start_up_reset.h"
 #include "core/machine/step_delay.h"
 #include "gcode/program_runner.h"
@@ -19,10 +20,12 @@
 namespace vorlath {
 namespace {
 
+using test::EdgeRun;
 using test::gapsOf;
 using test::mergedEdges;
 using test::PulsePort;
 using test::reversalsOf;
+using test::runsOf;
 using test::StepEdge;
 
 constexpr int kX = 0, kY = 1, kZ = 2;
@@ -236,6 +239,133 @@ TEST(MotorPulses, CollinearPiecesAccelerateThroughTheirJunctionsWithinTheAcceler
         const double rounding = 1e6 / (after - 1) - 1e6 / after + 1e6 / (before - 1) - 1e6 / before;
         EXPECT_LE(change, accel * 1.03 * seconds + rounding) << "interval " << i;
     }
+}
+
+// Backlash: X 0.05 mm (20 steps), Y 0.025 mm (10 steps), Z 0.1 mm (40 steps) of play.
+void setPlay(PulseRig& rig) {
+    rig.machine.state.settings.backlash = BacklashSettings{{0.05f, 0.025f, 0.1f}};
+}
+
+// Take-up pulses come first at every change of an axis's direction, and only there: the
+// first move of an axis (nothing is known of its play at start-up), a reversal in the next
+// move, a reversal after moves that left the axis at rest; never where the axis carries on
+// its way, even across moves without it. Per axis, whatever the other axes do, with and
+// without ramps; the position, the readouts and the steps the view is shown are those of a
+// run without backlash, edge for edge.
+TEST(MotorPulses, BacklashIsTakenUpExactlyWhereAnAxisChangesDirection) {
+    const char* program =
+        "G1 X1\nG1 X0.5\nG1 X2 Y1\nG1 X2 Y0\nG1 X0 Y0.5 Z-0.5\nG1 Z-1\nG1 X-1 Z0\nM2\n";
+    using Runs = std::vector<EdgeRun>;
+    const Runs x = {{true, 20}, {false, 400}, {true, -20}, {false, -200},
+                    {true, 20}, {false, 600}, {true, -20}, {false, -1200}};
+    const Runs y = {{true, 10}, {false, 400}, {true, -10}, {false, -400}, {true, 10}, {false, 200}};
+    const Runs z = {{true, -40}, {false, -400}, {true, 40}, {false, 400}};
+    for (const bool ramped : {false, true}) {
+        SCOPED_TRACE(ramped ? "ramped" : "unramped");
+        PulseRig plain, play;
+        setPlay(play);
+        int shownPlain = 0, shownPlay = 0;
+        plain.display.onStep = [&] { ++shownPlain; };
+        play.display.onStep = [&] { ++shownPlay; };
+        if (!ramped) {
+            plain.setRamps(0, 0);
+            play.setRamps(0, 0);
+        }
+        plain.run(program);
+        play.run(program);
+        EXPECT_EQ(runsOf(play.edges(kX)), x);
+        EXPECT_EQ(runsOf(play.edges(kY)), y);
+        EXPECT_EQ(runsOf(play.edges(kZ)), z);
+        EXPECT_EQ(play.machine.state.backlash.takeUpTotal[kX], 80);
+        EXPECT_EQ(play.machine.state.backlash.takeUpTotal[kY], 30);
+        EXPECT_EQ(play.machine.state.backlash.takeUpTotal[kZ], 80);
+        for (int a = 0; a < kAxisCount; ++a) {
+            EXPECT_EQ(play.machine.state.position[a], plain.machine.state.position[a]);
+            std::vector<int64_t> moved, plainMoved;
+            for (const StepEdge& e : play.edges(a)) {
+                if (!e.takeUp) moved.push_back(e.position);
+            }
+            for (const StepEdge& e : plain.edges(a)) plainMoved.push_back(e.position);
+            EXPECT_EQ(moved, plainMoved) << "axis " << a;
+        }
+        EXPECT_EQ(play.controls.readouts, plain.controls.readouts);
+        EXPECT_EQ(shownPlay, shownPlain);
+    }
+}
+
+// Ramped, the take-up pulses are the first ticks of their part: a reversal starts them at the
+// start speed (the first two intervals), and from there the motor, take-up and steps
+// together, accelerates within the axis's acceleration, read from its pulses.
+TEST(MotorPulses, RampedTakeUpLiesWithinTheAcceleration) {
+    PulseRig rig;
+    rig.machine.state.settings.backlash = BacklashSettings{{0.2f, 0.0f, 0.0f}};  // 80 steps
+    rig.run("G1 X3\nG1 X0\nM2\n");
+    const std::vector<StepEdge>& edges = rig.edges(kX);
+    ASSERT_EQ(edges.size(), 80u + 1200 + 80 + 1200);
+    const std::vector<int64_t> gaps = gapsOf(edges);
+    // The turn: the last step out, the take-up's first two pulses at the start speed.
+    const std::size_t back = 80 + 1200;
+    ASSERT_TRUE(edges[back].takeUp);
+    EXPECT_FALSE(edges[back - 1].takeUp);
+    for (std::size_t i = back - 1; i <= back + 1; ++i) {
+        EXPECT_GE(static_cast<double>(gaps[i - 1]), rig.startInterval(kX)) << "gap " << i;
+    }
+    // Intervals shrink through the take-up into the steps: one ramp, not two.
+    for (std::size_t i = back + 2; i < back + 50; ++i) {
+        EXPECT_LE(gaps[i], gaps[i - 1]) << "gap " << i;
+    }
+    // From the first take-up pulse on (the turn itself is a stop at the start speed).
+    const std::vector<StepEdge> out(edges.begin() + static_cast<std::ptrdiff_t>(back), edges.end());
+    const double peak = test::peakAcceleration(test::motorEdges(out), 10000, 1e6) / kPulsesPerMm;
+    EXPECT_LE(peak, 300 * 1.05);
+    EXPECT_GT(peak, 300 * 0.8);
+}
+
+// Where an axis with play starts at a junction it may take up its play, at the tick rate
+// whatever its share of the move: the path stops there at the start speed. Y joins an X
+// move with a tenth of the ticks (without play the path runs through at several times the
+// start speed) and its take-up starts at Y's start speed: the first two intervals, from the
+// last X step on, as after any rest.
+TEST(MotorPulses, TakeUpAtAJunctionComesAtTheStartSpeed) {
+    PulseRig rig;
+    rig.machine.state.settings.backlash = BacklashSettings{{0.0f, 0.1f, 0.0f}};  // 40 steps
+    rig.run("G1 X5\nG1 X10 Y0.5\nM2\n");
+    const std::vector<StepEdge> ticks = mergedEdges(rig.edges(kX), rig.edges(kY));
+    std::size_t first = 0;
+    while (first < ticks.size() && ticks[first].time != rig.edges(kY).front().time) ++first;
+    ASSERT_EQ(first, 2000u);
+    ASSERT_TRUE(rig.edges(kY).front().takeUp);
+    for (std::size_t i = first; i < first + 2; ++i) {
+        EXPECT_GE(static_cast<double>(ticks[i].time - ticks[i - 1].time), rig.startInterval(kY))
+            << "tick " << i;
+    }
+}
+
+// Jogs and return to origin take up the play too; a jog the way the axis last moved (by any
+// motion) does not, and a homing-like run of real steps leaves the direction known.
+TEST(MotorPulses, JogsAndReturnToOriginTakeUpThePlay) {
+    PulseRig rig;
+    rig.setRamps(0, 0);
+    setPlay(rig);
+    MachineState& s = rig.machine.state;
+    ASSERT_EQ(jogAxis(rig.machine, AxisId::X, +1, 1.0f), JogResult::Done);
+    ASSERT_EQ(jogAxis(rig.machine, AxisId::X, +1, 1.0f), JogResult::Done);
+    ASSERT_EQ(jogAxis(rig.machine, AxisId::X, -1, 0.5f), JogResult::Done);
+    EXPECT_EQ(runsOf(rig.edges(kX)),
+              (std::vector<EdgeRun>{{true, 20}, {false, 800}, {true, -20}, {false, -200}}));
+    EXPECT_EQ(s.position[kX], 600);
+    rig.port.clear();
+    ASSERT_EQ(returnToOrigin(rig.machine, {1.5, 0.0, 0.0}), MoveResult::Done);
+    EXPECT_EQ(runsOf(rig.edges(kX)), (std::vector<EdgeRun>{{false, -600}}));
+    rig.port.clear();
+    ASSERT_EQ(jogAxis(rig.machine, AxisId::X, +1, 0.25f), JogResult::Done);
+    EXPECT_EQ(runsOf(rig.edges(kX)), (std::vector<EdgeRun>{{true, 20}, {false, 100}}));
+    EXPECT_EQ(s.position[kX], 100);
+    // Real steps alone (as homing makes them) leave the direction known: none to take up.
+    stepAxis(rig.machine, AxisId::Z, -1);
+    rig.port.clear();
+    ASSERT_EQ(jogAxis(rig.machine, AxisId::Z, -1, 0.01f), JogResult::Done);
+    EXPECT_EQ(runsOf(rig.edges(kZ)), (std::vector<EdgeRun>{{false, -4}}));
 }
 
 }  // namespace

@@ -212,6 +212,70 @@ TEST_F(CheckAgainstDryRun, RampedTimeEqualsSteppingOnSeveralMachines) {
     EXPECT_EQ(moves.back().elapsedUs, report.run.elapsedUs);
 }
 
+// The backlash keys after the fifteen: the play of X, Y and Z in mm.
+std::string backlashKeys(const char* x, const char* y, const char* z) {
+    const std::string play = "\xB7\xB4\xCF\xF2\xBC\xE4\xCF\xB6=";  // 反向间隙
+    return "X" + play + x + "\r\n" + "Y" + play + y + "\r\n" + "Z" + play + z + "\r\n";
+}
+
+// With backlash the check counts each axis's take-up pulses (in the edges, the time and
+// backlashSteps) as stepping makes them, with and without ramps, over random programs,
+// chords that reverse an axis at every half turn, and machines with odd wiring.
+TEST_F(CheckAgainstDryRun, BacklashTakeUpEqualsSteppingWithAndWithoutRamps) {
+    std::string chords = "G1\r\n";
+    for (int i = 0; i <= 400; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "X%.4f Y%.4f\r\n", 1.5 * std::cos(i * 0.031),
+                      1.5 * std::sin(i * 0.031));
+        chords += line;
+    }
+    const std::vector<std::pair<std::string, std::string>> programs = {
+        {"random 1", randomProgram(1, 200)},
+        {"random 4", randomProgram(4, 200)},
+        {"chords", chords + "G0 Z1\r\nG0 Z-1\r\nM2\r\n"},
+        {"quadrants", kPrograms[0].second},
+        {"refused Z", kPrograms[3].second}};
+    const std::vector<std::tuple<const char*, test::SettingsTexts, std::string>> machines = {
+        {"sample", kSample, backlashKeys("0.05", "0.1", "0.02")},
+        {"sample, Y only", kSample, backlashKeys("0", "0.0613", "")},
+        {"odd pulses, inverted", kMachines[1].second, backlashKeys("0.2", "0.01", "0.3")},
+        {"X and Y step on one bit", kMachines[5].second, backlashKeys("0.05", "0.05", "0.05")},
+        {"X and Y direction and Z step on one bit", kMachines[6].second,
+         backlashKeys("0.1", "0.07", "0.04")},
+    };
+    for (const auto& [name, text] : programs) {
+        const std::string path = write("program.GC", text);
+        for (const auto& [machine, settings, keys] : machines) {
+            expectSame(path, settings, "1", name + " on " + machine, keys);
+            expectSame(path, settings, "1", name + " on " + machine + ", ramped",
+                       keys + rampKeys({50, 60, 80, 30, 30, 30}));
+        }
+        expectSame(path, kSample, "-0.37", name + " at scale -0.37",
+                   backlashKeys("0.05", "0.1", "0.02") + rampKeys({50, 60, 0, 0, 30, 30}));
+    }
+    // The take-up is really there: the chords reverse X and Y, and the check says so.
+    SimOptions options;
+    options.settingsPath =
+        write("CNC.ini", test::cncIni(kSample) + backlashKeys("0.05", "0.1", "0"));
+    options.programPath = write("c.GC", chords);
+    const DryRunReport dry = std::get<DryRunReport>(runDry(options, scratch.path()));
+    EXPECT_TRUE(dry.backlash);
+    EXPECT_GT(dry.backlashSteps[0], 2 * 20);
+    EXPECT_GT(dry.backlashSteps[1], 2 * 40);
+    EXPECT_EQ(dry.backlashSteps[2], 0);
+    EXPECT_NE(toJson(dry).find("\"backlashSteps\": ["), std::string::npos);
+    // Play 0 on every axis is no play at all: the report of a file without the keys.
+    for (const bool ramped : {false, true}) {
+        const std::string ramps = ramped ? rampKeys({50, 60, 80, 30, 30, 30}) : "";
+        options.programPath = write("r.GC", randomProgram(5, 200));
+        options.settingsPath = write("CNC.ini", test::cncIni(kSample) + ramps);
+        const std::string without = toJson(std::get<DryRunReport>(runDry(options, scratch.path())));
+        options.settingsPath =
+            write("CNC.ini", test::cncIni(kSample) + ramps + backlashKeys("0", "0.0", ""));
+        EXPECT_EQ(toJson(std::get<DryRunReport>(runDry(options, scratch.path()))), without);
+    }
+}
+
 // With program pauses on, the dry run answers each M0 (and M1 with the optional stop) at
 // once and goes on, as the check assumes; both count the pauses, and the check warns about
 // an M0/M1 only where it does not pause.

@@ -21,11 +21,14 @@ struct StepEdge {
     int64_t time = 0;      // counter value at the rising edge
     int direction = 0;     // +1 or -1
     int64_t position = 0;  // the axis's steps after this one, from where recording began
+    bool takeUp = false;   // a backlash take-up pulse: the motor turned, the axis stayed
 };
 
 // Records the rising edges of the three step lines (a toggle of a step bit is the rising
 // edge: the step sequence clears the line, waits, then toggles it). The direction is the
-// change of the axis's position, which the step sequence updates before the edge.
+// change of the axis's position, which the step sequence updates before the edge; an edge
+// that leaves the position as it was is a take-up pulse, whose direction is the level of the
+// axis's direction line.
 class PulsePort final : public ParallelPortBits {
 public:
     void watch(const MachineState& state, MonotonicCounter& counter) {
@@ -40,8 +43,8 @@ public:
             last_[static_cast<std::size_t>(a)] = state_ != nullptr ? state_->position[a] : 0;
         }
     }
-    void SetPortBit(int32_t, int32_t) override {}
-    void ClrPortBit(int32_t, int32_t) override {}
+    void SetPortBit(int32_t, int32_t bit) override { level(bit, true); }
+    void ClrPortBit(int32_t, int32_t bit) override { level(bit, false); }
     void NotPortBit(int32_t, int32_t bit) override {
         if (state_ == nullptr) return;
         for (int a = 0; a < kAxisCount; ++a) {
@@ -50,8 +53,10 @@ public:
             const int32_t now = state_->position[a];
             StepEdge edge;
             edge.time = counter_->count();
-            edge.direction = now > last_[i] ? 1 : -1;
-            edge.position = (edges[i].empty() ? 0 : edges[i].back().position) + edge.direction;
+            edge.takeUp = now == last_[i];
+            edge.direction = edge.takeUp ? dirLevelDirection(a) : (now > last_[i] ? 1 : -1);
+            edge.position = (edges[i].empty() ? 0 : edges[i].back().position) +
+                            (edge.takeUp ? 0 : edge.direction);
             last_[i] = now;
             edges[i].push_back(edge);
         }
@@ -61,10 +66,52 @@ public:
     std::array<std::vector<StepEdge>, kAxisCount> edges;
 
 private:
+    void level(int32_t bit, bool high) {
+        if (bit >= 0 && bit < 8) levels_[static_cast<std::size_t>(bit)] = high;
+    }
+    int dirLevelDirection(int a) const {
+        const AxisSettings& wiring = state_->settings.axis[a];
+        const int32_t bit = bitOfPin(wiring.dirPin);
+        const bool high = bit >= 0 && bit < 8 && levels_[static_cast<std::size_t>(bit)];
+        return high == directionLevel(static_cast<AxisId>(a), +1, wiring.invert) ? 1 : -1;
+    }
+
     const MachineState* state_ = nullptr;
     MonotonicCounter* counter_ = nullptr;
     std::array<int32_t, kAxisCount> last_{};
+    std::array<bool, 8> levels_{};
 };
+
+// The motor's view of an axis: every edge, take-up pulses included, counted as a step of
+// the motor in its direction (the positions are the motor's).
+inline std::vector<StepEdge> motorEdges(const std::vector<StepEdge>& edges) {
+    std::vector<StepEdge> motor(edges);
+    int64_t at = 0;
+    for (StepEdge& e : motor) {
+        at += e.direction;
+        e.position = at;
+    }
+    return motor;
+}
+
+// Consecutive edges of one kind (take-up or not) and direction as runs: +n or -n steps,
+// take-up runs marked.
+struct EdgeRun {
+    bool takeUp = false;
+    int64_t steps = 0;  // signed by direction
+    bool operator==(const EdgeRun&) const = default;
+};
+inline std::vector<EdgeRun> runsOf(const std::vector<StepEdge>& edges) {
+    std::vector<EdgeRun> runs;
+    for (const StepEdge& e : edges) {
+        if (runs.empty() || runs.back().takeUp != e.takeUp ||
+            (runs.back().steps > 0) != (e.direction > 0)) {
+            runs.push_back({e.takeUp, 0});
+        }
+        runs.back().steps += e.direction;
+    }
+    return runs;
+}
 
 // Gaps between successive edges; gaps[i] lies between edges[i] and edges[i + 1].
 inline std::vector<int64_t> gapsOf(const std::vector<StepEdge>& edges) {

@@ -1,6 +1,7 @@
 // The machine settings window over a CNC.ini in a temporary folder, with a stand-in tab:
 // what opening shows, what 保存 writes after the fifteen, and that a refused value keeps
 // the window open and the file as it was.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -9,6 +10,7 @@
 
 #include "settings/extra_keys.h"
 #include "tests/support/file_bytes.h"
+#include "ui/settings/backlash_settings_page.h"
 #include "ui/settings/machine_settings_dialog.h"
 #include "ui/settings/pause_settings_page.h"
 
@@ -97,6 +99,31 @@ private slots:
         clearance->clear();
         QCOMPARE(page.storeSettings(stored), QString());
         QVERIFY(!stored.pauses.hasClearance);
+    }
+
+    // The 反向间隙 tab: decimals shown and stored per axis, empty is 0, and a value no screw
+    // has (negative, beyond 10 mm, no number) is refused with its axis named.
+    void backlashTabShowsStoresAndRefuses() {
+        BacklashSettingsPage page(nullptr);
+        QCOMPARE(page.title(), QStringLiteral("反向间隙"));
+        QVERIFY(page.findChild<QLabel*>(QStringLiteral("backlashHint"))->text().contains("README"));
+        PortSettings set;
+        set.backlash = BacklashSettings{{0.05f, 0.0f, 0.125f}};
+        page.showSettings(set);
+        QCOMPARE(page.field(0)->text(), QStringLiteral("0.0500"));
+        QCOMPARE(page.field(1)->text(), QString());
+        PortSettings stored;
+        stored.backlash.mm[1] = 3.0f;
+        QCOMPARE(page.storeSettings(stored), QString());
+        QCOMPARE(stored.backlash, set.backlash);
+
+        for (const char* bad : {"-0.01", "10.5", "0.05mm", "play"}) {
+            page.field(1)->setText(QString::fromLatin1(bad));
+            PortSettings kept = stored;
+            const QString why = page.storeSettings(kept);
+            QVERIFY2(why.contains(QStringLiteral("Y")), bad);
+            QCOMPARE(kept.backlash, stored.backlash);
+        }
     }
 };
 

@@ -187,7 +187,6 @@ private:
                         std::function<bool(const QString&)> confirm);
     // 暂停 / 继续, the way back while paused, and the kept position (main_window_motion.cpp).
     void refreshPauseState();
-    std::optional<RunOutcome> pausedRunEnd(bool emergency) const;
     void offerKeptPosition();
     void restorePosition(const KeptPosition& kept);
 

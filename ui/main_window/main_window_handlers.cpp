@@ -120,7 +120,7 @@ void MainWindow::startProgram() {
 }
 
 void MainWindow::stopProgram() {
-    const std::optional<RunOutcome> pausedEnd = pausedRunEnd(false);
+    const std::optional<RunOutcome> pausedEnd = controller_.pausedRunEnd(false);
     controller_.stop();
     if (pausedEnd) checkPanel_->pausedRunEnded(*pausedEnd, controller_.lineNumberText());
     refreshPauseState();  // a paused run ends here
@@ -128,19 +128,10 @@ void MainWindow::stopProgram() {
 
 void MainWindow::emergencyStop() {
     keyboard_->releaseAll();  // a held jog key must not start the next jog straight away
-    const std::optional<RunOutcome> pausedEnd = pausedRunEnd(true);
+    const std::optional<RunOutcome> pausedEnd = controller_.pausedRunEnd(true);
     controller_.emergencyStop();
     if (pausedEnd) checkPanel_->pausedRunEnded(*pausedEnd, controller_.lineNumberText());
     refreshPauseState();
-}
-
-// How a paused run ends when 停止 or 急停 is pressed now: no job runs for it, so its text
-// comes from here. Inside a line the run stops in it; between lines, after the last.
-std::optional<RunOutcome> MainWindow::pausedRunEnd(bool emergency) const {
-    const MotionSession& session = controller_.session();
-    if (!session.paused()) return std::nullopt;
-    if (emergency) return RunOutcome::EmergencyStopped;
-    return session.machine().held.active ? RunOutcome::StoppedInLine : RunOutcome::Stopped;
 }
 
 void MainWindow::pauseMotion() { controller_.pause(); }

@@ -29,24 +29,7 @@ void MainWindow::refreshPauseState() {
         if (!session.busy()) form_->approach->hidePicture();  // a resume keeps it until it ends
         return;
     }
-    const Machine& m = session.machine();  // idle: the window's
-    const MachineState& s = m.state;
-    const std::array<int32_t, kAxisCount> tool{s.position[0], s.position[1], s.position[2]};
-    // What may be done while paused heads the caption over the canvas, where it has the
-    // room the status bar (beside the run's own text) does not.
-    ApproachPicture picture;
-    picture.caption = tr("已暂停：可以点动；继续先回到暂停点，停止或急停结束运行") + u'\n';
-    if (!m.held.active) {  // paused between two lines: nothing to return to
-        picture.points = {tool, tool};
-        picture.caption += tr("已暂停在两行之间：继续时从下一行开始");
-    } else {
-        const std::array<int32_t, kAxisCount> pausedAt{
-            m.held.pausedPosition[0], m.held.pausedPosition[1], m.held.pausedPosition[2]};
-        const std::array<ApproachLeg, 3> legs = safeApproach(tool, pausedAt);
-        picture.points = {legs[0].from, legs[0].to, legs[1].to, legs[2].to};
-        picture.caption += wayBackCaption(legs, s.stepSizeMm);
-    }
-    form_->approach->showPicture(std::move(picture));
+    form_->approach->showPicture(pausedWayBack(session.machine()));  // idle: the window's
 }
 
 void MainWindow::offerKeptPosition() {

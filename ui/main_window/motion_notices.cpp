@@ -169,4 +169,25 @@ QString wayBackCaption(const std::array<ApproachLeg, 3>& legs, const float* step
              mmText(goal[1], stepSizeMm[1]), mmText(goal[2], stepSizeMm[2]));
 }
 
+ApproachPicture pausedWayBack(const Machine& m) {
+    const MachineState& s = m.state;
+    const std::array<int32_t, kAxisCount> tool{s.position[0], s.position[1], s.position[2]};
+    // What may be done while paused heads the caption over the canvas, where it has the
+    // room the status bar (beside the run's own text) does not.
+    ApproachPicture picture;
+    picture.caption =
+        MainWindow::tr("已暂停：可以点动；继续先回到暂停点，停止或急停结束运行") + u'\n';
+    if (!m.held.active) {  // paused between two lines: nothing to return to
+        picture.points = {tool, tool};
+        picture.caption += MainWindow::tr("已暂停在两行之间：继续时从下一行开始");
+        return picture;
+    }
+    const std::array<int32_t, kAxisCount> pausedAt{
+        m.held.pausedPosition[0], m.held.pausedPosition[1], m.held.pausedPosition[2]};
+    const std::array<ApproachLeg, 3> legs = safeApproach(tool, pausedAt);
+    picture.points = {legs[0].from, legs[0].to, legs[1].to, legs[2].to};
+    picture.caption += wayBackCaption(legs, s.stepSizeMm);
+    return picture;
+}
+
 }  // namespace vorlath

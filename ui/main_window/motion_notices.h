@@ -12,6 +12,7 @@
 #include "core/switches/homing.h"
 #include "core/switches/touch_off.h"
 #include "motion/motion_session.h"
+#include "ui/main_window/approach_overlay.h"
 
 namespace vorlath {
 
@@ -34,5 +35,8 @@ QString lineStartRefusal(LineStartError error, int32_t line);
 QString lineApproachCaption(int32_t line, const LinePlan& plan);
 // The way back to a paused point, Z in mm.
 QString wayBackCaption(const std::array<ApproachLeg, 3>& legs, const float* stepSizeMm);
+// While paused: what may be done, and the way back from where the tool stands now to the
+// paused point (or, paused between two lines, that there is none). `m` is read while idle.
+ApproachPicture pausedWayBack(const Machine& m);
 
 }  // namespace vorlath

@@ -1,6 +1,7 @@
 // The tabs of the machine settings window, one per feature, in the order they show.
 #include <vector>
 
+#include "ui/settings/backlash_settings_page.h"
 #include "ui/settings/io_settings_page.h"
 #include "ui/settings/machine_settings_dialog.h"
 #include "ui/settings/pause_settings_page.h"
@@ -14,6 +15,7 @@ std::span<const MachineSettingsPageFactory> machineSettingsPages() {
         [](QWidget* parent) -> MachineSettingsPage* { return new RampSettingsPage(parent); },
         [](QWidget* parent) -> MachineSettingsPage* { return new IoSettingsPage(parent); },
         makePauseSettingsPage,
+        makeBacklashSettingsPage,
     };
     return pages;
 }
