@@ -389,6 +389,24 @@ TEST(HeldKeyJog, SlowsToAStopWithinTheBrakingDistanceOnceReleased) {
         EXPECT_EQ(m.machine.ramp.health.minIntervalViolations, 0);
         EXPECT_FALSE(m.machine.ramp.slowToStop);
     }
+    // With play in the axis the jog takes it up first, within its ramp: the first pulses
+    // move the motor, not the position.
+    RampMachine play(10, 30);
+    play.machine.state.settings.backlash.mm[0] = 0.05f;  // 5 pulses at 100 per mm
+    std::atomic<bool> tap{false};
+    ASSERT_EQ(jogWhileHeld(play.machine, AxisId::X, +1, tap), JogResult::Done);
+    // A tap after the take-up: the ramp had begun, so it slows down over a few steps.
+    const int32_t made = play.machine.state.position[0];
+    EXPECT_GE(made, 1);
+    EXPECT_LE(made, 8);
+    EXPECT_EQ(play.port.rises.size(), static_cast<std::size_t>(5 + made));
+    EXPECT_EQ(play.machine.state.backlash.takeUpTotal[0], 5);
+    const std::vector<double> playGaps = play.intervals();
+    EXPECT_NEAR(static_cast<double>(play.port.rises.front()), 20000.0, 1.0);
+    EXPECT_NEAR(playGaps.front(), 20000.0, 1.0);  // from the start speed, take-up included
+    EXPECT_NEAR(playGaps.back(), 20000.0, 1.0);
+    expectAccelerationWithin(playGaps, 1000.0);
+
     // Without a ramp there is no held-key jog: the caller jogs by the distance.
     RampMachine unramped(0, 30);
     std::atomic<bool> held{true};
