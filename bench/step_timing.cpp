@@ -23,7 +23,10 @@
 //              stall re-plans the rest of a move); a violation is an interval shorter than
 //              the plan allows by more than 1 us (the loop's own count, and any interval
 //              below the top rate's); the circle's feed ratio is the program check's
-//              planned time over the time the circle took
+//              planned time over the time the circle took: circleFeedRatio with the
+//              drivers' microsteps (--microsteps), circleFeedRatioMicrosteps1 with full
+//              steps, circleFeedRatioUnderLoad with the microsteps while a thread keeps
+//              another CPU busy with arithmetic (the circle's thread held on its own CPU)
 // Each of `--rounds` rounds (default 3) runs the core and then the window version of each
 // kind back to back; every figure is the median over the rounds. Prints one JSON object on
 // stdout. Runs under whatever QT_QPA_PLATFORM is set (offscreen, xcb on Xvfb or a desktop).
@@ -34,6 +37,9 @@
 // PREFIX-core.csv and PREFIX-gui.csv, one step a line: fall ns, rise ns), --microsteps N
 // (the drivers' microsteps per full step of the ramped machine, default 8: how late a step
 // may come before the stall rule ramps again; 1 is the full-step rule).
+#include <pthread.h>
+#include <sched.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,11 +49,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -371,13 +379,91 @@ struct RampFigures {
     double profileP99ErrorUs = 0;       // rising-edge interval beyond the planned one, p99
     int64_t minIntervalViolations = 0;  // intervals shorter than planned (less 1 us)
     int64_t replans = 0;
-    double circleFeedRatio = 0;  // the check's planned time / the time the circle took
+    double circleFeedRatio = 0;           // the check's planned time / the time the circle took
+    double circleFeedRatioFullStep = 0;   // the same with full steps (microsteps 1)
+    double circleFeedRatioUnderLoad = 0;  // at --microsteps, a busy thread on the other CPU
     bool valid = false;
 };
 
-void setRamps(MachineState& s, const Options& o) {
+void setRamps(MachineState& s, int32_t microsteps) {
     for (AxisRamp& ramp : s.settings.ramps.axis) ramp = {kRampAccel, kRampStart};
-    s.settings.ramps.microstepsPerFullStep = o.microsteps;
+    s.settings.ramps.microstepsPerFullStep = microsteps;
+}
+
+// A thread that keeps another CPU than the caller's busy with arithmetic (no memory
+// traffic to speak of) while it lives, as a compile job does; the caller stays on its own
+// CPU meanwhile, so the load cannot take the circle's CPU from it. With one CPU there is no
+// other: the load then shares the caller's.
+class CpuLoad {
+public:
+    CpuLoad() {
+        const int own = sched_getcpu();
+        cpu_set_t mine;
+        CPU_ZERO(&mine);
+        if (own >= 0 && pthread_getaffinity_np(pthread_self(), sizeof saved_, &saved_) == 0) {
+            CPU_SET(own, &mine);
+            pinned_ = pthread_setaffinity_np(pthread_self(), sizeof mine, &mine) == 0;
+        }
+        thread_ = std::thread([this, own] {
+            cpu_set_t others;
+            CPU_ZERO(&others);
+            bool any = false;
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (cpu != own && CPU_ISSET(cpu, &saved_)) {
+                    CPU_SET(cpu, &others);
+                    any = true;
+                    break;
+                }
+            }
+            if (any) pthread_setaffinity_np(pthread_self(), sizeof others, &others);
+            volatile double x = 1.0;
+            while (!stop_.load(std::memory_order_relaxed)) {
+                for (int i = 0; i < 100000; ++i) x = x * 1.0000001 + 1e-9;
+            }
+        });
+    }
+    ~CpuLoad() {
+        stop_.store(true);
+        thread_.join();
+        if (pinned_) pthread_setaffinity_np(pthread_self(), sizeof saved_, &saved_);
+    }
+    CpuLoad(const CpuLoad&) = delete;
+    CpuLoad& operator=(const CpuLoad&) = delete;
+
+private:
+    cpu_set_t saved_{};
+    bool pinned_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The circle through the runner: the time the program check plans for it over the time it
+// took. Adds its re-plans and violations to `figures`.
+double circleFeedRatio(const Options& o, const std::string& circlePath, int32_t microsteps,
+                       RampFigures& figures) {
+    SimulatedPort port;
+    SystemMonotonicCounter clock;
+    NullStepDisplay display;
+    NullEventPump pump;
+    Machine machine{port, clock, display, pump};
+    wirePort(machine.state, o.delayUs);
+    setRamps(machine.state, microsteps);
+    const MachineState startUp = machine.state;
+    SimControls controls;
+    ProgramRunner runner;
+    runner.fileName = circlePath;
+    runner.programFile.open(circlePath);
+    machine.state.lineNumber = 1;
+    const int64_t before = clock.count();
+    runProgram(machine, runner, controls);
+    const double tookUs = static_cast<double>(clock.count() - before) / 1000.0;
+    figures.replans += machine.ramp.health.replans;
+    figures.minIntervalViolations += machine.ramp.health.minIntervalViolations;
+    const auto checked = checkProgramFile(circlePath, startUp);
+    if (const auto* report = std::get_if<ProgramCheckReport>(&checked)) {
+        return static_cast<double>(report->run.elapsedUs) / tookUs;
+    }
+    return 0.0;
 }
 
 // G1, then the circle's chords from (r, 0) round to where it started.
@@ -403,7 +489,7 @@ RampFigures runRamped(const Options& o, const std::string& circlePath) {
         NullEventPump pump;
         Machine machine{port, clock, display, pump};
         wirePort(machine.state, o.delayUs);
-        setRamps(machine.state, o);
+        setRamps(machine.state, o.microsteps);
         EdgeRecorder edges(clock, stepMask(), static_cast<std::size_t>(o.steps) + 16);
         LatenessLog lateness;
         lateness.counts.resize(static_cast<std::size_t>(o.steps) + 16);
@@ -437,30 +523,13 @@ RampFigures runRamped(const Options& o, const std::string& circlePath) {
         figures.replans = machine.ramp.health.replans;
         figures.valid = edges.valid() && edges.steps() == static_cast<std::size_t>(2 * half);
     }
+    // The circle against the time the check plans for it: with the drivers' microsteps,
+    // with full steps, and with the microsteps while another CPU is kept busy.
+    figures.circleFeedRatio = circleFeedRatio(o, circlePath, o.microsteps, figures);
+    figures.circleFeedRatioFullStep = circleFeedRatio(o, circlePath, 1, figures);
     {
-        // The circle through the runner, against the time the check plans for it.
-        SimulatedPort port;
-        SystemMonotonicCounter clock;
-        NullStepDisplay display;
-        NullEventPump pump;
-        Machine machine{port, clock, display, pump};
-        wirePort(machine.state, o.delayUs);
-        setRamps(machine.state, o);
-        const MachineState startUp = machine.state;
-        SimControls controls;
-        ProgramRunner runner;
-        runner.fileName = circlePath;
-        runner.programFile.open(circlePath);
-        machine.state.lineNumber = 1;
-        const int64_t before = clock.count();
-        runProgram(machine, runner, controls);
-        const double tookUs = static_cast<double>(clock.count() - before) / 1000.0;
-        const auto checked = checkProgramFile(circlePath, startUp);
-        if (const auto* report = std::get_if<ProgramCheckReport>(&checked)) {
-            figures.circleFeedRatio = static_cast<double>(report->run.elapsedUs) / tookUs;
-        }
-        figures.replans += machine.ramp.health.replans;
-        figures.minIntervalViolations += machine.ramp.health.minIntervalViolations;
+        const CpuLoad load;
+        figures.circleFeedRatioUnderLoad = circleFeedRatio(o, circlePath, o.microsteps, figures);
     }
     return figures;
 }
@@ -688,12 +757,14 @@ void printJson(const Options& o, const Rounds& rounds, const std::string& platfo
     std::printf("  \"delay0GuiDroppedPlots\": %.0f,\n",
                 median(rounds.guiFast, [](const RunFigures& f) { return double(f.droppedPlots); }));
     if (!rounds.ramped.empty()) {
-        std::vector<double> error, violations, replans, circle;
+        std::vector<double> error, violations, replans, circle, circleFull, circleLoaded;
         for (const RampFigures& r : rounds.ramped) {
             error.push_back(r.profileP99ErrorUs);
             violations.push_back(static_cast<double>(r.minIntervalViolations));
             replans.push_back(static_cast<double>(r.replans));
             circle.push_back(r.circleFeedRatio);
+            circleFull.push_back(r.circleFeedRatioFullStep);
+            circleLoaded.push_back(r.circleFeedRatioUnderLoad);
         }
         // Violations: the worst round, not the median (any one is a fault).
         std::printf("  \"rampProfileP99ErrorUs\": %.3f,\n", medianOf(error));
@@ -701,6 +772,8 @@ void printJson(const Options& o, const Rounds& rounds, const std::string& platfo
                     *std::max_element(violations.begin(), violations.end()));
         std::printf("  \"rampReplans\": %.0f,\n", medianOf(replans));
         std::printf("  \"circleFeedRatio\": %.4f,\n", medianOf(circle));
+        std::printf("  \"circleFeedRatioMicrosteps1\": %.4f,\n", medianOf(circleFull));
+        std::printf("  \"circleFeedRatioUnderLoad\": %.4f,\n", medianOf(circleLoaded));
         std::printf("  \"rampMicrosteps\": %d,\n", o.microsteps);
     }
     printDetails("core", rounds.core);

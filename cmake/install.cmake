@@ -4,6 +4,7 @@
 #   bin/vorlath, bin/vorlath-sim
 #   share/vorlath/CNC.ini, share/vorlath/samples/*.GC   sample settings and programs
 #   share/applications, share/metainfo, share/icons/hicolor, share/man/man1
+#   /etc/security/limits.d/vorlath.conf   with the prefix /usr only (the package)
 # The programs find the sample relative to their own folder (settings_location.cpp), so any
 # prefix works. An installed program folder is usually read-only: CNC.ini then lives in
 # the user's config folder, seeded from the sample.
@@ -38,6 +39,19 @@ install(FILES ${desktop_dir}/vorlath.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${desktop_dir}/vorlath-sim.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The limits of the group lp (locked memory unlimited, a real-time priority), as audio
+# packages install theirs for the group audio. They belong to the system, so only an install
+# with the system's prefix /usr (the package, or `cmake --install --prefix /usr` into a
+# DESTDIR) puts them into /etc; an install into a folder of one's own (~/.local, /usr/local)
+# leaves /etc alone, and the README shows the two lines to copy by hand.
+set(limits_file ${PROJECT_SOURCE_DIR}/resources/security/vorlath-limits.conf)
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    file(INSTALL DESTINATION \"/etc/security/limits.d\" TYPE FILE RENAME vorlath.conf
+         FILES \"${limits_file}\")
+  endif()
+")
+
 # The Debian package. Its dependencies are worked out by dpkg-shlibdeps from the shared
 # libraries the programs link; the Qt platform plugins are loaded at run time, so they are
 # named here. The port is opened through ppdev (/dev/parport*, group lp): nothing is setuid.
@@ -59,5 +73,8 @@ if(VORLATH_WITH_QT)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-zenhei, qt6-translations-l10n")
 endif()
+# A file in /etc is the administrator's to change: a conffile, kept on upgrade and removal
+# (dpkg --purge removes it).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/deb/conffiles)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

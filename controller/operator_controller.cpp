@@ -195,6 +195,11 @@ Refusal OperatorController::jog(AxisId axis, int direction) {
     return session_.jog(axis, direction, jogDistanceMm_);
 }
 
+Refusal OperatorController::holdJog(AxisId axis, int direction) {
+    if (!session_.jogRamps(axis)) return jog(axis, direction);
+    return session_.holdJog(axis, direction);
+}
+
 ScaleChange OperatorController::setScaleText(std::string_view text) {
     ScaleChange change;
     if (!beginsWithNumber(text)) return change;

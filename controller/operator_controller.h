@@ -140,6 +140,10 @@ public:
     bool keyboardJog() const { return keyboardJog_; }
     void setKeyboardJog(bool on) { keyboardJog_ = on; }
     Refusal jog(AxisId axis, int direction);
+    // A held jog key: with a ramp on the axis, a jog that runs until releaseJog() and then
+    // slows to a stop at once; without one, jog() (one jog of the distance per poll).
+    Refusal holdJog(AxisId axis, int direction);
+    void releaseJog() { session_.releaseJog(); }
 
     // The G-code scale as typed. A text that is no number would give scale 0 and squash
     // every X/Y move to a point: it changes nothing.

@@ -164,6 +164,19 @@ Refusal MotionSession::jog(AxisId axis, int direction, float distanceMm) {
     return Refusal::None;
 }
 
+Refusal MotionSession::holdJog(AxisId axis, int direction) {
+    if (busy_) return job_ == MotionJob::Jog ? Refusal::InsideJog : Refusal::Busy;
+    if (!(machine_.state.stepSizeMm[index(axis)] > 0.0f)) return Refusal::UnusableAxis;
+    if (const Refusal r = inputRefusal(MotionJob::Jog); r != Refusal::None) return r;
+    jogResult_.reset();
+    jogAxis_ = axis;
+    jogHeld_.store(true);
+    startJob(MotionJob::Jog, [this, axis, direction](Machine& machine) {
+        jogResult_ = jogWhileHeld(machine, axis, direction, jogHeld_);
+    });
+    return Refusal::None;
+}
+
 Refusal MotionSession::startPortBench(std::function<void(Machine&)> body) {
     return startJob(MotionJob::PortTest, std::move(body)) ? Refusal::None : Refusal::Busy;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,6 +117,14 @@ public:
     // A jog now; refused while any motion runs (Refusal::InsideJog during a jog, Busy
     // otherwise). While a run is paused the machine is idle and jogs run.
     Refusal jog(AxisId axis, int direction, float distanceMm);
+    // A held-key jog (jogWhileHeld) of an axis with a ramp: it runs until releaseJog(), then
+    // slows to a stop at once. Refused as jog() is.
+    Refusal holdJog(AxisId axis, int direction);
+    // The held key is up: the held-key jog slows to a stop. Any thread.
+    void releaseJog() { jogHeld_.store(false); }
+    // Whether a jog of `axis` ramps with the settings in force; false while a motion runs
+    // (the machine is then the motion thread's).
+    bool jogRamps(AxisId axis) const { return !busy_ && vorlath::jogRamps(machine_.state, axis); }
     // Homing (回零) and the Z touch-off (对刀) as motion jobs; jogs are refused meanwhile.
     Refusal startHoming();
     Refusal startTouchOff();
@@ -214,6 +223,7 @@ private:
     std::optional<HomingReport> homingResult_;
     std::optional<TouchOffReport> touchOffResult_;
     AxisId jogAxis_ = AxisId::X;
+    std::atomic<bool> jogHeld_{false};  // read by a held-key jog on the motion thread
 };
 
 }  // namespace vorlath

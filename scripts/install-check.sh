@@ -20,6 +20,7 @@ dest=$work/dest
 DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null
 (cd "$dest" && find . -type f -o -type l | sed 's|^\./|/|' | sort) >"$work/files"
 cat >"$work/expected" <<'LIST'
+/etc/security/limits.d/vorlath.conf
 /usr/bin/vorlath
 /usr/bin/vorlath-sim
 /usr/share/applications/org.vorlath.Vorlath.desktop
@@ -38,6 +39,14 @@ cat >"$work/expected" <<'LIST'
 LIST
 diff -u "$work/expected" "$work/files" || fail "installed files differ from the list above"
 echo "installed $(wc -l <"$work/files") files: OK"
+# The group lp's limits, and nothing in /etc for an install into a folder of one's own.
+grep -qx '@lp  -  memlock  unlimited' "$dest/etc/security/limits.d/vorlath.conf" ||
+  fail "no memlock limit for lp"
+grep -qx '@lp  -  rtprio   60' "$dest/etc/security/limits.d/vorlath.conf" || fail "no rtprio for lp"
+own=$work/own
+DESTDIR=$own cmake --install "$build" --prefix /opt/vorlath >/dev/null
+[ ! -e "$own/etc" ] || fail "an install under /opt/vorlath wrote into /etc"
+echo "limits file for lp: OK"
 
 # --- the installed programs ----------------------------------------------------------------
 bin=$dest/usr/bin
@@ -80,6 +89,9 @@ dpkg-deb -f "$deb" Package Version Section Depends
 dpkg-deb -c "$deb" >"$work/contents"
 cat "$work/contents"
 grep -q '^-rwxr-xr-x root/root .* ./usr/bin/vorlath$' "$work/contents" || fail "vorlath missing in the package"
+grep -q ' ./etc/security/limits.d/vorlath.conf$' "$work/contents" || fail "limits file missing in the package"
+dpkg-deb --info "$deb" conffiles | grep -qx '/etc/security/limits.d/vorlath.conf' ||
+  fail "the limits file is not a conffile"
 ! awk '{print $1}' "$work/contents" | grep -q '[sS]' || fail "setuid or setgid file in the package"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no Qt dependency worked out"
 
@@ -89,10 +101,14 @@ if [ "$(id -u)" -eq 0 ] && [ "${VORLATH_DPKG_CHECK:-1}" != 0 ]; then
   else
     dpkg -i "$deb" >/dev/null
     /usr/bin/vorlath-sim --version >/dev/null || fail "installed vorlath-sim does not run"
+    [ -f /etc/security/limits.d/vorlath.conf ] || fail "installed package has no limits file"
     dpkg -r vorlath >/dev/null
     ! dpkg-query -W -f='${Status}' vorlath 2>/dev/null | grep -q 'ok installed' || fail "package still installed"
     [ ! -e /usr/bin/vorlath ] && [ ! -e /usr/share/vorlath ] || fail "files left after dpkg -r"
-    echo "dpkg -i / dpkg -r: OK"
+    # The conffile stays after a removal, as any administrator's file; a purge removes it.
+    dpkg -P vorlath >/dev/null
+    [ ! -e /etc/security/limits.d/vorlath.conf ] || fail "limits file left after dpkg -P"
+    echo "dpkg -i / dpkg -r / dpkg -P: OK"
   fi
 fi
 echo "install-check: OK"

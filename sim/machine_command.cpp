@@ -1,6 +1,8 @@
 // The --machine command line: homing and the touch-off on a simulated machine, in JSON.
 #include "sim/machine_command.h"
 
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "core/switches/touch_off.h"
 #include "platform/json_text.h"
 #include "platform/simulated_machine.h"
+#include "platform/vcd_recorder.h"
 #include "platform/virtual_counter.h"
 #include "sim/dry_run.h"
 #include "sim/option_table.h"
@@ -26,6 +29,7 @@ struct MachineCommand {
     SimOptions settings;  // only settingsPath is used
     std::vector<Action> actions;
     bool pressEStop = false;
+    std::optional<std::string> tracePath;
 };
 
 const OptionRow<MachineCommand> kMachineOptions[] = {
@@ -52,6 +56,11 @@ const OptionRow<MachineCommand> kMachineOptions[] = {
     {"--press-estop", "", false,
      [](MachineCommand& c, const std::string&) -> OptionError {
          c.pressEStop = true;
+         return std::nullopt;
+     }},
+    {"--trace", "", true,
+     [](MachineCommand& c, const std::string& value) -> OptionError {
+         c.tracePath = value;
          return std::nullopt;
      }},
 };
@@ -175,9 +184,15 @@ int runMachineCommand(std::span<const std::string> args, const std::string& sett
         err << "vorlath-sim: " << error << '\n';
         return kBadInput;
     }
+    // The trace records every data-register write in virtual time, as a dry run's does.
+    std::unique_ptr<VcdRecorder> recorder;
+    if (command.tracePath) {
+        recorder = std::make_unique<VcdRecorder>(counter, machine.state.settings.portAddress);
+        port.setObserver(recorder.get());
+    }
     SimulatedMachine sim(std::get<SimulatedMachineLayout>(layout));
     sim.setSettings(machine.state.settings);
-    sim.attach(port);
+    sim.attach(port);  // passes every change on to the recorder
     sim.pressEStop(command.pressEStop);
 
     std::string json = "{\n  \"backend\": ";
@@ -214,6 +229,13 @@ int runMachineCommand(std::span<const std::string> args, const std::string& sett
     json += "  \"position_unknown\": ";
     json += monitor.snapshot().positionUnknown ? "true" : "false";
     json += "\n}\n";
+    if (recorder) {
+        recorder->markEnd();
+        if (!recorder->writeFile(*command.tracePath)) {
+            err << "vorlath-sim: cannot write trace file " << *command.tracePath << '\n';
+            return kBadInput;
+        }
+    }
     out << json << std::flush;
     return out ? 0 : 1;
 }

@@ -9,7 +9,7 @@ namespace vorlath {
 
 inline constexpr std::string_view kMachineUsage =
     "usage: vorlath-sim --machine FILE [--settings FILE] [--home] [--touch-off] "
-    "[--press-estop]";
+    "[--press-estop] [--trace FILE.vcd]";
 
 // True when `args` ask for a run against a machine file (--machine anywhere).
 bool isMachineCommand(std::span<const std::string> args);
@@ -18,8 +18,9 @@ bool isMachineCommand(std::span<const std::string> args);
 // --settings names one) on the simulated port with the machine of the file behind it, runs
 // --home and --touch-off in the order given, and writes one JSON object: per action its
 // outcome and the positions after it (the controller's steps and readouts, and where the
-// simulated tool really is). Returns the exit status: 0, or 2 with one line on `err` for
-// bad input.
+// simulated tool really is). --trace writes the port's data lines over the whole command as
+// a VCD, in virtual time (the step pulses of homing and the touch-off). Returns the exit status: 0,
+// or 2 with one line on `err` for bad input.
 int runMachineCommand(std::span<const std::string> args, const std::string& settingsFolder,
                       std::ostream& out, std::ostream& err);
 

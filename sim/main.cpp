@@ -44,9 +44,10 @@ converts a program from a CAM tool into the controller's dialect and prints a re
 its tool change on, T/M6 are kept; with either, (MSG, ...) messages are kept.
 
 vorlath-sim --machine FILE [--settings FILE] [--home] [--touch-off] [--press-estop]
+            [--trace FILE.vcd]
 runs homing and the Z touch-off, in the order given, against a simulated machine
 ("key = value" lines: x_start, x_min, x_max, and the same for y and z, z_plate, estop)
-and prints the positions after each as JSON.
+and prints the positions after each as JSON; --trace records their step pulses.
 
 Exit status: 0 after a run, 2 for bad input (one line on stderr).)";
 

@@ -65,7 +65,48 @@ MoveResult moveHome(Machine& machine) {
     return result;
 }
 
+// A held-key jog runs until its key is released; this bounds it only in arithmetic.
+constexpr int64_t kHeldJogMaxSteps = 2147483647;
+
 }  // namespace
+
+bool jogRamps(const MachineState& state, AxisId axis) {
+    return state.stepSizeMm[index(axis)] > 0.0f &&
+           axisRampLimits(state, axis, state.stepDelayUs).on;
+}
+
+JogResult jogWhileHeld(Machine& machine, AxisId axis, int direction,
+                       const std::atomic<bool>& held) {
+    if (direction != 1 && direction != -1) return JogResult::NoSteps;
+    const RampLimits limits = axisRampLimits(machine.state, axis, machine.state.stepDelayUs);
+    if (!limits.on || !(machine.state.stepSizeMm[index(axis)] > 0.0f)) return JogResult::NoSteps;
+    // One plan toward the step delay's rate over more steps than any axis has; the release
+    // turns it into a ramp down from the rate reached, as a pause does a program's move.
+    RampPacer pacer(machine, limits, kHeldJogMaxSteps, 0.0, 0.0);
+    // A jog against the way the axis last moved takes up its play first, within the ramp.
+    const int32_t takeUp = takeUpNeeded(machine.state, index(axis), direction);
+    for (int32_t i = 0; i < takeUp; ++i) {
+        if (machine.flags.abortRequested) return JogResult::Aborted;
+        takeUpPulseWith(machine, axis, direction, pacer);
+    }
+    bool released = false;
+    JogResult result = JogResult::Done;
+    for (int64_t made = 0; made < kHeldJogMaxSteps - takeUp; ++made) {
+        if (machine.flags.abortRequested) {
+            result = JogResult::Aborted;
+            break;
+        }
+        // A tap makes at least one step; after it, the key is read before every step.
+        if (made > 0 && !released && !held.load(std::memory_order_relaxed)) {
+            released = true;
+            machine.ramp.slowToStop.store(true, std::memory_order_relaxed);
+        }
+        if (!pacer.mayStep()) break;
+        stepAxisWith(machine, axis, direction, pacer);
+    }
+    machine.ramp.slowToStop.store(false, std::memory_order_relaxed);
+    return result;
+}
 
 // Beyond the float range the distance is an infinity of its sign: jogStepCount refuses
 // +infinity and moves nothing for -infinity.
@@ -78,10 +119,7 @@ JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistanc
     if (count != JogResult::Done) return count;
 
     const MachineState& state = machine.state;
-    const RampLimits limits = !state.settings.ramps.anyOn() ? RampLimits{}
-                              : axis == AxisId::Z ? zRampLimits(state, 1, state.stepDelayUs)
-                              : axis == AxisId::X ? xyRampLimits(state, 1, 0, state.stepDelayUs)
-                                                  : xyRampLimits(state, 0, 1, state.stepDelayUs);
+    const RampLimits limits = axisRampLimits(state, axis, state.stepDelayUs);
     // A jog against the way the axis last moved takes up its play first, within the ramp.
     const int32_t takeUp = takeUpNeeded(state, index(axis), direction);
     if (!limits.on) {

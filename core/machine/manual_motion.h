@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -32,6 +33,17 @@ enum class JogResult {
 // and to its start speed (the first two intervals and the last at it), at its acceleration,
 // toward the step delay's rate.
 JogResult jogAxis(Machine& machine, AxisId axis, int direction, float jogDistance);
+
+// Whether a jog of `axis` ramps: the axis is usable and has a ramp.
+bool jogRamps(const MachineState& state, AxisId axis);
+
+// A held-key jog of an axis with a ramp: from its start speed up at its acceleration toward
+// the step delay's rate for as long as `held` reads true (read before every step, after the
+// first: a tap makes one step), then at once down to the start speed along the ramp, as
+// far as the speed reached needs (v^2 / 2a) and no further: nothing is queued behind the
+// key. An immediate stop ends it at the next step, a limit switch as any motion. NoSteps
+// without a ramp on the axis (the caller jogs by the distance then).
+JogResult jogWhileHeld(Machine& machine, AxisId axis, int direction, const std::atomic<bool>& held);
 
 // The keyboard as the poll sees it: whether a key is held down right now, by key code.
 // The platform's KeyState implements it; tests use a fake.

@@ -1,6 +1,9 @@
 // The step delay of a speed, clamped to the longest wait, and the rate and feed it gives.
 #include "core/machine/step_delay.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorlath {
 
 int32_t stepDelayFor(const PortSettings& settings, int32_t speedMmPerMin) {
@@ -11,6 +14,15 @@ int32_t stepDelayFor(const PortSettings& settings, int32_t speedMmPerMin) {
         100000.0;
     if (!(delayUs < kMaxStepDelayUs)) return kMaxStepDelayUs;
     return static_cast<int32_t>(delayUs);
+}
+
+int32_t axisSpeedStepDelayUs(const PortSettings& settings, AxisId axis, int32_t speedMmPerMin) {
+    const int32_t pulses = settings.axis[index(axis)].pulsesPerMm;
+    if (speedMmPerMin <= 0 || pulses <= 0) return kMaxStepDelayUs;
+    const double rateHz = static_cast<double>(speedMmPerMin) / 60.0 * static_cast<double>(pulses);
+    const double delayUs = std::round(1e6 / (2.0 * rateHz));
+    if (!(delayUs < kMaxStepDelayUs)) return kMaxStepDelayUs;
+    return std::max(static_cast<int32_t>(delayUs), int32_t{1});
 }
 
 double configuredStepRateHz(const PortSettings& settings, int32_t speedMmPerMin) {

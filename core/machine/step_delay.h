@@ -20,6 +20,12 @@ inline constexpr int32_t kMaxStepDelayUs = 100000;
 // the configured feed; stored speeds are tuned to it).
 int32_t stepDelayFor(const PortSettings& settings, int32_t speedMmPerMin);
 
+// The half period for a speed that is the axis's real speed in mm/min (the settings after
+// the fifteen: homing, the probe): 1e6 / (2 * speed / 60 * the axis's pulses per mm) us,
+// rounded to the nearest microsecond, at least 1; kMaxStepDelayUs where the speed or the
+// pulses cannot move the axis. The five-times rule of the fifteen's speeds does not apply.
+int32_t axisSpeedStepDelayUs(const PortSettings& settings, AxisId axis, int32_t speedMmPerMin);
+
 // Steps per second of a pulse train whose half period is `delayUs` (> 0).
 constexpr double stepRateHz(double delayUs) { return 1e6 / (2.0 * delayUs); }
 

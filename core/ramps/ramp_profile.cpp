@@ -58,6 +58,18 @@ RampLimits zRampLimits(const MachineState& state, int64_t dz, int32_t stepDelayU
     return finish(limits, stepDelayUs);
 }
 
+RampLimits axisRampLimits(const MachineState& state, AxisId axis, int32_t stepDelayUs) {
+    if (!state.settings.ramps.anyOn()) return {};
+    switch (axis) {
+        case AxisId::Z:
+            return zRampLimits(state, 1, stepDelayUs);
+        case AxisId::X:
+            return xyRampLimits(state, 1, 0, stepDelayUs);
+        default:
+            return xyRampLimits(state, 0, 1, stepDelayUs);
+    }
+}
+
 Trapezoid::Trapezoid(int64_t ticks, double entryRate, double exitRate, double maxRate, double accel,
                      double startRate)
     : ticks_(std::max<int64_t>(ticks, 0)), accel_(std::max(accel, 0.0)) {

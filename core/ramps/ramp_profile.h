@@ -35,6 +35,9 @@ struct RampLimits {
 // goes, nothing to ramp to).
 RampLimits xyRampLimits(const MachineState& state, int64_t dx, int64_t dy, int32_t stepDelayUs);
 RampLimits zRampLimits(const MachineState& state, int64_t dz, int32_t stepDelayUs);
+// Limits of a move of `axis` alone (a jog, a homing phase, the probe); off when no axis
+// has a ramp or this one has none.
+RampLimits axisRampLimits(const MachineState& state, AxisId axis, int32_t stepDelayUs);
 
 // A trapezoidal profile over `ticks` ticks: from `entryRate` up at `accel` to at most
 // `maxRate`, then down to `exitRate` at the end. The position is continuous: tick k (1-based)

@@ -51,7 +51,10 @@ bool closedAtUnknownEnd(Machine& machine, int a, int input) {
 }
 
 // Search, release, back off and latch: the switch's closing point found at the latch speed.
-HomingOutcome findSwitch(Machine& machine, SwitchMoveScope& scope, AxisId axis, int input) {
+// `latchedAt` gets the axis's count at the reading that found it closed (a ramped latch
+// stops beyond it).
+HomingOutcome findSwitch(Machine& machine, SwitchMoveScope& scope, AxisId axis, int input,
+                         int32_t& latchedAt) {
     const HomingSettings& homing = machine.state.settings.io.homing;
     const int a = index(axis);
     const int toward = homing.towardSwitch[a] > 0 ? 1 : -1;
@@ -74,7 +77,7 @@ HomingOutcome findSwitch(Machine& machine, SwitchMoveScope& scope, AxisId axis, 
     end = stepAwayBy(machine, input, axis, -toward, backOffSteps);
     if (end != PhaseEnd::Reached) return failure(end, HomingOutcome::Aborted);
     scope.setSpeed(homing.latchMmPerMin);
-    end = stepUntilSwitch(machine, input, axis, toward, true, maxSteps);
+    end = stepUntilSwitch(machine, input, axis, toward, true, maxSteps, &latchedAt);
     if (end != PhaseEnd::Reached) return failure(end, HomingOutcome::SwitchNotFound);
     return HomingOutcome::Done;
 }
@@ -87,11 +90,15 @@ HomingOutcome homeAxis(Machine& machine, AxisId axis) {
     const float step = machine.state.stepSizeMm[a];
 
     machine.inputs->setSwitchSearch(a);
-    SwitchMoveScope scope(machine, homing.searchMmPerMin);
-    const HomingOutcome found = findSwitch(machine, scope, axis, input);
+    SwitchMoveScope scope(machine, axis, homing.searchMmPerMin);
+    int32_t latchedAt = 0;
+    const HomingOutcome found = findSwitch(machine, scope, axis, input, latchedAt);
     if (found != HomingOutcome::Done) return found;
 
-    const double offsetSteps = std::round(homing.homeOffsetMm[a] / static_cast<double>(step));
+    // The home offset at the latch point; the axis may have stopped beyond it.
+    const double offsetSteps =
+        std::round(homing.homeOffsetMm[a] / static_cast<double>(step)) +
+        (static_cast<double>(machine.state.position[a]) - static_cast<double>(latchedAt));
     const bool fits = std::isfinite(offsetSteps) && std::fabs(offsetSteps) < 2147483647.0;
     setAxisPosition(machine, axis, fits ? static_cast<int32_t>(offsetSteps) : 0);
     // Pull off the switch, so that a shared home and limit switch is open again and

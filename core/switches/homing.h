@@ -37,7 +37,9 @@ struct HomingReport {
 // speed, so a shared home and limit switch is open again. Each phase is bounded by the axis's
 // maximum travel, and stops at any limit switch that is not the axis's own home switch;
 // the back-off and the pull-off also stop where a shared switch closes again (the far end).
-// The speeds give the step delay as the two speeds of the fifteen do. Every axis of the order
+// The speeds are the axis's real speeds in mm/min (axisSpeedStepDelayUs); above the axis's
+// start speed, with a ramp on it, a phase ramps, and one that ends at a reading stops beyond
+// it (the latch point is the reading's count all the same). Every axis of the order
 // is checked before anything moves. A homing that moved and did not find every home leaves
 // the position unknown. The step delay in force is kept.
 HomingReport homeMachine(Machine& machine);

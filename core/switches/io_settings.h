@@ -38,7 +38,7 @@ struct InputPinSettings {
 // Homing: per axis, search toward the switch, back off until it opens, approach again
 // slowly and latch; every phase bounded by the axis's maximum travel.
 struct HomingSettings {
-    int32_t searchMmPerMin = 500;  // configured speed (as the two speeds of the fifteen)
+    int32_t searchMmPerMin = 500;  // the axis's real speed, mm/min
     int32_t latchMmPerMin = 25;
     float backOffMm = 1.0f;  // further away once the switch has opened, before the latch
     // The axes in order by their letters ("ZXY": Z first, then X, then Y); an axis not named

@@ -1,12 +1,17 @@
 // Bounded single-axis moves between switch readings.
 #include "core/switches/switch_moves.h"
 
+#include <atomic>
 #include <cmath>
+#include <optional>
 
 #include "core/machine/move.h"
 #include "core/machine/step_delay.h"
 #include "core/machine/step_output.h"
+#include "core/machine/step_sequence.h"
 #include "core/numbers.h"
+#include "core/ramps/ramp_pacer.h"
+#include "core/ramps/ramp_profile.h"
 
 namespace vorlath {
 
@@ -21,16 +26,60 @@ int64_t stepsForDistance(double mm, float stepSizeMm) {
     return steps >= 2147483647.0 ? 2147483647 : static_cast<int64_t>(steps);
 }
 
-SwitchMoveScope::SwitchMoveScope(Machine& machine, int32_t speedMmPerMin)
-    : machine_(machine), savedDelayUs_(machine.state.stepDelayUs) {
+SwitchMoveScope::SwitchMoveScope(Machine& machine, AxisId axis, int32_t speedMmPerMin)
+    : machine_(machine), axis_(axis), savedDelayUs_(machine.state.stepDelayUs) {
     setSpeed(speedMmPerMin);
 }
 
 SwitchMoveScope::~SwitchMoveScope() { machine_.state.stepDelayUs = savedDelayUs_; }
 
 void SwitchMoveScope::setSpeed(int32_t speedMmPerMin) {
-    machine_.state.stepDelayUs = stepDelayFor(machine_.state.settings, speedMmPerMin);
+    machine_.state.stepDelayUs =
+        axisSpeedStepDelayUs(machine_.state.settings, axis_, speedMmPerMin);
 }
+
+namespace {
+
+// The steps of one phase, ramped or not (see the header).
+class PhaseSteps {
+public:
+    PhaseSteps(Machine& machine, AxisId axis, int direction, int64_t maxSteps)
+        : machine_(machine), axis_(axis), direction_(direction), maxSteps_(maxSteps) {
+        const RampLimits limits = axisRampLimits(machine.state, axis, machine.state.stepDelayUs);
+        if (limits.on && limits.maxRate > limits.startRate * (1.0 + 1e-9) && maxSteps > 0) {
+            pacer_.emplace(machine, limits, maxSteps, 0.0, 0.0);
+        }
+    }
+    PhaseSteps(const PhaseSteps&) = delete;
+    PhaseSteps& operator=(const PhaseSteps&) = delete;
+
+    void step() {
+        ++made_;
+        if (!pacer_) return stepAxis(machine_, axis_, direction_);
+        pacer_->mayStep();  // no slow-to-stop asked for yet: always true here
+        stepAxisWith(machine_, axis_, direction_, *pacer_);
+    }
+    // The phase has ended at a reading: a ramped one slows to a stop from its speed.
+    void slowToStop() {
+        if (!pacer_) return;
+        machine_.ramp.slowToStop.store(true, std::memory_order_relaxed);
+        while (made_ < maxSteps_ && !machine_.flags.abortRequested && pacer_->mayStep()) {
+            ++made_;
+            stepAxisWith(machine_, axis_, direction_, *pacer_);
+        }
+        machine_.ramp.slowToStop.store(false, std::memory_order_relaxed);
+    }
+
+private:
+    Machine& machine_;
+    AxisId axis_;
+    int direction_;
+    int64_t maxSteps_;
+    int64_t made_ = 0;
+    std::optional<RampPacer> pacer_;
+};
+
+}  // namespace
 
 LimitWatch::LimitWatch(const Machine& machine, AxisId axis, int phaseSwitch) {
     const int limit = limitInputOf(machine.state.settings.io, index(axis));
@@ -45,33 +94,39 @@ bool LimitWatch::closed(Machine& machine) {
 }
 
 PhaseEnd stepUntilSwitch(Machine& machine, int input, AxisId axis, int direction, bool closed,
-                         int64_t maxSteps) {
+                         int64_t maxSteps, int32_t* reachedAt) {
     InputMonitor& monitor = *machine.inputs;
     LimitWatch limit(machine, axis, input);
+    PhaseSteps steps(machine, axis, direction, maxSteps);
     int openReadings = 0;
     for (int64_t made = 0;; ++made) {
         if (machine.flags.abortRequested) return PhaseEnd::Aborted;
         const bool isClosed = monitor.readInput(machine, input);
-        if (closed && isClosed) return PhaseEnd::Reached;
         openReadings = isClosed ? 0 : openReadings + 1;
-        if (!closed && openReadings >= InputMonitor::kReleaseReadings) return PhaseEnd::Reached;
+        if ((closed && isClosed) || (!closed && openReadings >= InputMonitor::kReleaseReadings)) {
+            if (reachedAt != nullptr) *reachedAt = machine.state.position[index(axis)];
+            steps.slowToStop();
+            return machine.flags.abortRequested ? PhaseEnd::Aborted : PhaseEnd::Reached;
+        }
         // After the phase's own switch: a limit beside the home switch may close with it.
         if (limit.closed(machine)) return PhaseEnd::LimitClosed;
         if (made >= maxSteps) return PhaseEnd::TravelUsed;
-        stepAxis(machine, axis, direction);
+        steps.step();
     }
 }
 
 PhaseEnd stepBy(Machine& machine, AxisId axis, int direction, int64_t steps) {
+    PhaseSteps phase(machine, axis, direction, steps);
     for (int64_t i = 0; i < steps; ++i) {
         if (machine.flags.abortRequested) return PhaseEnd::Aborted;
-        stepAxis(machine, axis, direction);
+        phase.step();
     }
     return machine.flags.abortRequested ? PhaseEnd::Aborted : PhaseEnd::Reached;
 }
 
 PhaseEnd stepAwayBy(Machine& machine, int input, AxisId axis, int direction, int64_t steps) {
     LimitWatch limit(machine, axis, input);
+    PhaseSteps phase(machine, axis, direction, steps);
     int openReadings = 0;
     for (int64_t i = 0; i < steps; ++i) {
         if (machine.flags.abortRequested) return PhaseEnd::Aborted;
@@ -81,7 +136,7 @@ PhaseEnd stepAwayBy(Machine& machine, int input, AxisId axis, int direction, int
             return PhaseEnd::LimitClosed;
         }
         openReadings = isClosed ? 0 : openReadings + 1;
-        stepAxis(machine, axis, direction);
+        phase.step();
     }
     return machine.flags.abortRequested ? PhaseEnd::Aborted : PhaseEnd::Reached;
 }

@@ -1,10 +1,12 @@
 // The Z touch-off: probe down, latch at the first contact, set Z, lift.
 #include "core/switches/touch_off.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/machine/move.h"
 #include "core/machine/step_delay.h"
+#include "core/ramps/ramp_profile.h"
 #include "core/switches/switch_moves.h"
 
 namespace vorlath {
@@ -31,7 +33,7 @@ PhaseEnd rampedProbe(Machine& machine, int32_t speedMmPerMin, int64_t maxSteps, 
     s.start[index(kZ)] = static_cast<float>(s.position[index(kZ)] * step);
     s.target[index(kZ)] =
         static_cast<float>((static_cast<double>(s.position[index(kZ)]) - maxSteps) * step);
-    s.stepDelayUs = stepDelayFor(s.settings, speedMmPerMin);
+    s.stepDelayUs = axisSpeedStepDelayUs(s.settings, kZ, speedMmPerMin);
     machine.inputs->armProbe();
     const MoveResult moved = executeMove(machine);
     machine.inputs->disarmProbe();
@@ -51,12 +53,16 @@ PhaseEnd rampedProbe(Machine& machine, int32_t speedMmPerMin, int64_t maxSteps, 
 // One probing move down; `contact` gets Z's count at the first contact reading.
 PhaseEnd probeDown(Machine& machine, int input, int32_t speedMmPerMin, int64_t maxSteps,
                    int32_t& contact) {
-    if (machine.state.settings.ramps.axis[index(kZ)].accelMmPerS2 > 0) {
+    const MachineState& s = machine.state;
+    const RampLimits limits =
+        axisRampLimits(s, kZ, axisSpeedStepDelayUs(s.settings, kZ, speedMmPerMin));
+    if (limits.on && limits.maxRate > limits.startRate * (1.0 + 1e-9)) {
         return rampedProbe(machine, speedMmPerMin, maxSteps, contact);
     }
-    SwitchMoveScope scope(machine, speedMmPerMin);
-    // Unramped, the move stops at the reading that shows contact: no step is made after
-    // it, so the stopped point is the latched one.
+    SwitchMoveScope scope(machine, kZ, speedMmPerMin);
+    // Unramped (no ramp on Z, or a probe speed within Z's start speed), the move stops at
+    // the reading that shows contact: no step is made after it, so the stopped point is
+    // the latched one.
     const PhaseEnd end = stepUntilSwitch(machine, input, kZ, -1, true, maxSteps);
     contact = machine.state.position[index(kZ)];
     return end;
@@ -95,7 +101,7 @@ TouchOffReport touchOffZ(Machine& machine) {
     if (end != PhaseEnd::Reached) return {failure(end), 0, s.position[2], s.position[2]};
 
     if (probe.secondMmPerMin > 0) {
-        SwitchMoveScope scope(machine, probe.probeMmPerMin);
+        SwitchMoveScope scope(machine, kZ, probe.probeMmPerMin);
         if (stepUntilSwitch(machine, input, kZ, +1, false, retract) == PhaseEnd::Aborted ||
             stepBy(machine, kZ, +1, retract) != PhaseEnd::Reached) {
             return {TouchOffOutcome::Aborted, report.contactSteps, s.position[2], s.position[2]};
@@ -113,8 +119,13 @@ TouchOffReport touchOffZ(Machine& machine) {
     if (std::isfinite(shifted) && std::fabs(shifted) < 2147483647.0) {
         setAxisPosition(machine, kZ, static_cast<int32_t>(shifted));
     }
-    SwitchMoveScope scope(machine, s.settings.maxFeedSpeed);
-    end = stepBy(machine, kZ, +1, retract);
+    SwitchMoveScope scope(machine, kZ, probe.probeMmPerMin);
+    scope.setDelayUs(stepDelayFor(s.settings, s.settings.maxFeedSpeed));  // the lift: a G0
+    // The lift ends the retract above the contact point, wherever a ramped probe stopped
+    // below it: the Z it leaves does not depend on how fast the probe was going.
+    const int64_t overshoot =
+        std::max<int64_t>(0, int64_t{report.contactSteps} - report.stoppedSteps);
+    end = stepBy(machine, kZ, +1, retract + overshoot);
     report.zSteps = s.position[index(kZ)];
     if (end != PhaseEnd::Reached) report.outcome = TouchOffOutcome::Aborted;
     setAxisPosition(machine, kZ, s.position[index(kZ)]);

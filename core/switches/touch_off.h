@@ -28,11 +28,14 @@ struct TouchOffReport {
 
 // Needs machine.inputs. Moves Z down at the probe speed, at most travelMm; the probe is
 // read before every step and Z's step count is latched at the first reading that shows
-// contact. Without ramps on Z no further step is made; with them the move slows to a stop
+// contact. The probe speed is Z's real speed in mm/min. Without ramps on Z, or at a probe
+// speed within Z's start speed, no further step is made; above it the move slows to a stop
 // along its ramp, so it stops beyond the latched point, which is what counts. With a second
 // speed, Z lifts until the probe opens and by the retract, and probes again at that speed
 // (at most three retracts), and the second contact counts. Z's position is then shifted so that the
-// contact point equals the plate thickness, and Z lifts by the retract. A retract longer than Z's
+// contact point equals the plate thickness, and Z lifts to the retract above the contact
+// point (from wherever a ramped probe stopped), so it always ends at the plate thickness plus
+// the retract. A retract longer than Z's
 // maximum travel (HomingSettings::maxTravelMm) is refused before anything moves. The step delay in
 // force is kept.
 TouchOffReport touchOffZ(Machine& machine);

@@ -44,6 +44,36 @@ TEST(OperatorController, JogsTheChosenDistance) {
     }
 }
 
+// A held jog key: without a ramp one jog of the chosen distance, as before; with a ramp a
+// jog that runs while the key is held and slows to a stop once it is released.
+TEST(OperatorController, AHeldJogKeyRunsUntilReleasedOnlyWhenTheAxisRamps) {
+    test::ControllerRig rig;
+    rig.startUp();
+    rig.controller.chooseJogDistance("1");
+    ASSERT_EQ(rig.controller.holdJog(AxisId::X, +1), Refusal::None);
+    rig.finish();
+    EXPECT_EQ(rig.s.position[0], 400);
+
+    PortSettings settings = rig.controller.settingsInForce();
+    settings.ramps.axis[0] = {300, 90};
+    rig.controller.applySettings(settings);
+    rig.finish();  // the port claim of the new settings
+    int32_t atRelease = 0;
+    const auto outcome = rig.whileStepping(
+        3000, [&] { ASSERT_EQ(rig.controller.holdJog(AxisId::X, +1), Refusal::None); },
+        [&] {
+            EXPECT_EQ(rig.controller.holdJog(AxisId::X, +1), Refusal::InsideJog);
+            atRelease = rig.s.position[0];
+            rig.controller.releaseJog();
+        });
+    ASSERT_TRUE(outcome);
+    EXPECT_GT(atRelease, 400 + 2000);  // well beyond the chosen 1 mm while held
+    // At the rate of 3000 mm/min (20,000 steps/s, the sample's G0 at five times) at most
+    // v^2 / 2a = 20000^2 / (2 * 120,000) = 1667 steps after the key was seen up.
+    EXPECT_GT(rig.s.position[0], atRelease);
+    EXPECT_LE(rig.s.position[0] - atRelease, 1668);
+}
+
 // During a run every other request is refused and nothing moves off the path; Stop and the
 // scale go to the run.
 TEST(OperatorController, RefusesRequestsWhileAProgramRuns) {

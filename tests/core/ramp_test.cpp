@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -345,6 +346,73 @@ TEST(RampedJog, StartsAndEndsAtTheStartSpeedWithinTheAcceleration) {
     RampMachine unramped(0, 30);
     ASSERT_EQ(jogAxis(unramped.machine, AxisId::X, 1, 0.1f), JogResult::Done);
     for (double interval : unramped.intervals()) EXPECT_EQ(interval, 10000.0);
+}
+
+// A held jog key: up from the start speed while held, and from the step the key is seen up
+// at once down to the start speed, within the v^2 / 2a the speed reached needs plus one
+// step; released at full speed, while still accelerating, and at the first step (a tap).
+TEST(HeldKeyJog, SlowsToAStopWithinTheBrakingDistanceOnceReleased) {
+    struct Case {
+        AxisId axis;
+        int32_t releaseAt;  // steps made when the key goes up
+    };
+    for (const Case& c :
+         {Case{AxisId::X, 100}, Case{AxisId::Y, 12}, Case{AxisId::Z, 150}, Case{AxisId::X, 1}}) {
+        SCOPED_TRACE(::testing::Message() << index(c.axis) << " released at " << c.releaseAt);
+        RampMachine m(10, 30);               // 1000 steps/s^2 from 50 steps/s
+        m.machine.state.stepDelayUs = 2500;  // toward 200 steps/s, 19 steps up to it
+        std::atomic<bool> held{true};
+        const int a = index(c.axis);
+        std::function<void()> watch = [&] {
+            if (std::abs(m.machine.state.position[a]) >= c.releaseAt) {
+                held = false;
+            } else {
+                m.display.nested = watch;
+            }
+        };
+        m.display.nested = watch;
+        ASSERT_EQ(jogWhileHeld(m.machine, c.axis, -1, held), JogResult::Done);
+        const int64_t made = -m.machine.state.position[a];
+        const std::vector<double> gaps = m.intervals();
+        ASSERT_EQ(gaps.size() + 1, static_cast<std::size_t>(made));
+        // The speed the key left it at: the interval into the step it was seen up at.
+        const double v =
+            c.releaseAt > 1 ? 1e6 / gaps[static_cast<std::size_t>(c.releaseAt - 2)] : 50.0;
+        const double braking = v * v / (2.0 * 1000.0);
+        EXPECT_LE(static_cast<double>(made - c.releaseAt), braking + 1.0);
+        EXPECT_GE(static_cast<double>(made - c.releaseAt), braking - 50.0 * 50.0 / 2000.0 - 1.0);
+        expectAccelerationWithin(gaps, 1000.0);
+        if (!gaps.empty()) {
+            EXPECT_NEAR(gaps.back(), 20000.0, 1.0);  // it ends at the start speed
+        }
+        for (double interval : gaps) EXPECT_GE(interval, 5000.0 - 1.0);
+        EXPECT_EQ(m.machine.ramp.health.minIntervalViolations, 0);
+        EXPECT_FALSE(m.machine.ramp.slowToStop);
+    }
+    // With play in the axis the jog takes it up first, within its ramp: the first pulses
+    // move the motor, not the position.
+    RampMachine play(10, 30);
+    play.machine.state.settings.backlash.mm[0] = 0.05f;  // 5 pulses at 100 per mm
+    std::atomic<bool> tap{false};
+    ASSERT_EQ(jogWhileHeld(play.machine, AxisId::X, +1, tap), JogResult::Done);
+    // A tap after the take-up: the ramp had begun, so it slows down over a few steps.
+    const int32_t made = play.machine.state.position[0];
+    EXPECT_GE(made, 1);
+    EXPECT_LE(made, 8);
+    EXPECT_EQ(play.port.rises.size(), static_cast<std::size_t>(5 + made));
+    EXPECT_EQ(play.machine.state.backlash.takeUpTotal[0], 5);
+    const std::vector<double> playGaps = play.intervals();
+    EXPECT_NEAR(static_cast<double>(play.port.rises.front()), 20000.0, 1.0);
+    EXPECT_NEAR(playGaps.front(), 20000.0, 1.0);  // from the start speed, take-up included
+    EXPECT_NEAR(playGaps.back(), 20000.0, 1.0);
+    expectAccelerationWithin(playGaps, 1000.0);
+
+    // Without a ramp there is no held-key jog: the caller jogs by the distance.
+    RampMachine unramped(0, 30);
+    std::atomic<bool> held{true};
+    EXPECT_EQ(jogWhileHeld(unramped.machine, AxisId::X, 1, held), JogResult::NoSteps);
+    EXPECT_FALSE(jogRamps(unramped.machine.state, AxisId::X));
+    EXPECT_TRUE(unramped.port.rises.empty());
 }
 
 TEST(UnrampedMove, SlowToStopEndsAtTheNextStep) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/machine/manual_motion.h"
 #include "core/machine/move.h"
@@ -27,10 +28,30 @@ SimulatedMachineLayout layoutFrom(const char* text) {
     return std::get<SimulatedMachineLayout>(parsed);
 }
 
+// Microsecond ticks that pass only in waits, as VirtualCounter; with `seed` set, every
+// seventh wait comes up to 3 ms late (a pseudo-random amount), as a thread held off its CPU.
+class JitterCounter final : public MonotonicCounter {
+public:
+    int64_t frequency() override { return 1000000; }
+    int64_t count() override { return now_; }
+    void spinUntil(int64_t target) override {
+        if (target > now_) now_ = target;
+        if (seed != 0 && ++waits_ % 7 == 0) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            now_ += static_cast<int64_t>((seed >> 33) % 3000);
+        }
+    }
+    uint64_t seed = 0;
+
+private:
+    int64_t now_ = 0;
+    int64_t waits_ = 0;
+};
+
 // The sample machine on the simulated port, with `configure` wiring its inputs.
 struct SwitchBench {
     SimulatedPort port;
-    VirtualCounter counter;
+    JitterCounter counter;
     NullStepDisplay display;
     NullEventPump pump;
     Machine machine{port, counter, display, pump};
@@ -90,31 +111,51 @@ z_max = 30
 z_plate = -5   # top of the plate
 )";
 
+// Ramped (a start speed below the latch speed, so every phase ramps), the latch stops
+// beyond the switch; the position is still set at the reading that found it.
 TEST(Homing, FindsEachSwitchInOrderAndSetsThePositionWithinOneStep) {
-    SwitchBench bench(kTable, fullMachine);
-    const HomingReport report = homeMachine(bench.machine);
-    ASSERT_EQ(report.outcome, HomingOutcome::Done);
-    EXPECT_EQ(report.homedAxes, 3);
-    // Latched at the first reading that shows the switch closed, then pulled off by 1 mm:
-    // the controller's position is the home offset at the switch, within one step.
-    const MachineState& s = bench.machine.state;
-    const struct {
-        AxisId axis;
-        double switchMm, offsetMm, pulledOffMm;
-    } axes[] = {
-        {AxisId::X, 0.0, -1.0, 1.0}, {AxisId::Y, 0.0, 0.0, 1.0}, {AxisId::Z, 30.0, 40.0, -1.0}};
-    for (const auto& a : axes) {
-        const double controllerMm = s.position[index(a.axis)] * kStepMm;
-        EXPECT_NEAR(bench.at(a.axis), a.switchMm + a.pulledOffMm, kStepMm) << axisLetter(a.axis);
-        EXPECT_NEAR(controllerMm - bench.at(a.axis), a.offsetMm - a.switchMm, kStepMm + 1e-9)
-            << axisLetter(a.axis);
+    for (const bool ramped : {false, true}) {
+        SCOPED_TRACE(ramped ? "ramped" : "unramped");
+        SwitchBench bench(kTable, fullMachine);
+        if (ramped) {
+            for (AxisRamp& ramp : bench.machine.state.settings.ramps.axis) ramp = {50, 6};
+            bench.machine.state.settings.io.homing.searchMmPerMin = 1200;
+            bench.machine.state.settings.io.homing.latchMmPerMin = 300;  // 0.25 mm to stop
+            bench.sim.setSettings(bench.machine.state.settings);
+        }
+        const HomingReport report = homeMachine(bench.machine);
+        ASSERT_EQ(report.outcome, HomingOutcome::Done);
+        EXPECT_EQ(report.homedAxes, 3);
+        // Latched at the first reading that shows the switch closed, then pulled off by 1 mm:
+        // the controller's position is the home offset at the switch, within one step.
+        const MachineState& s = bench.machine.state;
+        const struct {
+            AxisId axis;
+            double switchMm, offsetMm, pulledOffMm;
+        } axes[] = {
+            {AxisId::X, 0.0, -1.0, 1.0}, {AxisId::Y, 0.0, 0.0, 1.0}, {AxisId::Z, 30.0, 40.0, -1.0}};
+        for (const auto& a : axes) {
+            const double controllerMm = s.position[index(a.axis)] * kStepMm;
+            if (!ramped) {
+                EXPECT_NEAR(bench.at(a.axis), a.switchMm + a.pulledOffMm, kStepMm)
+                    << axisLetter(a.axis);
+            }
+            EXPECT_NEAR(controllerMm - bench.at(a.axis), a.offsetMm - a.switchMm, kStepMm + 1e-9)
+                << axisLetter(a.axis);
+        }
+        if (!ramped) {
+            EXPECT_EQ(s.position[0], 0);
+            EXPECT_EQ(s.position[2], 39 * 400);
+            EXPECT_FLOAT_EQ(s.start[2], 39.0f);  // the program's Z follows
+        } else {
+            // It stopped 0.25 mm beyond the switch (toward -X) before the 1 mm pull-off.
+            EXPECT_NEAR(s.position[0] * kStepMm, -0.25, 0.05);
+        }
+        EXPECT_FALSE(bench.monitor.snapshot().anyLimit()) << "pulled off: programs may run";
+        EXPECT_EQ(s.stepDelayUs, 25);  // the step delay in force is kept
+        EXPECT_FALSE(bench.monitor.snapshot().positionUnknown);
+        EXPECT_EQ(bench.machine.ramp.health.minIntervalViolations, 0);
     }
-    EXPECT_EQ(s.position[0], 0);
-    EXPECT_EQ(s.position[2], 39 * 400);
-    EXPECT_FLOAT_EQ(s.start[2], 39.0f);  // the program's Z follows
-    EXPECT_FALSE(bench.monitor.snapshot().anyLimit()) << "pulled off: programs may run";
-    EXPECT_EQ(s.stepDelayUs, 25);  // the step delay in force is kept
-    EXPECT_FALSE(bench.monitor.snapshot().positionUnknown);
 }
 
 // Homing leaves the way each axis last moved known (its pull-off), so a move on that way
@@ -381,6 +422,45 @@ TEST(TouchOff, WithRampsTheLatchedContactCountsNotWhereTheMoveStopped) {
     EXPECT_NEAR(bench.at(AxisId::Z) - controllerZ, -5.0 - 1.5, 1e-6);
     EXPECT_FALSE(bench.machine.ramp.slowToStop.load());
     EXPECT_FLOAT_EQ(bench.machine.state.start[0], 0.0f);  // X and Y kept
+}
+
+// The result is the latched count, whatever the timing: with ramps on Z, at a probe speed
+// within Z's start speed (it stops at the contact step) and above it (it slows to a stop
+// past the plate), runs delayed at different steps end with the same Z, the plate's
+// thickness plus the retract above the contact point.
+TEST(TouchOff, ZIsTheSameOnEveryRunWhateverTheTiming) {
+    for (const int32_t probeSpeed : {60, 600}) {
+        SCOPED_TRACE(probeSpeed);
+        std::vector<TouchOffReport> reports;
+        for (const uint64_t seed : {0, 1, 2, 3, 4}) {
+            SwitchBench bench(kTable, [](IoSettings& io) {
+                fullMachine(io);
+                io.probe.travelMm = 40.0f;
+            });
+            bench.machine.state.settings.io.probe.probeMmPerMin = probeSpeed;
+            bench.machine.state.settings.ramps.axis[2] = {20, 60};
+            bench.sim.setSettings(bench.machine.state.settings);
+            bench.counter.seed = seed;
+            reports.push_back(touchOffZ(bench.machine));
+            ASSERT_EQ(reports.back().outcome, TouchOffOutcome::Done) << seed;
+            // Controller Z against the machine: the contact point reads 1.5 at machine -5.
+            EXPECT_NEAR(bench.at(AxisId::Z) - bench.machine.state.position[2] * kStepMm, -5.0 - 1.5,
+                        1e-6)
+                << seed;
+        }
+        for (const TouchOffReport& r : reports) {
+            EXPECT_EQ(r.contactSteps, reports.front().contactSteps);
+            EXPECT_EQ(r.zSteps, reports.front().zSteps);  // where it stopped may differ
+        }
+        EXPECT_EQ(reports.front().zSteps, (1.5 + 2.0) * 400);
+        const TouchOffReport& r = reports.front();
+        EXPECT_EQ(r.contactSteps, -12080);  // 30.2 mm down: the plate at machine -5
+        if (probeSpeed <= 60) {
+            EXPECT_LE(r.contactSteps - r.stoppedSteps, 1);
+        } else {
+            EXPECT_LT(r.stoppedSteps, r.contactSteps) << "it slowed down past the plate";
+        }
+    }
 }
 
 TEST(TouchOff, RefusesWithoutAProbeOrInContactAndStopsAtTheTravel) {

@@ -41,9 +41,15 @@ KeyboardJog::KeyboardJog(OperatorController& controller,
 }
 
 void KeyboardJog::poll() {
+    // A held-key jog runs until its key is up, then slows to a stop at once.
+    if (jogKeyCode_ != 0 && !keys_.isHeld(jogKeyCode_)) {
+        jogKeyCode_ = 0;
+        controller_.releaseJog();
+    }
     pollKeyboardJog(
         keys_, controller_.keyboardJog(), controller_.session().jogBusy(),
         [this](const KeyboardJogKey& key) {
+            jogKeyCode_ = key.keyCode;
             requestJog_(key.axis, key.direction);
             return JogResult::Done;
         },
@@ -67,8 +73,18 @@ bool KeyboardJog::handleKey(QKeyEvent* event, bool pressed) {
         if (keys_.press(*key, event->isAutoRepeat())) poll();
     } else {
         keys_.release(*key, event->isAutoRepeat());
+        if (jogKeyCode_ != 0 && !keys_.isHeld(jogKeyCode_)) {
+            jogKeyCode_ = 0;
+            controller_.releaseJog();
+        }
     }
     return !typing && controller_.keyboardJog();
+}
+
+void KeyboardJog::releaseAll() {
+    keys_.releaseAll();
+    jogKeyCode_ = 0;
+    controller_.releaseJog();
 }
 
 }  // namespace vorlath

@@ -18,7 +18,9 @@ class OperatorController;
 class KeyboardJog final : public QObject {
     Q_OBJECT
 public:
-    // `requestJog` asks for one jog of the chosen distance (refusals are its to word).
+    // `requestJog` asks for the held key's jog (refusals are its to word): with a ramp on the
+    // axis one that runs until the key is released (the poll or the release event tells the
+    // controller), otherwise one jog of the chosen distance.
     KeyboardJog(OperatorController& controller, std::function<void(AxisId, int)> requestJog,
                 QObject* parent = nullptr);
 
@@ -29,7 +31,7 @@ public:
     // A jog key's press or release; true when the event is taken from the focused control.
     bool handleKey(QKeyEvent* event, bool pressed);
     // Forgets every held key (focus lost, immediate stop, close) and stops polling.
-    void releaseAll() { keys_.releaseAll(); }
+    void releaseAll();
     void stop() { timer_.stop(); }
     KeyState& keys() { return keys_; }
 
@@ -37,7 +39,8 @@ private:
     OperatorController& controller_;
     std::function<void(AxisId, int)> requestJog_;
     KeyState keys_;
-    QTimer timer_;  // 时钟1
+    QTimer timer_;            // 时钟1
+    int32_t jogKeyCode_ = 0;  // the key of the last keyboard jog asked for; 0: none
 };
 
 }  // namespace vorlath

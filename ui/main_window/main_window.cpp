@@ -66,7 +66,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     form_ = std::make_unique<MainWindowForm>(client, controller_.session().machine().state);
     status_ = std::make_unique<StatusBarPresenter>(form_->statusBar, form_->readoutGroup);
     keyboard_ = std::make_unique<KeyboardJog>(
-        controller_, [this](AxisId axis, int direction) { requestJog(axis, direction); });
+        controller_, [this](AxisId axis, int direction) { requestHeldJog(axis, direction); });
     fileControls_ = std::make_unique<WindowFileControls>(*this);
     connectControls();
     connectMenus(menus);
