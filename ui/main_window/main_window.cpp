@@ -65,8 +65,10 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     setCentralWidget(client);
     form_ = std::make_unique<MainWindowForm>(client, controller_.session().machine().state);
     status_ = std::make_unique<StatusBarPresenter>(form_->statusBar, form_->readoutGroup);
-    keyboard_ = std::make_unique<KeyboardJog>(
-        controller_, [this](AxisId axis, int direction) { requestHeldJog(axis, direction); });
+    keyboard_ = std::make_unique<KeyboardJog>(controller_, [this](AxisId axis, int direction) {
+        // Held keys jog until released on an axis with a ramp, else as a button click.
+        explainRefusal(controller_.holdJog(axis, direction), QT_TR_NOOP("点动"), axis);
+    });
     fileControls_ = std::make_unique<WindowFileControls>(*this);
     connectControls();
     connectMenus(menus);

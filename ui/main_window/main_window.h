@@ -177,7 +177,6 @@ private:
     // 文件 -> 关闭: closes the program file (refused during motion).
     void closeProgram();
     void requestJog(AxisId axis, int direction);
-    void requestHeldJog(AxisId axis, int direction);
     // Says why `refusal` kept a request from running (nothing for None and InsideJog); true
     // when it was refused. `action` names the request in the busy notice ("打开文件"); null:
     // a general notice.

@@ -152,11 +152,6 @@ void MainWindow::requestJog(AxisId axis, int direction) {
     explainRefusal(controller_.jog(axis, direction), QT_TR_NOOP("点动"), axis);
 }
 
-// A jog key held: a jog until it is released on an axis with a ramp, else requestJog's.
-void MainWindow::requestHeldJog(AxisId axis, int direction) {
-    explainRefusal(controller_.holdJog(axis, direction), QT_TR_NOOP("点动"), axis);
-}
-
 bool MainWindow::explainRefusal(Refusal refusal, const char* action, AxisId axis) {
     if (refusal == Refusal::None) return false;
     const QString notice = refusalNotice(refusal, action, axis);
