@@ -10,6 +10,7 @@
 
 #include "core/switches/input_monitor.h"
 #include "gcode/program_runner.h"
+#include "gcode/run_from_line.h"
 #include "platform/simulated_machine.h"
 #include "platform/virtual_counter.h"
 #include "tests/gcode/runner_fakes.h"
@@ -248,6 +249,20 @@ TEST(ToolChangeRun, StopWhileWaitingEndsTheRunThereAndStartMakesTheChangeAgain) 
     EXPECT_FLOAT_EQ(bench.machine.state.target[2], 1.0f);  // the program stands at the stop
     EXPECT_EQ(bench.run().end, RunEnd::Paused);            // the M6 line again
     EXPECT_TRUE(bench.runner.toolChange.active);
+}
+
+// A run from a line after a tool change goes on with the tool named before it.
+TEST(ToolChangeRun, RunFromALineCarriesTheToolNamedBeforeIt) {
+    ToolChangeBench bench(changeAt(false, false));
+    bench.open(kJob);
+    LineStart start;
+    ASSERT_EQ(computeLineStart(bench.machine, bench.runner, 5, start), LineStartError::None);
+    EXPECT_EQ(start.tool, -1);
+    ASSERT_EQ(computeLineStart(bench.machine, bench.runner, 8, start), LineStartError::None);
+    EXPECT_EQ(start.tool, 2);
+    EXPECT_EQ(runFromLine(bench.machine, bench.runner, bench.controls, start, 5.0f).end,
+              RunEnd::Stopped);
+    EXPECT_EQ(bench.machine.state.tool, 2);
 }
 
 TEST(ToolChangeRun, AFailedReprobeKeepsWaiting) {
