@@ -112,9 +112,9 @@ void MainWindow::showRunWait() {
     if (!session.programPaused()) return;
     const ProgramRunner& runner = session.runner();
     if (!runner.toolChange.active && runner.operatorMessage.empty()) return;
-    checkPanel_->showRunWait(runWaitText(runner.toolChange,
-                                         QString::fromStdString(controller_.lineNumberText()).toInt(),
-                                         operatorMessageText(runner.operatorMessage)));
+    checkPanel_->showRunWait(
+        runWaitText(runner.toolChange, QString::fromStdString(controller_.lineNumberText()).toInt(),
+                    operatorMessageText(runner.operatorMessage)));
 }
 
 // The runner's entry line and line number become the controller's, and the boxes show
