@@ -22,6 +22,15 @@ struct DryRunReport {
     // that the run goes on with the next line.
     bool programPauses = false;
     int64_t pauses = 0;
+    // With tool change on only: the tool changes the run stopped for, each answered at once,
+    // and those whose touch-off failed (the run was stopped there).
+    bool toolChangesOn = false;
+    // With a simulated machine behind the port only: where its tool really is (mm of its
+    // travel, X, Y, Z), counted from the step edges.
+    bool onMachine = false;
+    std::array<double, 3> machineMm{};
+    int64_t toolChanges = 0;
+    int64_t failedToolChanges = 0;
     // With ramps only: the highest planned step rate (steps/s, rounded) of the X/Y
     // interpolation and of Z, the stalls that made a move ramp again and the latest step
     // (microseconds); on the simulated clock no step is late.

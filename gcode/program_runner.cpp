@@ -66,17 +66,28 @@ MoveRecord interpretRunLine(Machine& machine, ProgramRunner& runner, int32_t num
                                      });
 }
 
-// Makes line lineNumber the entry line, advances lineNumber, interprets and moves.
-MoveResult runLine(Machine& machine, ProgramRunner& runner, RunDisplay& display,
-                   MoveRecord& record) {
+// Makes line lineNumber the entry line, advances lineNumber and interprets it; an operator
+// message on it is shown.
+MoveRecord takeRunLine(Machine& machine, ProgramRunner& runner, RunDisplay& display) {
     MachineState& s = machine.state;
     const std::string_view text = runner.programLines.line(s.lineNumber);
     setEntryLine(runner, display, text, kLineSuffix);
     display.showLineNumber(std::to_string(s.lineNumber));
     const int32_t number = s.lineNumber;
     s.lineNumber += 1;
-    record = interpretRunLine(machine, runner, number, text);
-    return executeMove(machine);
+    const MoveRecord record = interpretRunLine(machine, runner, number, text);
+    if (record.hasMessage) {
+        runner.operatorMessage = std::string(operatorMessageOf(text).value_or(""));
+        display.showOperatorMessage(runner.operatorMessage);
+    }
+    return record;
+}
+
+// The run's end at a tool change step that did not bring the tool back.
+RunEnd waitOrAbort(Machine& machine, ProgramRunner& runner, ToolChangeStep step) {
+    if (step == ToolChangeStep::Waiting) return RunEnd::Paused;
+    dropToolChange(machine.state, runner.toolChange);  // the tool is not where the run left it
+    return RunEnd::Aborted;
 }
 
 std::optional<RunEnd> afterLine(Machine& machine, RunDisplay& display, MoveResult moved);
@@ -91,9 +102,14 @@ std::optional<RunEnd> runPass(Machine& machine, ProgramRunner& runner, RunDispla
     readNextLine(runner);
     if (!runner.programLines.contains(s.lineNumber)) return RunEnd::EndOfProgram;
 
-    MoveRecord record;
-    const MoveResult moved = runLine(machine, runner, display, record);
+    const MoveRecord record = takeRunLine(machine, runner, display);
     ++linesRun;
+    if (asksToolChange(record, s.settings.toolChange)) {
+        const ToolChangeStep step = stopForToolChange(machine, record, runner.toolChange);
+        machine.pump.processPendingEvents();
+        return waitOrAbort(machine, runner, step);
+    }
+    const MoveResult moved = executeMove(machine);
     const std::optional<RunEnd> end = afterLine(machine, display, moved);
     // M0 / M1 where the machine has program pauses: the line has run, the next waits.
     if (!end && asksPause(record, machine.state.settings.pauses)) return RunEnd::Paused;
@@ -143,6 +159,8 @@ OpenResult openChosenProgram(MachineState& state, ProgramRunner& runner,
 RunReport runProgram(Machine& machine, ProgramRunner& runner, RunDisplay& display) {
     RunReport report;
     runner.lookAhead.reset();
+    runner.toolChange = ToolChangeWait{};
+    runner.operatorMessage.clear();
     machine.ramp.lastExitSpeed = 0.0;
     std::optional<RunEnd> end;
     while (!end) end = runPass(machine, runner, display, report.linesRun);
@@ -154,7 +172,14 @@ RunReport runProgram(Machine& machine, ProgramRunner& runner, RunDisplay& displa
 RunReport resumeProgram(Machine& machine, ProgramRunner& runner, RunDisplay& display) {
     RunReport report;
     std::optional<RunEnd> end;
-    if (machine.held.active) end = afterLine(machine, display, resumeHeldMove(machine));
+    if (runner.toolChange.active) {
+        const ToolChangeStep step = continueAfterToolChange(machine, runner.toolChange);
+        // Back where the run stopped: the M6 line's own move, then the lines after it.
+        end = step == ToolChangeStep::Done ? afterLine(machine, display, executeMove(machine))
+                                           : waitOrAbort(machine, runner, step);
+    } else if (machine.held.active) {
+        end = afterLine(machine, display, resumeHeldMove(machine));
+    }
     while (!end) end = runPass(machine, runner, display, report.linesRun);
     report.end = *end;
     machine.state.stopRequested = 0;

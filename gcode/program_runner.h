@@ -12,6 +12,7 @@
 #include "gcode/program_lines.h"
 #include "gcode/run_display.h"
 #include "gcode/run_look_ahead.h"
+#include "gcode/tool_change_stop.h"
 #include "platform/line_reader.h"
 
 namespace vorlath {
@@ -32,6 +33,11 @@ struct ProgramRunner {
     // The open program's full path (the file-name box); empty means none.
     std::string fileName;
     RunLookAhead lookAhead;  // the lines read ahead and their plan (ramps only)
+    // The tool change the run waits at (active), between its stop and 继续 or 停止.
+    ToolChangeWait toolChange;
+    // The text of the last "(MSG, text)" comment the run has reached (where pauses or tool
+    // change are on): shown when reached and again at the pauses after it.
+    std::string operatorMessage;
 };
 
 // Closes the open program and gives back its lines and read buffer: before a file is
@@ -64,7 +70,8 @@ enum class RunEnd {
                    // past the last line, so a further Start runs nothing until the next open)
     MoveRefused,   // a line's move was out of range: nothing moved, target put back to start
     Aborted,       // the window is closing
-    Paused,        // pauseRequested: the run waits at its line (a move part-way is held)
+    Paused,        // pauseRequested: the run waits at its line (a move part-way is held),
+                   // or at a tool change (runner.toolChange.active)
 };
 
 struct RunReport {
@@ -76,13 +83,16 @@ struct RunReport {
 // programLines, make line lineNumber plus " \r\n" the entry line and show it and its number,
 // lineNumber += 1, interpret the line once (interpretLine: start = target, then its words;
 // with ramps the look-ahead has read it already), move, dispatch events, end on a stop
-// request or an M0/M1 pause, else show the targets in the readouts. stopRequested is 0
+// request or an M0/M1 pause, else show the targets in the readouts. An M6 where tool change is
+// on stops before the line's move instead (stopForToolChange) and the run waits (Paused with
+// runner.toolChange active). stopRequested is 0
 // after every end. A stop pending from before the Start lets exactly one line run.
 RunReport runProgram(Machine& machine, ProgramRunner& runner, RunDisplay& display);
 
 // 继续 after a pause: finishes the held move, if any (resumeHeldMove: the safe way back to
-// the paused point first), then goes on from line lineNumber as runProgram does; the
-// report counts the lines run by this call.
+// the paused point first), or at a tool change the touch-off where asked and the way back
+// (continueAfterToolChange) and the M6 line's move, then goes on from line lineNumber as runProgram
+// does; the report counts the lines run by this call.
 RunReport resumeProgram(Machine& machine, ProgramRunner& runner, RunDisplay& display);
 
 // Stop button: asks the run to end after its current line; pending when no run is active.

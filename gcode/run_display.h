@@ -27,6 +27,10 @@ public:
     // The program's point on `axis` once a line has run, in millimetres (the window's
     // readouts show it with four decimals, "12.5000").
     virtual void showReadout(AxisId axis, double mm) = 0;
+
+    // The text of an operator message "(MSG, text)" the run has reached, as written in the
+    // program. Nothing to show by default.
+    virtual void showOperatorMessage(std::string_view text) { (void)text; }
 };
 
 }  // namespace vorlath

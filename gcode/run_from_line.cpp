@@ -77,6 +77,7 @@ LineStartError computeLineStart(const Machine& machine, ProgramRunner& runner, i
     start.line = line;
     std::copy(std::begin(s.target), std::end(s.target), std::begin(start.point));
     start.stepDelayUs = s.stepDelayUs;
+    start.tool = s.tool;
     start.highestZMm = highest;
     start.pointSteps = {static_cast<int32_t>(plan.targetX), static_cast<int32_t>(plan.targetY),
                         static_cast<int32_t>(plan.targetZ)};
@@ -116,6 +117,7 @@ RunReport runFromLine(Machine& machine, ProgramRunner& runner, RunDisplay& displ
         s.target[a] = start.point[a];
     }
     s.stepDelayUs = start.stepDelayUs;
+    s.tool = start.tool;
     s.lineNumber = start.line;
     return runProgram(machine, runner, display);
 }

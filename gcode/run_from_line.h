@@ -17,6 +17,7 @@ struct LineStart {
     int32_t line = 0;
     float point[kAxisCount]{};  // start = target at that moment: X/Y in program units, Z in mm
     int32_t stepDelayUs = 0;    // the speed in force (the last G0/G1 word before the line)
+    int32_t tool = -1;          // the tool in force (the last T word, with tool change on)
     float highestZMm = 0.0f;    // the highest Z of the tool from the run's start up to there
     std::array<int32_t, kAxisCount> pointSteps{};  // `point` in steps (scale applied)
 };
@@ -43,7 +44,7 @@ std::array<ApproachLeg, 3> lineApproach(const MachineState& state, const LineSta
 
 // The run from the line: the approach (travel at the maximum feed speed, the plunge at the
 // milling speed), then the program's state set to the line start (start = target = point,
-// its speed, lineNumber = line) and the run goes on as runProgram from there. A stop or
+// its speed, its tool, lineNumber = line) and the run goes on as runProgram from there. A stop or
 // pause during the approach ends the run with the program where it was (RunEnd::Aborted or
 // RunEnd::Stopped before any line; the approach is not held).
 RunReport runFromLine(Machine& machine, ProgramRunner& runner, RunDisplay& display,

@@ -86,6 +86,13 @@ void RunLookAhead::readAhead(const LineSource& lines) {
             break;
         }
         records_.push_back(interpretLine(tail_, nextLine_, *text));
+        // A tool change stops the run before the line's move: the moves before it end the
+        // chain at the start speed, and the line's own move is planned after the change.
+        if (asksToolChange(records_.back(), tail_.settings.toolChange)) {
+            ended_ = true;
+            ++nextLine_;
+            break;
+        }
         const std::optional<LookAheadMove> move = viewOf(tail_);
         if (!move || tail_.stopRequested != 0) ended_ = true;  // the run stops after this line
         if (move && hasMotion(*move)) planner_.push(*move, nextLine_);

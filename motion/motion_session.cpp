@@ -250,6 +250,7 @@ void MotionSession::holdForResume(const TimingHealth& health) {
 void MotionSession::endPause() {
     pausedJob_ = MotionJob::Claim;
     dropHeldMove(machine_);
+    dropToolChange(machine_.state, runner_.toolChange);
     machine_.state.stopRequested = 0;
 }
 

@@ -79,6 +79,7 @@ public:
     Machine& machine() { return machine_; }
     const Machine& machine() const { return machine_; }
     ProgramRunner& runner() { return runner_; }
+    const ProgramRunner& runner() const { return runner_; }
     PublishedDisplay& published() { return published_; }
     MotionThread& thread() { return thread_; }
 
@@ -87,6 +88,8 @@ public:
     // A program run or a typed line was paused and waits for resume() or a stop; the
     // machine is then idle (jogs run as usual).
     bool paused() const { return !busy_ && pausedJob_ != MotionJob::Claim; }
+    // A program run is paused (at a pause or a tool change), not a typed line.
+    bool programPaused() const { return paused() && pausedJob_ == MotionJob::Program; }
     bool programRunning() const { return busy_ && job_ == MotionJob::Program; }
     // A jog runs.
     bool jogBusy() const;

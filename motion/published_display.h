@@ -114,10 +114,12 @@ public:
         entryText.publish(line);
     }
     void showLineNumber(std::string_view text) override { lineNumberText.publish(text); }
+    void showOperatorMessage(std::string_view text) override { operatorMessage.publish(text); }
 
     // The runner's texts, once per line (motion thread) and per frame (window thread).
     PublishedLine entryText;
-    PublishedText lineNumberText;  // a line number: short, and published without a lock
+    PublishedText lineNumberText;   // a line number: short, and published without a lock
+    PublishedLine operatorMessage;  // the last "(MSG, text)" the run reached
 
 private:
     SpscRing<PlotRecord> plots_;

@@ -73,6 +73,7 @@ std::string formatKeptPosition(const KeptPosition& kept) {
     appendLine(text, "position", kept.positionSteps);
     appendLine(text, "readouts", kept.readoutsMm);
     appendLine(text, "program", kept.programPoint);
+    if (kept.tool >= 0) text += "tool " + std::to_string(kept.tool) + '\n';
     return text;
 }
 
@@ -83,6 +84,13 @@ std::optional<KeptPosition> parseKeptPosition(std::string_view text) {
     if (!nextLine(text, from, line) || !readLine(line, "position", kept.positionSteps)) return {};
     if (!nextLine(text, from, line) || !readLine(line, "readouts", kept.readoutsMm)) return {};
     if (!nextLine(text, from, line) || !readLine(line, "program", kept.programPoint)) return {};
+    if (nextLine(text, from, line)) {
+        constexpr std::string_view kTool = "tool ";
+        if (!line.starts_with(kTool)) return {};
+        const char* end = line.data() + line.size();
+        const auto [next, error] = std::from_chars(line.data() + kTool.size(), end, kept.tool);
+        if (error != std::errc() || next != end || kept.tool < 0) return {};
+    }
     if (from != text.size()) return {};
     return kept;
 }
@@ -108,6 +116,7 @@ KeptPosition keepPosition(const MachineState& state,
         kept.programPoint[a] = state.target[a];
     }
     kept.readoutsMm = readoutsMm;
+    kept.tool = state.tool;
     return kept;
 }
 
@@ -117,6 +126,7 @@ void restoreKeptPosition(MachineState& state, const KeptPosition& kept) {
         state.start[a] = kept.programPoint[a];
         state.target[a] = kept.programPoint[a];
     }
+    state.tool = kept.tool;
 }
 
 }  // namespace vorlath

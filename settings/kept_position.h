@@ -23,6 +23,9 @@ struct KeptPosition {
     std::array<int32_t, kAxisCount> positionSteps{};
     std::array<double, kAxisCount> readoutsMm{};
     std::array<float, kAxisCount> programPoint{};
+    // The tool the program last named (its T word, where tool change is on); -1: none, and
+    // then the file has no "tool" line, as on a machine without tool change.
+    int32_t tool = -1;
 
     bool operator==(const KeptPosition&) const = default;
 };
@@ -31,6 +34,7 @@ struct KeptPosition {
 inline constexpr const char* kKeptPositionFileName = "position.txt";
 
 // The kept position as text: three lines "position X Y Z", "readouts X Y Z", "program X Y Z",
+// and a fourth "tool N" where a tool is named,
 // each number written so that reading it back gives the same bits, whatever the locale.
 std::string formatKeptPosition(const KeptPosition& kept);
 

@@ -8,15 +8,18 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "controller/start_up.h"
 #include "core/machine/machine.h"
 #include "core/machine/step_output.h"
 #include "core/millimetre_text.h"
 #include "core/numbers.h"
+#include "core/switches/input_monitor.h"
 #include "gcode/program_runner.h"
 #include "platform/monotonic_clock.h"
 #include "platform/regular_file.h"
+#include "platform/simulated_machine.h"
 #include "platform/simulated_port.h"
 #include "platform/vcd_recorder.h"
 #include "platform/virtual_counter.h"
@@ -92,9 +95,20 @@ void pressStartAndEnter(Machine& machine, ProgramRunner& runner, SimControls& co
         for (int32_t i = 0; i < options.starts; ++i) {
             RunReport run = runProgram(machine, runner, controls);
             report.linesRun += run.linesRun;
-            // A program pause is answered at once (继续), as the program check assumes.
+            // A program pause or a tool change is answered at once (继续), as the program
+            // check assumes. A tool change whose touch-off failed is answered with 停止.
             while (run.end == RunEnd::Paused) {
-                ++report.pauses;
+                ToolChangeWait& change = runner.toolChange;
+                if (change.active && change.probeFailed) {
+                    dropToolChange(machine.state, change);
+                    ++report.failedToolChanges;
+                    break;
+                }
+                if (change.active && !change.probeFailed) {
+                    ++report.toolChanges;
+                } else if (!change.active) {
+                    ++report.pauses;
+                }
                 run = resumeProgram(machine, runner, controls);
                 report.linesRun += run.linesRun;
             }
@@ -124,6 +138,7 @@ void fillDryRunReport(const Machine& machine, const ShadowedPortBits& port,
     }
     report.stepDelayUs = s.stepDelayUs;
     report.programPauses = s.settings.pauses.programPauses;
+    report.toolChangesOn = s.settings.toolChange.enabled;
     if (s.settings.ramps.anyOn()) {
         const TimingHealth& health = machine.ramp.health;
         report.ramped = true;
@@ -159,7 +174,8 @@ std::string initialiseMachineState(MachineState& state, const SimOptions& option
 }
 
 std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
-                                               const std::string& settingsFolder) {
+                                               const std::string& settingsFolder,
+                                               const SimulatedMachineLayout* machineLayout) {
     VirtualCounter virtualClock;
     SystemMonotonicCounter realClock;
     MonotonicCounter& clock =
@@ -189,6 +205,16 @@ std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
     if (options.tracePath) recorder = std::make_unique<VcdRecorder>(clock, address);
     StepEdgeCounter edges(address, recorder.get());
     port.setObserver(&edges);
+    // A machine behind the port: it counts the steps after the edge counter and closes its
+    // switches and probe for the inputs read before every step.
+    InputMonitor monitor;
+    std::optional<SimulatedMachine> simulated;
+    if (machineLayout) {
+        simulated.emplace(*machineLayout);
+        simulated->setSettings(machine.state.settings);
+        simulated->attach(port);
+        machine.inputs = &monitor;
+    }
 
     DryRunReport report;
     const int64_t startCount = clock.count();
@@ -198,6 +224,12 @@ std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
     report.elapsedUs = static_cast<int64_t>(ticks * 1e6 / static_cast<double>(clock.frequency()));
     port.setObserver(nullptr);
     fillDryRunReport(machine, port, controls, edges, report);
+    if (simulated) {
+        report.onMachine = true;
+        for (int a = 0; a < kAxisCount; ++a) {
+            report.machineMm[static_cast<std::size_t>(a)] = simulated->positionMm(AxisId(a));
+        }
+    }
 
     if (recorder && !recorder->writeFile(*options.tracePath)) {
         return "cannot write trace file " + *options.tracePath;

@@ -11,6 +11,7 @@
 #include "core/machine/machine.h"
 #include "core/machine/machine_state.h"
 #include "platform/shadowed_port_bits.h"
+#include "platform/simulated_machine.h"
 #include "sim/sim_controls.h"
 #include "sim/sim_options.h"
 #include "sim/step_edge_counter.h"
@@ -28,8 +29,12 @@ std::string initialiseMachineState(MachineState& state, const SimOptions& option
 // positions 0), opens the program and presses Start `starts` times, then types each entry
 // and presses Enter. `settingsFolder` holds the default CNC.ini. The report, or a
 // one-line message when the settings, the program or the trace file cannot be used.
-std::variant<DryRunReport, std::string> runDry(const SimOptions& options,
-                                               const std::string& settingsFolder);
+// With `machineLayout` the simulated machine of that layout stands behind the port (its
+// switches and probe read before every step); pauses and tool changes are answered at once
+// with 继续, a tool change whose touch-off fails with 停止.
+std::variant<DryRunReport, std::string> runDry(
+    const SimOptions& options, const std::string& settingsFolder,
+    const SimulatedMachineLayout* machineLayout = nullptr);
 
 // The end of a run into `report` (linesRun and elapsedUs are the caller's): the machine's
 // record, the readout texts, the rising edges `edges` counted on each step line, and as

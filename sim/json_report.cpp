@@ -12,6 +12,9 @@ void appendValue(std::string& out, int32_t value) { out += std::to_string(value)
 
 void appendValue(std::string& out, float value) { appendJsonNumber(out, value); }
 
+// A simulated machine's position in mm, to the readouts' four decimals.
+void appendValue(std::string& out, double value) { appendJsonNumber(out, value, 4); }
+
 void appendValue(std::string& out, const std::string& text) { appendJsonString(out, text); }
 
 template <typename T, std::size_t N>
@@ -49,6 +52,11 @@ std::string toJson(const DryRunReport& r) {
     appendField(out, "stepDelayUs", r.stepDelayUs);
     appendField(out, "elapsedUs", r.elapsedUs);
     if (r.programPauses) appendField(out, "pauses", r.pauses);
+    if (r.onMachine) appendField(out, "machineMm", r.machineMm);
+    if (r.toolChangesOn) {
+        appendField(out, "toolChanges", r.toolChanges);
+        appendField(out, "failedToolChanges", r.failedToolChanges);
+    }
     if (r.ramped) {
         appendField(out, "rampPeakStepsPerS", r.rampPeakStepsPerS);
         appendField(out, "rampReplans", r.rampReplans);

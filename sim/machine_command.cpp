@@ -65,8 +65,28 @@ const OptionRow<MachineCommand> kMachineOptions[] = {
      }},
 };
 
-OptionError refuseOperand(MachineCommand&, const std::string& arg) {
-    return "unexpected argument " + arg;
+// One program to run on the machine; a second operand is refused.
+OptionError takeProgram(MachineCommand& c, const std::string& arg) {
+    if (c.settings.programPath) return "unexpected argument " + arg;
+    c.settings.programPath = arg;
+    return std::nullopt;
+}
+
+// A program on the machine: the dry run with the machine behind the port, as JSON.
+int runProgramOnMachine(const MachineCommand& command, const SimulatedMachineLayout& layout,
+                        const std::string& settingsFolder, std::ostream& out, std::ostream& err) {
+    if (!command.actions.empty() || command.pressEStop) {
+        err << "vorlath-sim: a program runs without --home, --touch-off or --press-estop ("
+            << kMachineUsage << ")\n";
+        return kBadInput;
+    }
+    auto result = runDry(command.settings, settingsFolder, &layout);
+    if (auto* message = std::get_if<std::string>(&result)) {
+        err << "vorlath-sim: " << *message << '\n';
+        return kBadInput;
+    }
+    out << toJson(std::get<DryRunReport>(result)) << std::flush;
+    return out ? 0 : 1;
 }
 
 const char* outcomeText(HomingOutcome o) {
@@ -162,7 +182,7 @@ int runMachineCommand(std::span<const std::string> args, const std::string& sett
                       std::ostream& out, std::ostream& err) {
     MachineCommand command;
     if (OptionError error = parseOptions<MachineCommand>(args, kMachineOptions, OptionLayout::Mixed,
-                                                         command, refuseOperand)) {
+                                                         command, takeProgram)) {
         err << "vorlath-sim: " << *error << " (" << kMachineUsage << ")\n";
         return kBadInput;
     }
@@ -170,6 +190,11 @@ int runMachineCommand(std::span<const std::string> args, const std::string& sett
     if (auto* message = std::get_if<std::string>(&layout)) {
         err << "vorlath-sim: " << *message << '\n';
         return kBadInput;
+    }
+
+    if (command.settings.programPath) {
+        return runProgramOnMachine(command, std::get<SimulatedMachineLayout>(layout),
+                                   settingsFolder, out, err);
     }
 
     SimulatedPort port;

@@ -48,6 +48,10 @@ vorlath-sim --machine FILE [--settings FILE] [--home] [--touch-off] [--press-est
 runs homing and the Z touch-off, in the order given, against a simulated machine
 ("key = value" lines: x_start, x_min, x_max, and the same for y and z, z_plate, estop)
 and prints the positions after each as JSON; --trace records their step pulses.
+vorlath-sim --machine FILE [--settings FILE] PROGRAM
+runs the program on that machine and prints the JSON of a dry run; every pause and tool
+change is answered at once with Continue (the touch-off after a tool change, where the
+settings ask for one, probes the machine's plate; one that fails stops the run).
 
 Exit status: 0 after a run, 2 for bad input (one line on stderr).)";
 

@@ -1987,6 +1987,18 @@ Run it anyway?</translation>
         <source>已停止：停在第 %1 行</source>
         <translation>Stopped in line %1</translation>
     </message>
+    <message>
+        <source>换刀：T%1（继续 / 停止）</source>
+        <translation>Tool change: T%1 (Resume / Stop)</translation>
+    </message>
+    <message>
+        <source>换刀（继续 / 停止）</source>
+        <translation>Tool change (Resume / Stop)</translation>
+    </message>
+    <message>
+        <source>  对刀失败：请检查探针后继续</source>
+        <translation>  Touch-off failed: check the probe, then Resume</translation>
+    </message>
 </context>
 <context>
     <name>vorlath::SettingsChecks</name>

@@ -29,6 +29,12 @@ TEST(KeptPosition, EveryValueComesBackBitForBit) {
     const std::string path = folder.file("sub/position.txt");  // the folder is created
     ASSERT_TRUE(saveKeptPosition(path, sample(123456)));
     EXPECT_EQ(loadKeptPosition(path), sample(123456));
+    // The tool a program named comes back; without one the file has no line for it.
+    KeptPosition withTool = sample(1);
+    withTool.tool = 12;
+    ASSERT_TRUE(saveKeptPosition(path, withTool));
+    EXPECT_EQ(loadKeptPosition(path), withTool);
+    EXPECT_EQ(formatKeptPosition(sample(1)).find("tool"), std::string::npos);
     EXPECT_FALSE(loadKeptPosition(folder.file("none.txt")).has_value());
 }
 
@@ -46,6 +52,10 @@ TEST(KeptPosition, ADamagedFileIsNoPosition) {
         "position 1 2 9999999999\nreadouts 0 0 0\nprogram 0 0 0\n",  // outside int32
         "readouts 0 0 0\nposition 1 2 3\nprogram 0 0 0\n",           // wrong order
         "position 1,5 2 3\nreadouts 0 0 0\nprogram 0 0 0\n",
+        good + "tool\n",  // a tool line without its number
+        good + "tool -1\n",
+        good + "tool 2x\n",
+        good + "tool 2\ntool 3\n",
     };
     for (const std::string& text : cases) {
         EXPECT_FALSE(parseKeptPosition(text).has_value()) << text;

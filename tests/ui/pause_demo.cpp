@@ -2,7 +2,9 @@
 // start-up picture), zooms out to 4 %, opens the program named on the command line and:
 //   pause FILE  runs it, pauses after a few seconds, lifts Z and jogs X away: the window then
 //               shows the paused run and its way back;
-//   line N FILE asks to run from line N: the window shows the approach and the question.
+//   line N FILE asks to run from line N: the window shows the approach and the question;
+//   change FILE runs it (on a machine with tool change): the window shows the run waiting
+//               at the program's first M6.
 // "en" anywhere before FILE shows the window in English.
 #include <QApplication>
 #include <QFile>
@@ -43,6 +45,7 @@ int main(int argc, char* argv[]) {
             QTimer::singleShot(2000, &window, [&] { window.runFromLine(line); });
             return;
         }
+        if (mode == QStringLiteral("change")) return;
         QTimer::singleShot(5500, &window, [&] { window.pauseMotion(); });
         QTimer::singleShot(6500, &window,
                            [&] { application.session().jog(vorlath::AxisId::Z, +1, 3.0f); });

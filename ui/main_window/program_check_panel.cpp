@@ -228,6 +228,13 @@ void ProgramCheckPanel::showRunEnd(RunOutcome outcome, const std::string& lineNu
     run_->setVisible(!text.isEmpty());
 }
 
+void ProgramCheckPanel::showRunWait(const QString& text) {
+    if (!runPaused_) return;
+    run_->setText(text + QCoreApplication::translate("vorlath::RunStatus", "  用时 ") +
+                  runDuration(runElapsedMs() * 1000));
+    run_->show();
+}
+
 void ProgramCheckPanel::pausedRunEnded(RunOutcome outcome, const std::string& lineNumberText) {
     if (runPaused_) showRunEnd(outcome, lineNumberText);
 }

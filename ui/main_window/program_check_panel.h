@@ -62,6 +62,9 @@ public:
     // A paused run was ended by 停止 or 急停 (no job ran for it); nothing unless a paused
     // run is shown.
     void pausedRunEnded(RunOutcome outcome, const std::string& lineNumberText);
+    // A run that waits (a pause, a tool change): `text` (runWaitText) and its time so far in
+    // place of the pause's text.
+    void showRunWait(const QString& text);
     // A motion is starting (a program run or another): the last run's end is no longer
     // news, unless it is a paused run's. A run's clock starts; a paused run's, resumed by
     // this one, goes on (the time spent paused is not counted).

@@ -43,6 +43,27 @@ QString runEndText(RunOutcome outcome, int32_t lastLine, int64_t elapsedUs) {
            runDuration(elapsedUs);
 }
 
+QString runWaitText(const ToolChangeWait& change, int32_t lastLine, const QString& message) {
+    QString text;
+    if (!change.active) {
+        text = runEndText(RunOutcome::Paused, lastLine, 0).section(QStringLiteral("  "), 0, 0);
+    } else if (change.tool >= 0) {
+        text = QCoreApplication::translate("vorlath::RunStatus", "换刀：T%1（继续 / 停止）")
+                   .arg(change.tool);
+    } else {
+        text = QCoreApplication::translate("vorlath::RunStatus", "换刀（继续 / 停止）");
+    }
+    if (change.active && change.probeFailed) {
+        text += QCoreApplication::translate("vorlath::RunStatus", "  对刀失败：请检查探针后继续");
+    }
+    if (!message.isEmpty()) text += QStringLiteral("  ") + message;
+    return text;
+}
+
+QString operatorMessageText(const std::string& bytes) {
+    return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
+}
+
 QString runDuration(int64_t us) {
     const int64_t s = std::max<int64_t>(us, 0) / 1000000;
     const int64_t h = s / 3600;
