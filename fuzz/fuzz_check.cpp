@@ -65,7 +65,8 @@ void checkWarnings(const ProgramCheckReport& report) {
         const CheckWarning& w = report.warnings[i];
         FUZZ_CHECK(w.line <= report.endLine);
         if (w.code == WarningCode::NoEnd) {
-            FUZZ_CHECK(w.line == report.endLine && i + 1 == report.warnings.size());
+            // Last but for the rows of the same line whose codes sort after it (a tool change).
+            FUZZ_CHECK(w.line == report.endLine);
             noEnd = true;
             continue;
         }
