@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -66,9 +65,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     form_ = std::make_unique<MainWindowForm>(client, controller_.session().machine().state);
     status_ = std::make_unique<StatusBarPresenter>(form_->statusBar, form_->readoutGroup);
     keyboard_ = std::make_unique<KeyboardJog>(controller_, [this](AxisId axis, int direction) {
-        // Held keys jog until released on an axis with a ramp, else as a button click.
         explainRefusal(controller_.holdJog(axis, direction), QT_TR_NOOP("点动"), axis);
-    });
+    });  // a held key jogs until released where a ramp is on, else as a click does
     fileControls_ = std::make_unique<WindowFileControls>(*this);
     connectControls();
     connectMenus(menus);

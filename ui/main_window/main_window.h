@@ -132,9 +132,6 @@ public:
     bool motionBusy() const { return controller_.session().busy(); }
     // Brings every published step record, readout and runner text into the panels now.
     void replayMotion();
-    // A program run waiting at a tool change, or paused after an operator message: the wait's
-    // text (runWaitText) over the canvas.
-    void showRunWait();
     // Status-bar message in the port text's place, kept for a few seconds.
     void showNotice(const QString& text);
     QString noticeText() const;

@@ -82,22 +82,10 @@ void MainWindow::onMotionEnded(const JobEnd& end) {
         checkPanel_->showRunEnd(runOutcome(*outcome->run, outcome->emergencyStopped,
                                            controller_.session().machine().state.lineNumber),
                                 controller_.lineNumberText());
-        showRunWait();
+        if (const auto wait = runWaitNotice(controller_)) checkPanel_->showRunWait(*wait);
     }
     if (outcome->emergencyStopped) showNotice(tr("急停：运动已在当前一步停下"));
     if (outcome->closeNow) QTimer::singleShot(0, this, &QWidget::close);
-}
-
-// A run that waits at a tool change or at a pause after an operator message says so, with
-// the message, where the pause's text would be.
-void MainWindow::showRunWait() {
-    const MotionSession& session = controller_.session();
-    if (!session.programPaused()) return;
-    const ProgramRunner& runner = session.runner();
-    if (!runner.toolChange.active && runner.operatorMessage.empty()) return;
-    checkPanel_->showRunWait(
-        runWaitText(runner.toolChange, QString::fromStdString(controller_.lineNumberText()).toInt(),
-                    operatorMessageText(runner.operatorMessage)));
 }
 
 // The runner's entry line and line number become the controller's, and the boxes show
@@ -117,9 +105,8 @@ void MainWindow::replayMotion() {
         form_->lineNumberBox->setRawText(controller_.lineNumberText());
     }
     std::shared_ptr<const std::string> message;
-    if (published.operatorMessage.takeIfChanged(message) && message) {
-        showNotice(operatorMessageText(*message));
-    }
+    if (published.operatorMessage.takeIfChanged(message) && message)
+        showNotice(operatorMessageText(*message));  // the run has reached a (MSG, …)
     checkPanel_->showRunProgress(controller_.session().programRunning(),
                                  controller_.lineNumberText());
 }

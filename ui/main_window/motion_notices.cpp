@@ -6,6 +6,7 @@
 #include "core/millimetre_text.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/operator_notices.h"
+#include "ui/main_window/run_status.h"
 
 namespace vorlath {
 namespace {
@@ -190,6 +191,16 @@ ApproachPicture pausedWayBack(const Machine& m) {
     picture.points = {legs[0].from, legs[0].to, legs[1].to, legs[2].to};
     picture.caption += wayBackCaption(legs, s.stepSizeMm);
     return picture;
+}
+
+std::optional<QString> runWaitNotice(const OperatorController& controller) {
+    const MotionSession& session = controller.session();
+    if (!session.programPaused()) return std::nullopt;
+    const ProgramRunner& runner = session.runner();
+    if (!runner.toolChange.active && runner.operatorMessage.empty()) return std::nullopt;
+    return runWaitText(runner.toolChange,
+                       QString::fromStdString(controller.lineNumberText()).toInt(),
+                       operatorMessageText(runner.operatorMessage));
 }
 
 }  // namespace vorlath

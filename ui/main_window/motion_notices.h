@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "controller/operator_controller.h"
 #include "core/switches/homing.h"
@@ -38,5 +39,8 @@ QString wayBackCaption(const std::array<ApproachLeg, 3>& legs, const float* step
 // While paused: what may be done, and the way back from where the tool stands now to the
 // paused point (or, paused between two lines, that there is none). `m` is read while idle.
 ApproachPicture pausedWayBack(const Machine& m);
+// A program run waiting at a tool change, or paused after an operator message: the wait's
+// text (runWaitText) over the canvas; none for any other state.
+std::optional<QString> runWaitNotice(const OperatorController& controller);
 
 }  // namespace vorlath
