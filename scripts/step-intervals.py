@@ -135,8 +135,8 @@ def main():
     changes, _ = read_vcd(args.trace)
     report = {}
     all_edges = []
-    for spec in args.pins.split(","):
-        axis, pins = spec.split("=")
+    for wiring in args.pins.split(","):
+        axis, pins = wiring.split("=")
         step, direction = (int(x) for x in pins.split("/"))
         axis_report, edges = analyse_axis(changes.get(step, []), changes.get(direction, []),
                                           args.ppm, args.first, args.window_ms * 1000.0)
